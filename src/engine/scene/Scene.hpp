@@ -1,0 +1,85 @@
+// The scene: owns every object, runs the component lifecycle and the frame routines.
+//
+// One frame (after the platform has polled input): the frame clock advances; every live
+// component not yet started gets on_start, in creation order; every live component gets
+// on_update, in creation order; routines resume; objects destroyed during the frame go away.
+// Rendering follows, outside the scene. See Component.hpp for the lifecycle a component sees.
+#pragma once
+
+#include "engine/scene/GameTime.hpp"
+#include "engine/scene/RoutineScheduler.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/scene/Template.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shardsight::engine {
+
+class Scene {
+ public:
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Deactivates every object (on_disable), then destroys them (on_destroy).
+  ~Scene();
+
+  // Builds the scene's objects; their components are created together once `build` returns,
+  // so that every creation comes before any first frame.
+  void load(const std::function<void(Scene&)>& build);
+  bool loaded() const { return loaded_; }
+  bool tearing_down() const { return tearing_down_; }
+
+  SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+  // Builds the template's tree under `parent`; its components are created after the whole tree
+  // exists, or on first activation when the tree starts inactive.
+  SceneObject& instantiate(const Template& source, SceneObject* parent = nullptr);
+  // Takes effect at the end of the frame.
+  void destroy(SceneObject& object);
+
+  // The first object active in the hierarchy with this tag or name, depth first.
+  SceneObject* find_with_tag(std::string_view tag) const;
+  SceneObject* find(std::string_view name) const;
+
+  std::size_t root_count() const { return roots_.size(); }
+  SceneObject& root(std::size_t index) const { return *roots_[index]; }
+
+  // Runs one frame of game logic after `real_seconds` of wall time.
+  void frame(float real_seconds);
+
+  GameTime& time() { return time_; }
+  const GameTime& time() const { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // Runs a component callback, logging an exception as one line instead of passing it on.
+  template <class F>
+  static void guarded(const Component& component, F&& call);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  // Brings every component below `object` in line with its object's activity.
+  void refresh(SceneObject& object);
+  void refresh(SceneObject& object, bool active_in_hierarchy);
+  void refresh(Component& component, bool active_in_hierarchy);
+  bool deferring() const { return !loaded_ || building_ > 0; }
+
+  void flush_destroyed();
+  void tear_down(SceneObject& object);
+  std::vector<std::unique_ptr<SceneObject>>& siblings_of(SceneObject* parent);
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> components_;  // in creation order
+  std::vector<SceneObject*> destroy_queue_;
+  GameTime time_;
+  RoutineScheduler routines_;
+  int building_ = 0;
+  bool loaded_ = false;
+  bool tearing_down_ = false;
+};
+
+}  // namespace shardsight::engine

@@ -1,0 +1,53 @@
+// A node of the scene.
+#include "engine/scene/SceneObject.hpp"
+
+#include "engine/scene/Scene.hpp"
+
+#include <algorithm>
+
+namespace shardsight::engine {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::active_in_hierarchy() const {
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    if (!o->active_) return false;
+  }
+  return true;
+}
+
+void SceneObject::set_active(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (!scene_.deferring() || scene_.tearing_down()) scene_.refresh(*this);
+}
+
+void SceneObject::set_parent(SceneObject* parent) {
+  if (parent == parent_) return;
+  auto& from = scene_.siblings_of(parent_);
+  auto it = std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == this; });
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  from.erase(it);
+  parent_ = parent;
+  transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  scene_.siblings_of(parent).push_back(std::move(self));
+  if (!scene_.deferring()) scene_.refresh(*this);
+}
+
+SceneObject* SceneObject::find_child(std::string_view name) const {
+  for (const auto& child : children_) {
+    if (child->name_ == name) return child.get();
+  }
+  return nullptr;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  Component& attached = *component;
+  components_.push_back(std::move(component));
+  if (!scene_.deferring()) scene_.refresh(attached, active_in_hierarchy());
+}
+
+}  // namespace shardsight::engine
