@@ -19,12 +19,25 @@ void Scene::guarded(const Component& component, F&& call) {
   }
 }
 
+namespace {
+Scene*& active_scene() {
+  static Scene* scene = nullptr;
+  return scene;
+}
+std::uint64_t next_generation = 1;
+}  // namespace
+
+Scene::Scene() : generation_(next_generation++) { active_scene() = this; }
+
+Scene* Scene::active() { return active_scene(); }
+
 Scene::~Scene() {
   tearing_down_ = true;
   for (auto& root : roots_) root->set_active(false);
   for (auto& root : roots_) tear_down(*root);
   components_.clear();
   roots_.clear();
+  if (active_scene() == this) active_scene() = nullptr;
 }
 
 void Scene::load(const std::function<void(Scene&)>& build) {

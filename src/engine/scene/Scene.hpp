@@ -21,7 +21,8 @@ namespace shardsight::engine {
 
 class Scene {
  public:
-  Scene() = default;
+  // The newest scene becomes the active one, the scene that the game's singletons search.
+  Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   // Deactivates every object (on_disable), then destroys them (on_destroy).
@@ -30,6 +31,12 @@ class Scene {
   // Builds the scene's objects; their components are created together once `build` returns,
   // so that every creation comes before any first frame.
   void load(const std::function<void(Scene&)>& build);
+
+  // The scene that the game's lazily found singletons search; nullptr when none is alive.
+  static Scene* active();
+  // Tells scenes apart even when one is made where another was freed; a cache keyed by it
+  // never outlives its scene.
+  std::uint64_t generation() const { return generation_; }
   bool loaded() const { return loaded_; }
   bool tearing_down() const { return tearing_down_; }
 
@@ -77,6 +84,7 @@ class Scene {
   std::vector<SceneObject*> destroy_queue_;
   GameTime time_;
   RoutineScheduler routines_;
+  std::uint64_t generation_;
   int building_ = 0;
   bool loaded_ = false;
   bool tearing_down_ = false;
