@@ -20,6 +20,8 @@ inline float delta_angle(float current, float target) {
   return d;
 }
 
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace shardsight::engine

@@ -8,7 +8,9 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceStorage> storage)
   if (storage_) entries_ = storage_->load();
 }
 
-bool PreferenceStore::has_key(std::string_view key) const { return entries_.contains(key); }
+bool PreferenceStore::has_key(std::string_view key) const {
+  return entries_.contains(key);
+}
 
 int PreferenceStore::get_int(std::string_view key, int fallback) const {
   auto it = entries_.find(key);
@@ -37,7 +39,9 @@ void PreferenceStore::delete_key(std::string_view key) {
   if (it != entries_.end()) entries_.erase(it);
 }
 
-bool PreferenceStore::save() { return storage_ ? storage_->save(entries_) : true; }
+bool PreferenceStore::save() {
+  return storage_ ? storage_->save(entries_) : true;
+}
 
 namespace {
 std::unique_ptr<PreferenceStore>& installed() {
@@ -46,8 +50,12 @@ std::unique_ptr<PreferenceStore>& installed() {
 }
 }  // namespace
 
-PreferenceStore& preferences() { return *installed(); }
+PreferenceStore& preferences() {
+  return *installed();
+}
 
-void install_preferences(std::unique_ptr<PreferenceStore> store) { installed() = std::move(store); }
+void install_preferences(std::unique_ptr<PreferenceStore> store) {
+  installed() = std::move(store);
+}
 
 }  // namespace shardsight::engine

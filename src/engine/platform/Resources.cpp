@@ -16,6 +16,8 @@ Resources& resources() {
   return *installed();
 }
 
-void install_resources(std::unique_ptr<Resources> next) { installed() = std::move(next); }
+void install_resources(std::unique_ptr<Resources> next) {
+  installed() = std::move(next);
+}
 
 }  // namespace shardsight::engine

@@ -7,9 +7,15 @@ namespace shardsight::engine {
 
 Material::Material(Shading shading, std::string name) : shading_(shading), name_(std::move(name)) {
   switch (shading) {
-    case Shading::AdditiveColor: colors_["_Color"] = Color{0, 0, 0, 0}; break;
-    case Shading::Tint: colors_["_TintColor"] = Color{0.5f, 0.5f, 0.5f, 0.5f}; break;
-    case Shading::Multiply: colors_["_Color"] = Color{1, 1, 1, 1}; break;
+    case Shading::AdditiveColor:
+      colors_["_Color"] = Color{0, 0, 0, 0};
+      break;
+    case Shading::Tint:
+      colors_["_TintColor"] = Color{0.5f, 0.5f, 0.5f, 0.5f};
+      break;
+    case Shading::Multiply:
+      colors_["_Color"] = Color{1, 1, 1, 1};
+      break;
   }
 }
 
@@ -31,8 +37,12 @@ void Material::set_color(std::string_view property, Color c) {
   it->second = c;
 }
 
-bool Material::has_color(std::string_view property) const { return colors_.contains(property); }
+bool Material::has_color(std::string_view property) const {
+  return colors_.contains(property);
+}
 
-bool Material::blended() const { return shading_ != Shading::AdditiveColor; }
+bool Material::blended() const {
+  return shading_ != Shading::AdditiveColor;
+}
 
 }  // namespace shardsight::engine

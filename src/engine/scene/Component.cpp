@@ -5,11 +5,17 @@
 
 namespace shardsight::engine {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const {
+  return object_->scene();
+}
 
-const GameTime& Component::time() const { return object_->scene().time(); }
+const GameTime& Component::time() const {
+  return object_->scene().time();
+}
 
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -21,6 +27,8 @@ RoutineHandle Component::start_routine(Routine routine) {
   return scene().routines().start(std::move(routine), *this);
 }
 
-void Component::stop_all_routines() { scene().routines().stop_all(*this); }
+void Component::stop_all_routines() {
+  scene().routines().stop_all(*this);
+}
 
 }  // namespace shardsight::engine

@@ -101,8 +101,14 @@ struct StartAndWait {
   void await_resume() const noexcept {}
 };
 
-inline NextFrame next_frame() { return {}; }
-inline WaitSeconds wait_seconds(float seconds) { return {seconds}; }
-inline StartAndWait start(Routine child) { return {std::move(child)}; }
+inline NextFrame next_frame() {
+  return {};
+}
+inline WaitSeconds wait_seconds(float seconds) {
+  return {seconds};
+}
+inline StartAndWait start(Routine child) {
+  return {std::move(child)};
+}
 
 }  // namespace shardsight::engine

@@ -133,7 +133,9 @@ void RoutineHandle::stop() {
   if (scheduler_) scheduler_->stop(id_);
 }
 
-bool RoutineHandle::running() const { return scheduler_ && scheduler_->running(id_); }
+bool RoutineHandle::running() const {
+  return scheduler_ && scheduler_->running(id_);
+}
 
 void NextFrame::await_suspend(Routine::Handle routine) const {
   RoutineState& state = *routine.promise().state;

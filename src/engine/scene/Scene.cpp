@@ -27,9 +27,13 @@ Scene*& active_scene() {
 std::uint64_t next_generation = 1;
 }  // namespace
 
-Scene::Scene() : generation_(next_generation++) { active_scene() = this; }
+Scene::Scene() : generation_(next_generation++) {
+  active_scene() = this;
+}
 
-Scene* Scene::active() { return active_scene(); }
+Scene* Scene::active() {
+  return active_scene();
+}
 
 Scene::~Scene() {
   tearing_down_ = true;
@@ -103,7 +107,8 @@ SceneObject* Scene::find_with_tag(std::string_view tag) const {
 
 SceneObject* Scene::find(std::string_view name) const {
   for (const auto& root : roots_) {
-    auto* found = find_depth_first(*root, [name](const SceneObject& o) { return o.name() == name; });
+    auto* found =
+        find_depth_first(*root, [name](const SceneObject& o) { return o.name() == name; });
     if (found) return found;
   }
   return nullptr;
@@ -129,7 +134,9 @@ void Scene::frame(float real_seconds) {
   flush_destroyed();
 }
 
-void Scene::refresh(SceneObject& object) { refresh(object, object.active_in_hierarchy()); }
+void Scene::refresh(SceneObject& object) {
+  refresh(object, object.active_in_hierarchy());
+}
 
 void Scene::refresh(SceneObject& object, bool active_in_hierarchy) {
   // Callbacks may add components or children on the way, so walk by index.

@@ -27,7 +27,8 @@ void SceneObject::set_active(bool active) {
 void SceneObject::set_parent(SceneObject* parent) {
   if (parent == parent_) return;
   auto& from = scene_.siblings_of(parent_);
-  auto it = std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == this; });
+  auto it =
+      std::find_if(from.begin(), from.end(), [this](const auto& o) { return o.get() == this; });
   std::unique_ptr<SceneObject> self = std::move(*it);
   from.erase(it);
   parent_ = parent;

@@ -1,0 +1,119 @@
+// Turns the scene into draws.
+#include "engine/render/SceneRenderer.hpp"
+
+#include "engine/platform/Screen.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Drawable.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Canvas.hpp"
+
+namespace shardsight::engine {
+namespace {
+
+DrawState state_of(const Material& material, bool depth_test) {
+  DrawState state;
+  state.shading = material.shading();
+  state.color =
+      material.shading() == Shading::Tint ? material.get_color("_TintColor") : material.color();
+  state.depth_test = depth_test;
+  return state;
+}
+
+bool draws(const Component* c) {
+  return c && c->live();
+}
+
+}  // namespace
+
+void SceneRenderer::render(const Scene& scene, Renderer& renderer) {
+  const Camera* camera = Camera::main();
+  renderer.begin_frame(screen().width, screen().height,
+                       camera ? camera->background() : Color{0, 0, 0, 1});
+  if (!camera) {
+    renderer.end_frame();
+    return;
+  }
+  batches_used_ = 0;
+  effects_.clear();
+  ui_.clear();
+  for (std::size_t i = 0; i < scene.root_count(); ++i) collect_world(scene.root(i));
+
+  const Mat4 view_projection = camera->view_projection();
+  // Opaque materials first so that blended ones see the depth they must respect.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t b = 0; b < batches_used_; ++b) {
+      const MaterialBatch& batch = batches_[b];
+      if (batch.material->blended() != (pass == 1)) continue;
+      renderer.draw(view_projection, state_of(*batch.material, true), batch.vertices);
+    }
+  }
+  effects_.submit(renderer, view_projection);
+  ui_.submit(renderer, view_projection);
+  renderer.end_frame();
+}
+
+void SceneRenderer::collect_world(const SceneObject& object) {
+  if (!object.active_self()) return;
+  if (draws(object.get_component<Canvas>())) {
+    collect_ui(object);
+    return;
+  }
+  append_mesh(object, nullptr);
+  for (std::size_t i = 0; i < object.component_count(); ++i) {
+    const Component& c = object.component(i);
+    if (const auto* d = dynamic_cast<const Drawable*>(&c); d && c.live()) d->draw(effects_);
+  }
+  for (std::size_t i = 0; i < object.child_count(); ++i) collect_world(object.child(i));
+}
+
+void SceneRenderer::collect_ui(const SceneObject& object) {
+  if (!object.active_self()) return;
+  append_mesh(object, &ui_);
+  for (std::size_t i = 0; i < object.component_count(); ++i) {
+    const Component& c = object.component(i);
+    if (const auto* d = dynamic_cast<const Drawable*>(&c); d && c.live()) d->draw(ui_);
+  }
+  for (std::size_t i = 0; i < object.child_count(); ++i) collect_ui(object.child(i));
+}
+
+void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
+  const auto* renderer = object.get_component<MeshRenderer>();
+  if (!draws(renderer) || renderer->materials().empty()) return;
+  const auto* filter = object.get_component<MeshFilter>();
+  if (!filter || !filter->mesh()) return;
+  const Mesh& mesh = *filter->mesh();
+  const Mat4 to_world = object.transform().local_to_world();
+  for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+    const Material* material =
+        renderer->materials()[std::min(s, renderer->materials().size() - 1)].get();
+    if (!material) continue;
+    const auto& indices = mesh.submeshes[s];
+    std::span<Vertex> out;
+    if (ordered) {
+      out = ordered->add(state_of(*material, false), indices.size() / 3);
+    } else {
+      MaterialBatch* batch = nullptr;
+      for (std::size_t b = 0; b < batches_used_ && !batch; ++b) {
+        if (batches_[b].material == material) batch = &batches_[b];
+      }
+      if (!batch) {
+        if (batches_used_ == batches_.size()) batches_.push_back({});
+        batch = &batches_[batches_used_++];
+        batch->material = material;
+        batch->vertices.clear();
+      }
+      const std::size_t first = batch->vertices.size();
+      batch->vertices.resize(first + indices.size() / 3 * 3);
+      out = {batch->vertices.data() + first, indices.size() / 3 * 3};
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      const std::uint32_t index = indices[k];
+      const Color color = index < mesh.colors.size() ? mesh.colors[index] : Color{1.0f};
+      out[k] = {Vec3{to_world * Vec4{mesh.positions[index], 1.0f}}, color, Vec2{0.0f}};
+    }
+  }
+}
+
+}  // namespace shardsight::engine

@@ -1,0 +1,39 @@
+// Turns the scene into draws: the world under the main camera, then every canvas in order.
+//
+// World meshes are grouped by material, so a level of any number of pieces costs one draw call
+// per material; trails and particles follow with blending. Below a canvas, widgets and meshes
+// draw in hierarchy order without depth, merging neighbours that share a state.
+#pragma once
+
+#include "engine/render/DrawList.hpp"
+#include "engine/render/Renderer.hpp"
+
+#include <vector>
+
+namespace shardsight::engine {
+
+class Scene;
+class SceneObject;
+class Material;
+
+class SceneRenderer {
+ public:
+  // Draws one frame of `scene` with `renderer`, at the screen's current size.
+  void render(const Scene& scene, Renderer& renderer);
+
+ private:
+  void collect_world(const SceneObject& object);
+  void collect_ui(const SceneObject& object);
+  void append_mesh(const SceneObject& object, DrawList* ordered);
+
+  struct MaterialBatch {
+    const Material* material;
+    std::vector<Vertex> vertices;
+  };
+  std::vector<MaterialBatch> batches_;  // kept between frames to reuse their memory
+  std::size_t batches_used_ = 0;
+  DrawList effects_;
+  DrawList ui_;
+};
+
+}  // namespace shardsight::engine

@@ -1,0 +1,33 @@
+// A picture the renderer can sample: pixels on the CPU, its GPU copy made lazily by the back end.
+#pragma once
+
+#include "engine/render/Image.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace shardsight::engine {
+
+class Texture {
+ public:
+  Texture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
+
+  const Image& image() const { return image_; }
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+  const std::string& name() const { return name_; }
+
+  // Bumped when the pixels change, so that the back end uploads them again.
+  std::uint64_t revision() const { return revision_; }
+  void replace(Image image) {
+    image_ = std::move(image);
+    ++revision_;
+  }
+
+ private:
+  Image image_;
+  std::string name_;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace shardsight::engine
