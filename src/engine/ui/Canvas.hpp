@@ -2,7 +2,8 @@
 //
 // The canvas is 800 units high whatever the screen, spread over the camera's visible height, so
 // widgets have world-space corners that game code can compare with world positions. Everything
-// below it draws after the world, in hierarchy order, meshes included.
+// below it draws after the world, in hierarchy order, meshes included. Its object carries the
+// root UI rectangle, the canvas's size with the pivot in the middle, centred on the camera.
 #pragma once
 
 #include "engine/math/Types.hpp"
@@ -11,6 +12,7 @@
 namespace shardsight::engine {
 
 class Camera;
+class RectTransform;
 
 class Canvas : public Component {
  public:
@@ -27,6 +29,10 @@ class Canvas : public Component {
   // Follows the camera and the screen; runs on creation and every frame.
   void fit_to(const Camera& camera);
 
+  // The root rectangle, added to the canvas's object when it has none yet, so that the scene
+  // assembly can anchor widgets to it while it builds them.
+  RectTransform& rect_transform();
+
  protected:
   void on_create() override;
   void on_update() override;
@@ -34,6 +40,7 @@ class Canvas : public Component {
  private:
   Vec2 size_{reference_height * 9.0f / 16.0f, reference_height};
   float scale_ = 1.0f;
+  RectTransform* rect_ = nullptr;
 };
 
 }  // namespace shardsight::engine

@@ -1,0 +1,120 @@
+// A TrueType font at one pixel size, through SDL2_ttf.
+#include "engine/ui/Font.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace shardsight::engine {
+namespace {
+
+using FontKey = std::pair<std::string, int>;
+
+std::map<FontKey, std::weak_ptr<Font>>& open_fonts() {
+  static std::map<FontKey, std::weak_ptr<Font>> fonts;
+  return fonts;
+}
+
+// The code point starting at `i`, moving `i` past it; broken sequences give U+FFFD.
+char32_t next_code_point(std::string_view s, std::size_t& i) {
+  const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i++);
+  int extra = 0;
+  char32_t cp = 0;
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = lead & 0x07;
+  } else {
+    return 0xFFFD;
+  }
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::get(const std::string& path, int pixel_size) {
+  const FontKey key{path, pixel_size};
+  if (auto open = open_fonts()[key].lock()) return open;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    throw std::runtime_error(std::string{"cannot start SDL2_ttf: "} + TTF_GetError());
+  }
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pixel_size);
+  if (!font) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
+  auto opened = std::make_shared<Font>(Opened{}, font, path, pixel_size);
+  open_fonts()[key] = opened;
+  return opened;
+}
+
+Font::Font(Opened, TTF_Font* font, std::string path, int pixel_size)
+    : font_(font), path_(std::move(path)), pixel_size_(pixel_size) {}
+
+Font::~Font() {
+  TTF_CloseFont(font_);
+}
+
+int Font::line_skip() const {
+  return TTF_FontLineSkip(font_);
+}
+
+int Font::line_height() const {
+  return TTF_FontHeight(font_);
+}
+
+int Font::measure(std::string_view utf8) const {
+  if (utf8.empty()) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font_, std::string{utf8}.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+Image Font::render_line(std::string_view utf8) const {
+  if (utf8.empty()) return {};
+  SDL_Surface* rendered =
+      TTF_RenderUTF8_Blended(font_, std::string{utf8}.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!rendered)
+    throw std::runtime_error("cannot render text with " + path_ + ": " + TTF_GetError());
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> owned{rendered, SDL_FreeSurface};
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> rgba{
+      SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
+  if (!rgba)
+    throw std::runtime_error(std::string{"cannot convert rendered text: "} + SDL_GetError());
+  Image image(rgba->w, rgba->h);
+  const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+  for (int y = 0; y < rgba->h; ++y) {
+    std::copy_n(source + static_cast<std::size_t>(y) * rgba->pitch, row,
+                image.pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
+  }
+  return image;
+}
+
+std::string Font::missing_glyphs(std::string_view utf8) const {
+  std::string missing;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t cp = next_code_point(utf8, i);
+    if (cp == '\n' || cp == '\r' || TTF_GlyphIsProvided32(font_, cp)) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+    if (!missing.empty()) missing += ' ';
+    missing += name;
+  }
+  return missing;
+}
+
+}  // namespace shardsight::engine

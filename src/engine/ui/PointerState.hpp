@@ -1,0 +1,16 @@
+// One frame of the pointer (a finger or the mouse) as the UI sees it.
+#pragma once
+
+#include "engine/math/Types.hpp"
+
+namespace shardsight::engine {
+
+struct PointerState {
+  Vec2 position{0.0f};  // screen pixels, origin bottom-left, y up
+  bool down = false;    // pressed during this frame
+  bool held = false;    // pressed now
+  bool up = false;      // released during this frame
+  float wheel = 0.0f;   // wheel notches this frame, positive away from the user
+};
+
+}  // namespace shardsight::engine

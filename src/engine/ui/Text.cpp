@@ -1,0 +1,132 @@
+// A text label.
+#include "engine/ui/Text.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Font.hpp"
+#include "engine/ui/LineBreaker.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+namespace shardsight::engine {
+namespace {
+
+int offset_for(HorizontalAlignment alignment, int room) {
+  switch (alignment) {
+    case HorizontalAlignment::Left:
+      return 0;
+    case HorizontalAlignment::Center:
+      return room / 2;
+    case HorizontalAlignment::Right:
+      return room;
+  }
+  return 0;
+}
+
+// Lines stacked top to bottom; glyphs stay white so that the vertex colour alone tints them.
+Image compose(const Font& font, const std::vector<std::string>& lines,
+              HorizontalAlignment alignment) {
+  std::vector<Image> rendered;
+  int width = 0;
+  for (const std::string& line : lines) {
+    rendered.push_back(font.render_line(line));
+    width = std::max(width, rendered.back().width);
+  }
+  const int skip = font.line_skip();
+  const int height = skip * static_cast<int>(lines.size() - 1) + font.line_height();
+  Image out(width, std::max(height, 0));
+  for (std::size_t p = 0; p < out.pixels.size(); p += 4) {
+    out.pixels[p] = out.pixels[p + 1] = out.pixels[p + 2] = 255;
+  }
+  for (std::size_t i = 0; i < rendered.size(); ++i) {
+    const Image& line = rendered[i];
+    const int left = offset_for(alignment, width - line.width);
+    const int top = static_cast<int>(i) * skip;
+    for (int y = 0; y < line.height && top + y < out.height; ++y) {
+      for (int x = 0; x < line.width; ++x) {
+        std::uint8_t& a =
+            out.pixels[(static_cast<std::size_t>(top + y) * width + left + x) * 4 + 3];
+        a = std::max(a, line.pixels[(static_cast<std::size_t>(y) * line.width + x) * 4 + 3]);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+float Text::pixels_per_unit() {
+  return static_cast<float>(screen().height) / Canvas::reference_height;
+}
+
+bool Text::update_texture() const {
+  const RectTransform* rect = rect_transform();
+  if (!rect || text.empty() || font_path.empty()) return false;
+  const float ppu = pixels_per_unit();
+  const Rendered wanted{
+      .text = text,
+      .font_path = font_path,
+      .pixel_size = std::max(1, static_cast<int>(std::lround(font_size * ppu))),
+      .wrap_width = wrap ? static_cast<int>(std::lround(rect->rect().width * ppu)) : 0,
+      .horizontal = horizontal,
+  };
+  if (!rendered_once_ || !(wanted == rendered_)) {
+    rendered_ = wanted;
+    rendered_once_ = true;
+    Image image;
+    try {
+      const std::shared_ptr<Font> font = Font::get(font_path, wanted.pixel_size);
+      if (const std::string missing = font->missing_glyphs(text); !missing.empty()) {
+        log_warning(scene_object().name(),
+                    "\"" + text + "\" has characters that " + font_path + " lacks: " + missing);
+      }
+      const auto lines =
+          LineBreaker::break_lines(text, static_cast<float>(wanted.wrap_width),
+                                   [&font](std::string_view s) { return font->measure(s); });
+      image = compose(*font, lines, horizontal);
+    } catch (const std::exception& e) {
+      log_error(scene_object().name(), e.what());
+    }
+    // One texture for the label's lifetime: the renderer keeps its upload until the pixels change.
+    if (texture_) {
+      texture_->replace(std::move(image));
+    } else {
+      texture_ = std::make_shared<Texture>(std::move(image), "text of " + scene_object().name());
+    }
+  }
+  return !texture_->image().empty();
+}
+
+Vec2 Text::rendered_size() const {
+  if (!update_texture()) return Vec2{0.0f};
+  return Vec2{texture_->width(), texture_->height()} / pixels_per_unit();
+}
+
+void Text::draw(DrawList& list) const {
+  const Color c = drawn_color();
+  if (c.a <= 0.0f || !update_texture()) return;
+  const RectTransform& rect = *rect_transform();
+  const Vec2 size = rendered_size();
+  const Rect area = rect.rect();
+  float left = area.x;
+  if (horizontal == HorizontalAlignment::Center) left = area.center().x - size.x * 0.5f;
+  if (horizontal == HorizontalAlignment::Right) left = area.max().x - size.x;
+  float bottom = area.y;
+  if (vertical == VerticalAlignment::Top) bottom = area.max().y - size.y;
+  if (vertical == VerticalAlignment::Middle) bottom = area.center().y - size.y * 0.5f;
+  const Mat4 to_world = transform().local_to_world();
+  auto world = [&to_world](float x, float y) { return Vec3{to_world * Vec4{x, y, 0.0f, 1.0f}}; };
+  const Vec3 corners[4] = {world(left, bottom), world(left, bottom + size.y),
+                           world(left + size.x, bottom + size.y), world(left + size.x, bottom)};
+  const DrawState state{.shading = Shading::Multiply, .texture = texture_.get()};
+  list.add_quad(state, corners, {0.0f, 0.0f}, {1.0f, 1.0f}, c);
+}
+
+}  // namespace shardsight::engine
