@@ -1,0 +1,154 @@
+// A sample canvas rendered offscreen: images, a sprite, a Cyrillic label, a button, a faded group.
+#include "UiTestScene.hpp"
+
+#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/render/SceneRenderer.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/gles/GlesRenderer.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "engine/ui/WidgetGroup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace shardsight::engine;
+using namespace shardsight::engine::testing;
+
+namespace {
+
+// Pixel (x, y) counted from the bottom-left, as game code counts.
+Color pixel(const Image& image, Vec2 at) {
+  return image.at(static_cast<int>(at.x), image.height - 1 - static_cast<int>(at.y));
+}
+
+void expect_color(Color got, Color expected, const char* what) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], expected[i], 0.02f) << what << " channel " << i;
+}
+
+// Top-left red, top-right green, bottom-left blue, bottom-right white; two texels each way, so
+// that filtering near a quadrant's centre blends nothing in.
+std::shared_ptr<Texture> quadrants() {
+  const Color colors[2][2] = {{{1, 0, 0, 1}, {0, 1, 0, 1}}, {{0, 0, 1, 1}, {1, 1, 1, 1}}};
+  Image image(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) image.set(x, y, colors[y / 2][x / 2]);
+  }
+  return std::make_shared<Texture>(std::move(image), "quadrants");
+}
+
+SceneObject& image_at(SceneObject& parent, const char* name, Vec2 centre, Vec2 size, Color color) {
+  SceneObject& object = add_widget(parent, name, {.size_delta = size, .anchored_position = centre});
+  object.add_component<UiImage>().color = color;
+  return object;
+}
+
+class SampleCanvas : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    screen() = Screen{UiTestScene::width, UiTestScene::height, 160.0f};
+    window_ = std::make_unique<SdlWindow>(
+        WindowDesc{.width = UiTestScene::width, .height = UiTestScene::height, .headless = true});
+    renderer_ = std::make_unique<GlesRenderer>();
+  }
+  static void TearDownTestSuite() {
+    renderer_.reset();
+    window_.reset();
+  }
+
+  void SetUp() override {
+    ui = std::make_unique<UiTestScene>([&](SceneObject& canvas) {
+      image_at(canvas, "Panel", {-100, 200}, {120, 120}, {0.9f, 0.1f, 0.1f, 1});
+      image_at(canvas, "Sprite", {100, 200}, {120, 120}, {1, 1, 1, 1})
+          .get_component<UiImage>()
+          ->sprite = quadrants();
+      SceneObject& label = add_widget(canvas, "Label", {.size_delta = {360, 100}});
+      text = &label.add_component<Text>();
+      text->text = "Привет";
+      text->font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+      text->font_size = 60;
+      text->color = {1, 1, 0, 1};
+      button =
+          &image_at(canvas, "Play", {0, -250}, {200, 100}, {0, 1, 0, 1}).add_component<Button>();
+      SceneObject& faded = image_at(canvas, "Faded", {0, -350}, {200, 60}, {1, 1, 1, 1});
+      faded.add_component<WidgetGroup>().alpha = 0.5f;
+    });
+  }
+
+  Image render() {
+    SceneRenderer{}.render(ui->scene, *renderer_);
+    return *renderer_->read_frame();
+  }
+
+  std::unique_ptr<UiTestScene> ui;
+  Text* text = nullptr;
+  Button* button = nullptr;
+  static inline std::unique_ptr<SdlWindow> window_;
+  static inline std::unique_ptr<GlesRenderer> renderer_;
+};
+
+Vec2 at(Vec2 ui) {
+  return UiTestScene::pixel_of(ui);
+}
+
+}  // namespace
+
+TEST_F(SampleCanvas, ImagesFillTheirRectanglesWithTheirColours) {
+  const Image frame = render();
+  expect_color(pixel(frame, at({-100, 200})), {0.9f, 0.1f, 0.1f, 1}, "panel centre");
+  expect_color(pixel(frame, at({-100 + 56, 200 + 56})), {0.9f, 0.1f, 0.1f, 1}, "inside its corner");
+  expect_color(pixel(frame, at({-100 + 66, 200})), {0, 0, 0, 1}, "right of the panel");
+  expect_color(pixel(frame, at({-100, 200 - 66})), {0, 0, 0, 1}, "below the panel");
+}
+
+TEST_F(SampleCanvas, SpritesKeepTheirOrientation) {
+  const Image frame = render();
+  expect_color(pixel(frame, at({100 - 30, 200 + 30})), {1, 0, 0, 1}, "top-left");
+  expect_color(pixel(frame, at({100 + 30, 200 + 30})), {0, 1, 0, 1}, "top-right");
+  expect_color(pixel(frame, at({100 - 30, 200 - 30})), {0, 0, 1, 1}, "bottom-left");
+  expect_color(pixel(frame, at({100 + 30, 200 - 30})), {1, 1, 1, 1}, "bottom-right");
+}
+
+TEST_F(SampleCanvas, TheCyrillicLabelIsDrawnCentredInItsColour) {
+  const Image frame = render();
+  // Scan the label's rectangle (360 × 100 units: 180 × 50 pixels around the centre).
+  int left = frame.width, right = -1, lit = 0;
+  for (int y = 175; y < 225; ++y) {
+    for (int x = 10; x < 190; ++x) {
+      const Color c = pixel(frame, {x, y});
+      EXPECT_LT(c.b, 0.02f) << "only yellow over black at " << x << "," << y;
+      if (c.r > 0.9f && c.g > 0.9f) {
+        ++lit;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  EXPECT_GT(lit, 100) << "the glyphs are drawn";
+  EXPECT_GT(right - left, 60) << "six letters 30 pixels high";
+  EXPECT_NEAR((left + right) / 2.0f, 100.0f, 3.0f) << "centred";
+  expect_color(pixel(frame, {12, 200}), {0, 0, 0, 1}, "left end of the rectangle");
+  expect_color(pixel(frame, {188, 200}), {0, 0, 0, 1}, "right end of the rectangle");
+}
+
+TEST_F(SampleCanvas, APressedButtonDarkens) {
+  expect_color(pixel(render(), at({0, -250})), {0, 1, 0, 1}, "button at rest");
+  button->set_pressed(true);
+  expect_color(pixel(render(), at({0, -250})), {0, 0.75f, 0, 1}, "pressed");
+}
+
+TEST_F(SampleCanvas, AWidgetGroupFadesWhatIsBelowIt) {
+  expect_color(pixel(render(), at({0, -350})), {0.5f, 0.5f, 0.5f, 1}, "half alpha over black");
+}
+
+TEST_F(SampleCanvas, AChangedTextIsRenderedAgain) {
+  render();
+  text->text = "";
+  Image empty = render();
+  for (int x = 10; x < 190; ++x) {
+    EXPECT_LT(pixel(empty, {x, 200}).r, 0.02f) << "nothing left of the old text at " << x;
+  }
+}
