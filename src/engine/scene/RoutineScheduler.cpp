@@ -91,6 +91,8 @@ void RoutineScheduler::wake_waiters(std::uint64_t ended) {
 void RoutineScheduler::stop(std::uint64_t id) {
   RoutineState* state = find(id);
   if (!state || state->finished) return;
+  // What a stopped routine was waiting for would otherwise run on with nobody waiting.
+  if (state->wait == RoutineState::Wait::Routine) stop(state->awaited);
   if (state->running) {
     state->stopped = true;
   } else {
