@@ -70,8 +70,9 @@ GltfAccessor::GltfAccessor(const tinygltf::Model& model, int index, std::string 
   components_ = component_count(accessor.type);
   component_size_ = component_size(accessor.componentType);
   if (components_ == 0) fail("has an unsupported type (matrices are not vertex data)");
-  if (component_size_ == 0)
+  if (component_size_ == 0) {
     fail("has an unknown component type " + std::to_string(accessor.componentType));
+  }
   component_type_ = accessor.componentType;
   normalized_ = accessor.normalized;
   count_ = accessor.count;
@@ -85,11 +86,13 @@ GltfAccessor::GltfAccessor(const tinygltf::Model& model, int index, std::string 
       view.byteLength > buffer.data.size() - view.byteOffset) {
     fail("has a buffer view beyond the end of its buffer");
   }
-  const std::size_t needed =
-      count_ == 0 ? 0 : accessor.byteOffset + stride_ * (count_ - 1) + element_size;
-  if (accessor.byteOffset > view.byteLength || needed > view.byteLength) {
-    fail("reads past the end of its buffer view");
-  }
+  // Counted so that no sum can wrap around, whatever the file claims.
+  const std::size_t room =
+      accessor.byteOffset <= view.byteLength ? view.byteLength - accessor.byteOffset : 0;
+  const bool fits =
+      accessor.byteOffset <= view.byteLength &&
+      (count_ == 0 || (room >= element_size && count_ - 1 <= (room - element_size) / stride_));
+  if (!fits) fail("reads past the end of its buffer view");
   data_ = buffer.data.data() + view.byteOffset + accessor.byteOffset;
 }
 

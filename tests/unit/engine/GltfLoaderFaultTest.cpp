@@ -96,6 +96,12 @@ TEST_F(LevelFile, FilesThatAreNotLevelsFailWhenUsedNamingTheFault) {
          b.model.accessors[static_cast<std::size_t>(primitive(b).attributes["POSITION"])]
              .byteOffset = 4;
        }},
+      {"NORMAL of primitive 0 of mesh 0 reads past the end of its buffer view",
+       [&](LevelFileBuilder& b) {
+         // So many elements that a careless size sum wraps around.
+         b.model.accessors[static_cast<std::size_t>(primitive(b).attributes["NORMAL"])].count =
+             std::size_t{1} << 62;
+       }},
       {"has no mesh node in its scene",
        [](LevelFileBuilder& b) {
          b.model.nodes[0].mesh = -1;
