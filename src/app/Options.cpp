@@ -1,11 +1,11 @@
 // Reading the command line into Options.
 #include "app/Options.hpp"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <string_view>
 
 namespace shardsight::app {
@@ -18,14 +18,15 @@ bool parse_whole(std::string_view text, Int& value) {
   return !text.empty() && error == std::errc{} && stop == end;
 }
 
-// strtod rather than from_chars: floating-point from_chars is missing from older libc++.
+// A stream in the classic locale rather than from_chars, whose floating-point form older libc++
+// lacks, or strtod, which follows the process locale's decimal separator.
 bool parse_positive(std::string_view text, float& value) {
-  std::string copy{text};
-  char* stop = nullptr;
-  errno = 0;
-  double parsed = std::strtod(copy.c_str(), &stop);
-  if (copy.empty() || stop != copy.c_str() + copy.size() || errno == ERANGE ||
-      !std::isfinite(parsed) || parsed <= 0.0 || parsed > std::numeric_limits<float>::max()) {
+  std::istringstream in{std::string{text}};
+  in.imbue(std::locale::classic());
+  double parsed = 0.0;
+  in >> std::noskipws >> parsed;
+  if (text.empty() || !in || in.peek() != std::char_traits<char>::eof() || !std::isfinite(parsed) ||
+      parsed <= 0.0 || parsed > std::numeric_limits<float>::max()) {
     return false;
   }
   value = static_cast<float>(parsed);

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 namespace shardsight::engine {
@@ -32,15 +32,14 @@ bool parse_frame(std::string_view word, std::uint64_t& frame) {
   return error == std::errc{} && stop == end;
 }
 
-// strtod rather than from_chars: floating-point from_chars is missing from older libc++.
+// A stream in the classic locale rather than from_chars, whose floating-point form older libc++
+// lacks, or strtod, which follows the process locale's decimal separator.
 bool parse_coordinate(std::string_view word, float& value) {
-  std::string text{word};
-  char* stop = nullptr;
-  errno = 0;
-  double parsed = std::strtod(text.c_str(), &stop);
-  if (stop != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(parsed)) {
-    return false;
-  }
+  std::istringstream in{std::string{word}};
+  in.imbue(std::locale::classic());
+  double parsed = 0.0;
+  in >> std::noskipws >> parsed;
+  if (!in || in.peek() != std::char_traits<char>::eof() || !std::isfinite(parsed)) return false;
   value = static_cast<float>(parsed);
   return true;
 }

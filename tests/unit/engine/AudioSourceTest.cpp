@@ -1,6 +1,7 @@
 // Audio sources and the silent back end: playing in game time, one-shots, volumes, bad files.
 #include "engine/platform/AudioSource.hpp"
 
+#include "TempFiles.hpp"
 #include "WavFile.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/SilentAudio.hpp"
@@ -53,7 +54,7 @@ class RecordingAudio : public AudioBackEnd {
 };
 
 std::string wav_path(const std::string& name, double seconds) {
-  std::string path = ::testing::TempDir() + "/shardsight-" + name + ".wav";
+  std::string path = shardsight::test::temp_path(name + ".wav");
   shardsight::test::write_wav(path, {.sample_rate = 22050, .seconds = seconds});
   return path;
 }
@@ -93,7 +94,7 @@ TEST(SilentAudio, MeasuresTheDurationOfWavFiles) {
   };
   SilentAudio audio;
   for (const auto& c : cases) {
-    std::string path = ::testing::TempDir() + "/shardsight-measure.wav";
+    std::string path = shardsight::test::temp_path("measure.wav");
     shardsight::test::write_wav(path, c.tone);
     EXPECT_NEAR(audio.load_clip(path)->duration(), c.tone.seconds, 1e-3)
         << c.tone.sample_rate << " Hz, " << c.tone.channels << " channels";
@@ -101,14 +102,14 @@ TEST(SilentAudio, MeasuresTheDurationOfWavFiles) {
 }
 
 TEST(SilentAudio, RefusesFilesThatAreNotSoundsNamingThem) {
-  std::string text_file = ::testing::TempDir() + "/shardsight-not-a-sound.wav";
+  std::string text_file = shardsight::test::temp_path("not-a-sound.wav");
   std::ofstream(text_file) << "just some text, long enough for a header";
-  std::string broken_wav = ::testing::TempDir() + "/shardsight-broken.wav";
+  std::string broken_wav = shardsight::test::temp_path("broken.wav");
   {
     const char header[] = "RIFF\x04\x00\x00\x00WAVEjunk";
     std::ofstream(broken_wav, std::ios::binary).write(header, sizeof header - 1);
   }
-  std::string missing = ::testing::TempDir() + "/shardsight-missing.ogg";
+  std::string missing = shardsight::test::temp_path("missing.ogg");
   struct Case {
     std::string path;
     std::string message;
@@ -134,7 +135,7 @@ TEST(AudioClipLoad, ABrokenFileCostsOnlyThatSoundWithOneLine) {
   std::vector<std::string> lines;
   LogSink previous =
       set_log_sink([&](LogLevel, const std::string& line) { lines.push_back(line); });
-  std::string missing = ::testing::TempDir() + "/shardsight-no-such-sound.wav";
+  std::string missing = shardsight::test::temp_path("no-such-sound.wav");
   EXPECT_EQ(AudioClip::load(missing), nullptr);
   EXPECT_NE(AudioClip::load(wav_path("good", 0.1)), nullptr);
   set_log_sink(std::move(previous));

@@ -1,6 +1,8 @@
 // Scripted input: reading scripts, reporting bad lines, and playing them into the input state.
-#include "engine/platform/Input.hpp"
 #include "engine/platform/InputScript.hpp"
+
+#include "TempFiles.hpp"
+#include "engine/platform/Input.hpp"
 #include "engine/platform/ScriptPlayer.hpp"
 
 #include <gmock/gmock.h>
@@ -82,7 +84,7 @@ TEST(InputScriptParse, EmptyScriptHasNoEvents) {
 }
 
 TEST(InputScriptLoad, NamesTheFileItReads) {
-  const std::string path = ::testing::TempDir() + "/shardsight-input-script.txt";
+  const std::string path = shardsight::test::temp_path("input-script.txt");
   {
     std::ofstream out(path);
     out << "1 down 10 10\n1 fly\n";

@@ -1,6 +1,7 @@
 // Sound through SDL_mixer, heard through SDL's disk driver; falling back to silence.
 #include "engine/platform/sdl/SdlMixerAudio.hpp"
 
+#include "TempFiles.hpp"
 #include "WavFile.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/AudioClip.hpp"
@@ -62,8 +63,8 @@ std::vector<std::int16_t> read_samples(const std::string& path) {
 }  // namespace
 
 TEST(SdlMixerAudio, APlayedClipReachesTheDeviceAtItsVolume) {
-  const std::string raw = ::testing::TempDir() + "/shardsight-disk-audio.raw";
-  const std::string wav = ::testing::TempDir() + "/shardsight-tone.wav";
+  const std::string raw = shardsight::test::temp_path("disk-audio.raw");
+  const std::string wav = shardsight::test::temp_path("tone.wav");
   const shardsight::test::Tone tone{.sample_rate = 44100, .seconds = 0.1, .amplitude = 0.8};
   shardsight::test::write_wav(wav, tone);
   std::remove(raw.c_str());
@@ -122,8 +123,8 @@ TEST(SdlMixerAudio, HeadlessRunsAreSilentWithoutAWord) {
 }
 
 TEST(SdlMixerAudio, AClipLoadedWithoutTheDeviceIsNotPlayedOnIt) {
-  const std::string raw = ::testing::TempDir() + "/shardsight-disk-audio-unused.raw";
-  const std::string wav = ::testing::TempDir() + "/shardsight-silent-tone.wav";
+  const std::string raw = shardsight::test::temp_path("disk-audio-unused.raw");
+  const std::string wav = shardsight::test::temp_path("silent-tone.wav");
   shardsight::test::write_wav(wav, {});
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv file("SDL_DISKAUDIOFILE", raw);
