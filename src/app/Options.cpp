@@ -53,12 +53,12 @@ std::string quoted(std::string_view text) {
 
 enum class Kind { Flag, Value };
 
-struct Spec {
+struct OptionInfo {
   std::string_view name;
   Kind kind;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr OptionInfo kOptions[] = {
     {"--data-dir", Kind::Value},   {"--content", Kind::Value},    {"--headless", Kind::Flag},
     {"--window", Kind::Value},     {"--dpi", Kind::Value},        {"--lang", Kind::Value},
     {"--seed", Kind::Value},       {"--fixed-dt", Kind::Value},   {"--frames", Kind::Value},
@@ -67,9 +67,9 @@ constexpr Spec kSpecs[] = {
     {"--version", Kind::Flag},
 };
 
-const Spec* find_spec(std::string_view name) {
-  for (const Spec& spec : kSpecs) {
-    if (spec.name == name) return &spec;
+const OptionInfo* find_option(std::string_view name) {
+  for (const OptionInfo& option : kOptions) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -172,11 +172,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     }
     std::size_t equals = arg.find('=');
     std::string_view name = arg.substr(0, equals);
-    const Spec* spec = find_spec(name);
-    if (!spec) return fail("unknown option " + quoted(name) + " (see shardsight --help)");
+    const OptionInfo* option = find_option(name);
+    if (!option) return fail("unknown option " + quoted(name) + " (see shardsight --help)");
 
     std::string_view value;
-    if (spec->kind == Kind::Flag) {
+    if (option->kind == Kind::Flag) {
       if (equals != std::string_view::npos) return fail(std::string{name} + " takes no value");
     } else if (equals != std::string_view::npos) {
       value = arg.substr(equals + 1);
