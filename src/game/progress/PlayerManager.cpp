@@ -102,9 +102,9 @@ void PlayerManager::SetLevelAdWatched(const LevelData& level, bool val) {
 int PlayerManager::GetTargetStars(const PackData& pack) {
   if (IsPremium(pack)) return 0;
   const int k = pack.id;
-  // The targets were tuned in single precision with every step rounded to it; a fused
-  // multiply-add or a wider intermediate moves them (683 instead of 684 for k = 20), so the two
-  // rounding points go through memory.
+  // The targets were tuned in single precision with every step rounded to it. A wider
+  // intermediate moves them (683 instead of 684 for k = 20) and a fused multiply-add may, so the
+  // two rounding points go through memory.
   const volatile float step = static_cast<float>(k - 1) * 0.03f;
   const float a = step + 0.5f;
   const float f = a < 0.95f ? a : 0.95f;

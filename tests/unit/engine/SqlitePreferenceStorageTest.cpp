@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -244,6 +245,7 @@ struct DamageCase {
   const char* name;
   // Puts the damaged thing in place of the database file.
   void (*damage)(const fs::path& file);
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void fill_with_random_bytes(const fs::path& file) {
@@ -346,6 +348,7 @@ namespace {
 struct ReadOnlyCase {
   const char* name;
   bool directory;  // else the file itself
+  friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 }  // namespace
