@@ -33,11 +33,11 @@ TEST(Euler, ComposesZThenXThenYAboutFixedAxes) {
     Vec3 expected;
   };
   const Case cases[] = {
-      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // +y turn carries +z towards +x
-      {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // +x turn carries +y towards +z
-      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // +z turn carries +x towards +y
-      {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},  // x first, then y
-      {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},  // z first, then x
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // +y turn carries +z towards +x
+      {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},    // +x turn carries +y towards +z
+      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // +z turn carries +x towards +y
+      {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},   // x first, then y
+      {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},   // z first, then x
   };
   for (const Case& c : cases) {
     const Vec3 got = euler_to_rotation(c.euler) * c.point;

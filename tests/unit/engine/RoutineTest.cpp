@@ -97,8 +97,8 @@ TEST_F(Routines, WaitEndsOnTheFirstFrameWithEnoughGameTime) {
 TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
   host->start_routine(host->Outer());
   frames(3);
-  EXPECT_THAT(host->notes,
-              ElementsAre("outer@0", "frame@0", "frame@1", "done@2", "outer resumed@2"));
+  EXPECT_THAT(host->notes, ElementsAre("outer@0", "frame@0", "frame@1", "done@2",
+                                       "outer resumed@2"));
 }
 
 TEST_F(Routines, AwaitingARoutineThatEndsInItsFirstStepGoesOnAtOnce) {
@@ -129,8 +129,7 @@ TEST_F(Routines, DeactivatingTheObjectStopsItsRoutines) {
 
 TEST_F(Routines, ExceptionInAStepEndsOnlyThatRoutine) {
   std::vector<std::string> lines;
-  LogSink previous =
-      set_log_sink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  LogSink previous = set_log_sink([&](LogLevel, const std::string& line) { lines.push_back(line); });
   RoutineHandle failing = host->start_routine(host->Fails());
   RoutineHandle healthy = host->start_routine(host->Frames(3));
   frames(4);

@@ -148,8 +148,7 @@ TEST_F(SceneLifecycle, DestroyWaitsForTheEndOfTheFrame) {
 
 TEST_F(SceneLifecycle, FailingCallbackIsLoggedAndTheFrameGoesOn) {
   std::vector<std::string> lines;
-  LogSink previous =
-      set_log_sink([&](LogLevel, const std::string& line) { lines.push_back(line); });
+  LogSink previous = set_log_sink([&](LogLevel, const std::string& line) { lines.push_back(line); });
   Recorder* broken = nullptr;
   scene.load([&](Scene& s) {
     broken = &s.create_object("broken").add_component<Recorder>(journal, "broken");
