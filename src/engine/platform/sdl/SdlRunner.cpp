@@ -42,6 +42,7 @@ void SdlRunner::open() {
     renderer_ = std::make_unique<NullRenderer>();
   }
   services().set_url_opener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  if (window_) screen().dpi = window_->display_dpi();
   update_screen();
 }
 
