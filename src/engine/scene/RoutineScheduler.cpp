@@ -91,11 +91,15 @@ void RoutineScheduler::wake_waiters(std::uint64_t ended) {
 void RoutineScheduler::stop(std::uint64_t id) {
   RoutineState* state = find(id);
   if (!state || state->finished) return;
+  const bool waits_for_routine = state->wait == RoutineState::Wait::Routine;
+  const std::uint64_t awaited = state->awaited;
   if (state->running) {
     state->stopped = true;
   } else {
     finish(*state);
   }
+  // What a stopped routine was waiting for would otherwise run on with nobody waiting.
+  if (waits_for_routine) stop(awaited);
 }
 
 void RoutineScheduler::stop_all(const Component& owner) {

@@ -115,6 +115,14 @@ TEST_F(Routines, StopThroughTheHandle) {
   EXPECT_THAT(host->notes, ElementsAre("frame@0", "frame@1", "frame@2"));
 }
 
+TEST_F(Routines, StoppingAWaitingRoutineStopsTheOneItWaitsFor) {
+  RoutineHandle outer = host->start_routine(host->Outer());
+  frames(1);
+  outer.stop();
+  frames(3);
+  EXPECT_THAT(host->notes, ElementsAre("outer@0", "frame@0", "frame@1"));
+}
+
 TEST_F(Routines, DeactivatingTheObjectStopsItsRoutines) {
   RoutineHandle a = host->start_routine(host->Frames(10));
   RoutineHandle b = host->start_routine(host->Waits(5.0f));

@@ -1,0 +1,32 @@
+// Packaged resources read from a content folder on disk.
+#pragma once
+
+#include "engine/platform/Resources.hpp"
+
+#include <filesystem>
+
+namespace shardsight::engine {
+
+class ContentResources : public Resources {
+ public:
+  explicit ContentResources(std::filesystem::path root);
+
+  const std::filesystem::path& root() const { return root_; }
+
+  // "localized_texts/LStrings" reads <root>/localized_texts/LStrings.<extension>. When several
+  // extensions are there, .xml wins over .json over .txt over the rest, and among the rest the
+  // first file name in byte order, so the choice never depends on the file system.
+  std::optional<std::string> load_text(std::string_view path) override;
+
+  // Every .glb and .gltf file of <root>/<folder>, in byte order of the file names, read at once.
+  // A file that is not a level still takes its place: its template throws when instantiated.
+  std::vector<Template> load_templates(std::string_view folder) override;
+
+ private:
+  // Throws std::invalid_argument for a path that is absolute or climbs out of the root.
+  std::filesystem::path resolve(std::string_view relative) const;
+
+  std::filesystem::path root_;
+};
+
+}  // namespace shardsight::engine

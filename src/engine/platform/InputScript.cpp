@@ -1,0 +1,120 @@
+// Reading scripted input.
+#include "engine/platform/InputScript.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+namespace shardsight::engine {
+namespace {
+
+constexpr const char* kExpectedCommand = "expected 'down X Y', 'move X Y', 'up' or 'key back'";
+
+std::vector<std::string_view> split_words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+bool parse_frame(std::string_view word, std::uint64_t& frame) {
+  const char* end = word.data() + word.size();
+  auto [stop, error] = std::from_chars(word.data(), end, frame);
+  return error == std::errc{} && stop == end;
+}
+
+// A stream in the classic locale rather than from_chars, whose floating-point form older libc++
+// lacks, or strtod, which follows the process locale's decimal separator.
+bool parse_coordinate(std::string_view word, float& value) {
+  std::istringstream in{std::string{word}};
+  in.imbue(std::locale::classic());
+  double parsed = 0.0;
+  in >> std::noskipws >> parsed;
+  if (!in || in.peek() != std::char_traits<char>::eof() || !std::isfinite(parsed)) return false;
+  value = static_cast<float>(parsed);
+  return true;
+}
+
+}  // namespace
+
+InputScript InputScript::parse(std::string_view text, std::string_view name) {
+  std::vector<Event> events;
+  std::size_t line_number = 0;
+  std::size_t position = 0;
+  while (position <= text.size()) {
+    std::size_t end = text.find('\n', position);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(position, end - position);
+    position = end + 1;
+    ++line_number;
+
+    if (std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+      line = line.substr(0, hash);
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string_view> words = split_words(line);
+    if (words.empty()) continue;
+
+    auto fail = [&](const std::string& problem) {
+      throw InputScriptError(std::string{name} + ":" + std::to_string(line_number) + ": " +
+                             problem);
+    };
+    auto quoted_rest = [&] {
+      if (words.size() == 1) return std::string{"nothing after the frame"};
+      std::string rest = "'";
+      for (std::size_t i = 1; i < words.size(); ++i) {
+        if (i > 1) rest += ' ';
+        rest += words[i];
+      }
+      return rest + "'";
+    };
+
+    Event event;
+    if (!parse_frame(words[0], event.frame)) {
+      fail("expected a frame number at the start of the line, got '" + std::string{words[0]} + "'");
+    }
+    if (event.frame == 0) fail("frames count from 1, got frame 0");
+    if (!events.empty() && event.frame < events.back().frame) {
+      fail("frame " + std::to_string(event.frame) + " comes after frame " +
+           std::to_string(events.back().frame) + "; frames must not decrease");
+    }
+
+    std::string_view command = words.size() > 1 ? words[1] : std::string_view{};
+    if ((command == "down" || command == "move") && words.size() == 4) {
+      event.action = command == "down" ? Action::Down : Action::Move;
+      if (!parse_coordinate(words[2], event.x) || !parse_coordinate(words[3], event.y)) {
+        fail("expected '" + std::string{command} + " X Y' with X and Y in pixels, got " +
+             quoted_rest());
+      }
+    } else if (command == "up" && words.size() == 2) {
+      event.action = Action::Up;
+    } else if (command == "key" && words.size() == 3 && words[2] == "back") {
+      event.action = Action::KeyBack;
+    } else {
+      fail(std::string{kExpectedCommand} + ", got " + quoted_rest());
+    }
+    events.push_back(event);
+  }
+  return InputScript{std::move(events)};
+}
+
+InputScript InputScript::load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw InputScriptError(path + ": cannot read the input script (" + std::strerror(errno) + ")");
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return parse(text.str(), path);
+}
+
+}  // namespace shardsight::engine

@@ -1,0 +1,30 @@
+// Plays an input script into the input state.
+#include "engine/platform/ScriptPlayer.hpp"
+
+#include "engine/platform/Input.hpp"
+
+namespace shardsight::engine {
+
+void ScriptPlayer::feed(std::uint64_t frame, Input& input) {
+  const auto& events = script_.events();
+  for (; next_ < events.size() && events[next_].frame <= frame; ++next_) {
+    const InputScript::Event& event = events[next_];
+    switch (event.action) {
+      case InputScript::Action::Down:
+        input.mouse_move(event.x, event.y);
+        input.mouse_button(true);
+        break;
+      case InputScript::Action::Move:
+        input.mouse_move(event.x, event.y);
+        break;
+      case InputScript::Action::Up:
+        input.mouse_button(false);
+        break;
+      case InputScript::Action::KeyBack:
+        input.key_back();
+        break;
+    }
+  }
+}
+
+}  // namespace shardsight::engine

@@ -1,0 +1,26 @@
+// One level: where it sits among the packs and where its object comes from.
+#pragma once
+
+#include "engine/scene/Template.hpp"
+
+namespace shardsight::game {
+
+class PolyObjectsLoader;
+
+class LevelData {
+ public:
+  int packId = 0;
+  int idInPack = 0;
+  bool isPremium = false;
+  // The pack's loader, shared by the pack's levels.
+  PolyObjectsLoader* polyObjectsLoader = nullptr;
+
+  // Numbers the levels of one kind consecutively across their packs; free and premium levels
+  // share the numbers, so a level is identified by this together with isPremium.
+  int idInGroup() const;
+
+  // The level's object template, loading the pack's objects on first use; callers instantiate it.
+  const engine::Template& GetPolyObject() const;
+};
+
+}  // namespace shardsight::game

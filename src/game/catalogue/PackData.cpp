@@ -1,0 +1,31 @@
+// A pack of twelve levels whose objects live in one resource folder.
+#include "game/catalogue/PackData.hpp"
+
+#include "game/catalogue/PolyObjectsLoader.hpp"
+#include "game/catalogue/PremiumPackData.hpp"
+
+#include <utility>
+
+namespace shardsight::game {
+
+PackData::PackData(std::string folderName) : folderName(std::move(folderName)) {}
+
+PackData::~PackData() = default;
+
+void PackData::Init(int packId) {
+  id = packId;
+  const bool premium = dynamic_cast<const PremiumPackData*>(this) != nullptr;
+  // Premium packs keep their objects under the same base folder as free ones.
+  polyObjectsLoader = std::make_unique<PolyObjectsLoader>("PolyObjects/Free/" + folderName);
+  // Always exactly packSize levels: whatever else the folder holds is never shown.
+  levels.clear();
+  levels.reserve(packSize);
+  for (int i = 0; i < packSize; ++i) {
+    levels.push_back(LevelData{.packId = id,
+                               .idInPack = i,
+                               .isPremium = premium,
+                               .polyObjectsLoader = polyObjectsLoader.get()});
+  }
+}
+
+}  // namespace shardsight::game

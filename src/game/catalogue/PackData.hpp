@@ -1,0 +1,38 @@
+// A pack of twelve levels whose objects live in one resource folder.
+#pragma once
+
+#include "game/catalogue/LevelData.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shardsight::game {
+
+class PolyObjectsLoader;
+
+// Abstract: a pack is a FreePackData or a PremiumPackData, and its class is what tells them apart.
+// Packs are not copied: levels and loader are referred to by address for the rest of the run.
+class PackData {
+ public:
+  static constexpr int packSize = 12;
+
+  PackData(const PackData&) = delete;
+  PackData& operator=(const PackData&) = delete;
+  virtual ~PackData() = 0;
+
+  std::string folderName;
+  int id = 0;
+  std::vector<LevelData> levels;
+
+  // Numbers the pack within its own list and makes its levels; nothing is loaded yet.
+  void Init(int id);
+
+ protected:
+  explicit PackData(std::string folderName);
+
+ private:
+  std::unique_ptr<PolyObjectsLoader> polyObjectsLoader;
+};
+
+}  // namespace shardsight::game

@@ -1,0 +1,35 @@
+// The string ids of the game, as they appear in the string table.
+#pragma once
+
+#include <string_view>
+
+namespace shardsight::game {
+
+struct LString {
+  static constexpr std::string_view LANG_ID = "lang_id";
+  static constexpr std::string_view TAP_TO_CONTINUE = "TAP_TO_CONTINUE";
+  static constexpr std::string_view LEVEL = "LEVEL";
+  static constexpr std::string_view QUIT = "QUIT";
+  static constexpr std::string_view YES = "YES";
+  static constexpr std::string_view NO = "NO";
+  static constexpr std::string_view WELL_DONE = "WELL_DONE";
+  static constexpr std::string_view NEXT = "NEXT";
+  static constexpr std::string_view MORE_STARS = "MORE_STARS";
+  static constexpr std::string_view HELP = "HELP";
+  static constexpr std::string_view RATE_US = "RATE_US";
+  static constexpr std::string_view RATE = "RATE";
+  static constexpr std::string_view THANK_YOU = "THANK_YOU";
+  static constexpr std::string_view UNLOCK = "UNLOCK";
+  static constexpr std::string_view PREMIUM = "PREMIUM";
+  static constexpr std::string_view COMING_SOON = "COMING_SOON";
+  static constexpr std::string_view NEW_IMAGES = "NEW_IMAGES";
+  static constexpr std::string_view DOGS = "DOGS";
+  static constexpr std::string_view CATS = "CATS";
+  static constexpr std::string_view SETTINGS = "SETTINGS";
+  static constexpr std::string_view THEME = "THEME";
+  static constexpr std::string_view SOUNDS = "SOUNDS";
+  static constexpr std::string_view INSTALL = "INSTALL";
+  static constexpr std::string_view CURRENTLY_UNAVAILABLE = "CURRENTLY_UNAVAILABLE";
+};
+
+}  // namespace shardsight::game

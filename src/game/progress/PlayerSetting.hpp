@@ -1,0 +1,65 @@
+// One named, typed value of the player, kept as text in the preference store.
+//
+// Keeps no copy: every read converts the stored text (or the default when the key is absent),
+// every write stores, saves and then tells the listeners, also when the value is unchanged.
+#pragma once
+
+#include "engine/Log.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/scene/Event.hpp"
+#include "game/progress/SettingText.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace shardsight::game {
+
+template <class T>
+class PlayerSetting {
+ public:
+  // A listener: no arguments; it reads Value itself when it needs the new value.
+  using PlayerSettingChangedAction = engine::Callback;
+
+  // Leaves the store alone: the key stays absent until the first write.
+  PlayerSetting(std::string name, const T& defaultValue)
+      : name(std::move(name)), defaultValue(ToSettingText(defaultValue)) {}
+  PlayerSetting(const PlayerSetting&) = delete;
+  PlayerSetting& operator=(const PlayerSetting&) = delete;
+
+  // A stored text that does not convert (a hand-edited save, say) reads as the default and is
+  // reported once; the text stays as it is until the next write replaces it.
+  T Value() const {
+    const std::string text = engine::preferences().get_string(name, defaultValue);
+    T value{};
+    if (FromSettingText(text, value)) return value;
+    if (reportedText != text) {
+      reportedText = text;
+      engine::log_warning("preferences", "setting \"" + name + "\" holds \"" + text +
+                                             "\", which is not " + SettingTextForm(value) +
+                                             "; using the default " + defaultValue);
+    }
+    FromSettingText(defaultValue, value);
+    return value;
+  }
+
+  void Value(const T& value) {
+    engine::PreferenceStore& store = engine::preferences();
+    store.set_string(name, ToSettingText(value));
+    store.save();
+    OnChanged.raise();
+  }
+
+  // Raised after every write; listeners read Value themselves.
+  engine::Event OnChanged;
+
+ protected:
+  std::string name;
+  std::string defaultValue;
+
+ private:
+  // The unconvertible text last reported, so that a frame-by-frame reader logs it once.
+  mutable std::optional<std::string> reportedText;
+};
+
+}  // namespace shardsight::game

@@ -1,0 +1,153 @@
+// Packaged resources read from a content folder: level folders, texts and path safety.
+#include "LevelFileBuilder.hpp"
+#include "TempFolder.hpp"
+#include "engine/Log.hpp"
+#include "engine/platform/ContentResources.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace shardsight::engine;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+std::vector<std::string> names_of(const std::vector<Template>& templates) {
+  std::vector<std::string> names;
+  for (const auto& t : templates) names.push_back(t.name);
+  return names;
+}
+
+class ContentFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_sink =
+        set_log_sink([this](LogLevel, const std::string& line) { logged.push_back(line); });
+    scene.load([](Scene&) {});
+  }
+  void TearDown() override { set_log_sink(previous_sink); }
+
+  void write_level(const std::string& relative) {
+    LevelFileBuilder::one_triangle().write(folder.path() / relative);
+  }
+
+  TempFolder folder;
+  ContentResources content{folder.path()};
+  Scene scene;
+  std::vector<std::string> logged;
+  LogSink previous_sink;
+};
+
+}  // namespace
+
+TEST_F(ContentFolder, LevelsComeInByteOrderOfTheirFileNamesAndOtherFilesAreIgnored) {
+  for (const char* name : {"10-b.glb", "02-a.glb", "03-c.gltf", "05-E.GLB", "Z-last.glb"}) {
+    write_level(std::string("PolyObjects/Free/cats/") + name);
+  }
+  folder.write("PolyObjects/Free/cats/notes.txt", "not a level");
+  folder.write("PolyObjects/Free/cats/01-a.glb.bak", "an old level");
+  write_level("PolyObjects/Free/cats/04-folder.glb/00-inner.glb");
+
+  const auto templates = content.load_templates("PolyObjects/Free/cats");
+  EXPECT_THAT(names_of(templates), ElementsAre("02-a", "03-c", "05-E", "10-b", "Z-last"));
+  EXPECT_THAT(names_of(content.load_templates("PolyObjects/Free/cats/")),
+              ElementsAre("02-a", "03-c", "05-E", "10-b", "Z-last"));
+}
+
+TEST_F(ContentFolder, MissingFolderHasNoLevels) {
+  EXPECT_THAT(content.load_templates("PolyObjects/Free/none"), IsEmpty());
+  folder.write("PolyObjects/Free/file", "a file where a folder should be");
+  EXPECT_THAT(content.load_templates("PolyObjects/Free/file"), IsEmpty());
+}
+
+TEST_F(ContentFolder, BrokenLevelKeepsItsPlaceAndFailsOnlyWhenUsed) {
+  write_level("pack/00-ok.glb");
+  folder.write("pack/01-broken.glb", "glTF\x02");
+  LevelFileBuilder without_colours = LevelFileBuilder::one_triangle();
+  without_colours.model.meshes[0].primitives[0].attributes.erase("COLOR_0");
+  without_colours.write(folder.path() / "pack/02-grey.gltf");
+  write_level("pack/03-ok.gltf");
+
+  std::vector<Template> templates;
+  ASSERT_NO_THROW(templates = content.load_templates("pack"));
+  EXPECT_THAT(logged, IsEmpty());
+  ASSERT_THAT(names_of(templates), ElementsAre("00-ok", "01-broken", "02-grey", "03-ok"));
+
+  EXPECT_NE(scene.instantiate(templates[0]).get_component<MeshFilter>(), nullptr);
+  EXPECT_NE(scene.instantiate(templates[3]).get_component<MeshFilter>(), nullptr);
+  const std::string broken = (folder.path() / "pack/01-broken.glb").string();
+  EXPECT_THROW(
+      {
+        try {
+          scene.instantiate(templates[1]);
+        } catch (const std::runtime_error& e) {
+          EXPECT_THAT(e.what(), HasSubstr(broken + ": is not valid glTF"));
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_THROW(
+      {
+        try {
+          scene.instantiate(templates[2]);
+        } catch (const std::runtime_error& e) {
+          EXPECT_THAT(e.what(), HasSubstr("02-grey.gltf: primitive 0 of mesh 0 has no COLOR_0"));
+          throw;
+        }
+      },
+      std::runtime_error);
+}
+
+TEST_F(ContentFolder, TextIsFoundWhateverItsExtensionPreferringXmlThenJsonThenTxt) {
+  struct Case {
+    std::vector<std::string> files;
+    std::optional<std::string> found;
+  };
+  const Case cases[] = {
+      {{"LStrings.txt", "LStrings.json", "LStrings.xml"}, "LStrings.xml"},
+      {{"LStrings.txt", "LStrings.json"}, "LStrings.json"},
+      {{"LStrings.csv", "LStrings.txt"}, "LStrings.txt"},
+      {{"LStrings.zzz", "LStrings.abc"}, "LStrings.abc"},
+      {{"LStrings.XML", "LStrings.json"}, "LStrings.XML"},
+      {{"LStrings", "LStrings.xml.bak", "LStrings-old.xml", "Other.xml"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string texts = "texts" + std::to_string(n++);
+    // Each file holds its own name, so the text tells which file was read.
+    for (const auto& file : c.files) folder.write(texts + "/" + file, file);
+    EXPECT_EQ(content.load_text(texts + "/LStrings"), c.found) << texts;
+  }
+  EXPECT_EQ(content.load_text("missing/LStrings"), std::nullopt);
+}
+
+TEST_F(ContentFolder, TextIsReadByteForByte) {
+  const std::string text = "<root>\r\n  <s id=\"1\">Größe \xE2\x98\x85</s>\n</root>\n";
+  folder.write("localized_texts/LStrings.xml", text);
+  EXPECT_EQ(content.load_text("localized_texts/LStrings"), text);
+}
+
+TEST_F(ContentFolder, PathsLeavingTheContentFolderAreRejected) {
+  folder.write("inside/secret.txt", "no");
+  ContentResources nested{folder.path() / "inside" / "content"};
+  for (const char* path : {"../secret", "a/../../secret", "a/..", "..", "/etc/passwd", "/tmp"}) {
+    SCOPED_TRACE(path);
+    try {
+      (void)nested.load_text(path);
+      ADD_FAILURE() << "load_text accepted " << path;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_THAT(e.what(), HasSubstr(std::string("resource path '") + path + "'"));
+      EXPECT_THAT(e.what(), HasSubstr("content folder"));
+    }
+    EXPECT_THROW((void)nested.load_templates(path), std::invalid_argument);
+  }
+}

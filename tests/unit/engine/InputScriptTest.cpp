@@ -1,0 +1,156 @@
+// Scripted input: reading scripts, reporting bad lines, and playing them into the input state.
+#include "engine/platform/InputScript.hpp"
+
+#include "TempFiles.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/ScriptPlayer.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace shardsight::engine;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+std::string parse_error(const std::string& text) {
+  try {
+    InputScript::parse(text, "script.txt");
+  } catch (const InputScriptError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+}  // namespace
+
+TEST(InputScriptParse, MalformedLinesNameTheFileAndLine) {
+  const std::string expected = "expected 'down X Y', 'move X Y', 'up' or 'key back'";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"# header\n\n3 jump 4", "script.txt:3: " + expected + ", got 'jump 4'"},
+      {"1 down 5", "script.txt:1: " + expected + ", got 'down 5'"},
+      {"1 up now", "script.txt:1: " + expected + ", got 'up now'"},
+      {"1 key escape", "script.txt:1: " + expected + ", got 'key escape'"},
+      {"1 key", "script.txt:1: " + expected + ", got 'key'"},
+      {"1 DOWN 4 5", "script.txt:1: " + expected + ", got 'DOWN 4 5'"},
+      {"7", "script.txt:1: " + expected + ", got nothing after the frame"},
+      {"1 down 5 x", "script.txt:1: expected 'down X Y' with X and Y in pixels, got 'down 5 x'"},
+      {"1 move 1 nan",
+       "script.txt:1: expected 'move X Y' with X and Y in pixels, got 'move 1 nan'"},
+      {"1 move 1e999 2",
+       "script.txt:1: expected 'move X Y' with X and Y in pixels, got 'move 1e999 2'"},
+      {"abc down 1 2", "script.txt:1: expected a frame number at the start of the line, got 'abc'"},
+      {"-1 up", "script.txt:1: expected a frame number at the start of the line, got '-1'"},
+      {"1.5 up", "script.txt:1: expected a frame number at the start of the line, got '1.5'"},
+      {"0 up", "script.txt:1: frames count from 1, got frame 0"},
+      {"2 up\n\n1 up", "script.txt:3: frame 1 comes after frame 2; frames must not decrease"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_error(c.text), c.message) << c.text;
+}
+
+TEST(InputScriptParse, ReadsEventsSkippingCommentsAndBlankLines) {
+  const char* text =
+      "# a drag\r\n"
+      "\n"
+      "  2 down 270 480   # press in the middle\n"
+      "2\tmove 271.5 480\n"
+      "5 up\n"
+      "5 key back\n";
+  InputScript script = InputScript::parse(text, "drag.txt");
+  const auto& events = script.events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].frame, 2u);
+  EXPECT_EQ(events[0].action, InputScript::Action::Down);
+  EXPECT_EQ(events[0].x, 270.0f);
+  EXPECT_EQ(events[0].y, 480.0f);
+  EXPECT_EQ(events[1].action, InputScript::Action::Move);
+  EXPECT_EQ(events[1].x, 271.5f);
+  EXPECT_EQ(events[2].frame, 5u);
+  EXPECT_EQ(events[2].action, InputScript::Action::Up);
+  EXPECT_EQ(events[3].action, InputScript::Action::KeyBack);
+}
+
+TEST(InputScriptParse, EmptyScriptHasNoEvents) {
+  EXPECT_TRUE(InputScript::parse("", "empty.txt").events().empty());
+  EXPECT_TRUE(InputScript::parse("# nothing\n\n", "empty.txt").events().empty());
+}
+
+TEST(InputScriptLoad, NamesTheFileItReads) {
+  const std::string path = shardsight::test::temp_path("input-script.txt");
+  {
+    std::ofstream out(path);
+    out << "1 down 10 10\n1 fly\n";
+  }
+  try {
+    InputScript::load(path);
+    FAIL() << "a malformed file loaded";
+  } catch (const InputScriptError& e) {
+    EXPECT_THAT(e.what(), StartsWith(path + ":2: expected"));
+  }
+  try {
+    InputScript::load(path + ".missing");
+    FAIL() << "a missing file loaded";
+  } catch (const InputScriptError& e) {
+    EXPECT_THAT(e.what(), StartsWith(path + ".missing: cannot read the input script ("));
+  }
+}
+
+TEST(ScriptPlayer, DrivesThePrimaryButtonFrameByFrameInGamePixels) {
+  ScriptPlayer player(
+      InputScript::parse("2 down 100 200\n"
+                         "3 move 150 300\n"
+                         "4 up\n"
+                         "4 key back\n"
+                         "6 down 10 20\n"
+                         "6 up\n",
+                         "drag.txt"));
+  struct Frame {
+    bool held;
+    Vec2 position;
+    bool down, up, back;
+  };
+  const Frame expected[] = {
+      {false, {0, 0}, false, false, false},      // frame 1: nothing yet
+      {true, {100, 760}, true, false, false},    // 2: press, y flipped in a 960 window
+      {true, {150, 660}, false, false, false},   // 3: drag
+      {false, {150, 660}, false, true, true},    // 4: release and back
+      {false, {150, 660}, false, false, false},  // 5: quiet
+      {false, {10, 940}, true, true, false},     // 6: a tap inside one frame
+  };
+  Input input;
+  input.set_window_size(540, 960);
+  std::uint64_t frame = 1;
+  for (const auto& e : expected) {
+    input.begin_frame();
+    player.feed(frame, input);
+    EXPECT_EQ(input.mouse_button_held(), e.held) << "frame " << frame;
+    EXPECT_EQ(input.pointer_position(), e.position) << "frame " << frame;
+    EXPECT_EQ(input.pointer_down_this_frame(), e.down) << "frame " << frame;
+    EXPECT_EQ(input.pointer_up_this_frame(), e.up) << "frame " << frame;
+    EXPECT_EQ(input.back_pressed_this_frame(), e.back) << "frame " << frame;
+    ++frame;
+  }
+  EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, FeedsSkippedFramesLateRatherThanNever) {
+  ScriptPlayer player(InputScript::parse("2 down 10 10\n3 move 40 50\n9 up\n", "s.txt"));
+  Input input;
+  input.set_window_size(100, 100);
+  input.begin_frame();
+  player.feed(5, input);
+  EXPECT_TRUE(input.mouse_button_held());
+  EXPECT_EQ(input.mouse_position(), Vec2(40, 50));
+  EXPECT_FALSE(player.finished());
+  player.feed(9, input);
+  EXPECT_FALSE(input.mouse_button_held());
+  EXPECT_TRUE(player.finished());
+}

@@ -1,0 +1,399 @@
+// The SQLite save file: round trips between processes, durability, damage and read-only places.
+#include "engine/Log.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/SqlitePreferenceStorage.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace shardsight::engine;
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::SizeIs;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string random_bytes(std::size_t count) {
+  std::mt19937 draw(20261222);
+  std::string bytes(count, '\0');
+  for (char& b : bytes) b = static_cast<char>(draw() & 0xff);
+  return bytes;
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  return names;
+}
+
+// Our own connection to the file, as a player with the sqlite3 tool would have.
+class Inspector {
+ public:
+  explicit Inspector(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+  ~Inspector() { sqlite3_close(db_); }
+
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+  }
+
+  // Every row of the query, its columns joined by '|'.
+  std::vector<std::string> rows(const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db_);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        if (i > 0) row += '|';
+        const auto* text = sqlite3_column_text(stmt, i);
+        row += text ? reinterpret_cast<const char*>(text) : "NULL";
+      }
+      out.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class SqlitePreferenceStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "shardsight-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    dir = root / "data";
+    previous_sink =
+        set_log_sink([this](LogLevel, const std::string& line) { log.push_back(line); });
+  }
+
+  void TearDown() override {
+    set_log_sink(std::move(previous_sink));
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+  }
+
+  std::unique_ptr<PreferenceStore> open_store() {
+    return std::make_unique<PreferenceStore>(std::make_unique<SqlitePreferenceStorage>(dir));
+  }
+
+  // Runs `body` in a child process and returns its wait status.
+  template <class F>
+  static int in_child(F&& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+      body();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+  }
+
+  fs::path file() const { return dir / SqlitePreferenceStorage::file_name; }
+
+  fs::path root;
+  fs::path dir;
+  std::vector<std::string> log;
+  LogSink previous_sink;
+};
+
+}  // namespace
+
+TEST_F(SqlitePreferenceStorageTest, SavedEntriesReachTheNextProcess) {
+  const std::string awkward = "O'Brien\"; DROP TABLE prefs; --\n\xc3\xa9";
+  const int status = in_child([&] {
+    auto store = open_store();
+    store->set_int("levelData[0]", 3);
+    store->set_int("levelData[12]", -1);
+    store->set_string("soundsOn", "False");
+    store->set_string(awkward, awkward);
+    _exit(store->save() ? 0 : 1);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+
+  auto store = open_store();
+  EXPECT_EQ(store->get_int("levelData[0]"), 3);
+  EXPECT_EQ(store->get_int("levelData[12]"), -1);
+  EXPECT_EQ(store->get_string("soundsOn"), "False");
+  EXPECT_EQ(store->get_string(awkward), awkward);
+  EXPECT_THAT(store->entries(), SizeIs(4));
+  EXPECT_THAT(log, ElementsAre());
+}
+
+TEST_F(SqlitePreferenceStorageTest, SaveLeavesTheTableEqualToTheEntries) {
+  auto store = open_store();
+  store->set_int("a", 1);
+  store->set_string("b", "old");
+  ASSERT_TRUE(store->save());
+  store->delete_key("a");
+  store->set_int("b", 7);
+  store->set_string("c", "new");
+  ASSERT_TRUE(store->save());
+
+  Inspector sqlite(file());
+  EXPECT_THAT(sqlite.rows("SELECT key, type, value, typeof(value) FROM prefs ORDER BY key"),
+              ElementsAre("b|int|7|integer", "c|string|new|text"));
+}
+
+TEST_F(SqlitePreferenceStorageTest, TableHasTheDocumentedSchemaAndNoWriteAheadLog) {
+  auto store = open_store();
+  store->set_int("a", 1);
+  ASSERT_TRUE(store->save());
+
+  Inspector sqlite(file());
+  EXPECT_THAT(sqlite.rows("SELECT type, name, sql FROM sqlite_master WHERE type = 'table'"),
+              ElementsAre("table|prefs|CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type "
+                          "TEXT NOT NULL CHECK (type IN ('int', 'string')), value NOT NULL)"));
+  EXPECT_THAT(sqlite.rows("PRAGMA journal_mode"), ElementsAre("delete"));
+  EXPECT_THAT(names_in(dir), ElementsAre("prefs.sqlite3"));
+}
+
+TEST_F(SqlitePreferenceStorageTest, EntryReadAsTheOtherTypeIsAbsent) {
+  {
+    auto store = open_store();
+    store->set_int("number", 5);
+    store->set_string("text", "5");
+    ASSERT_TRUE(store->save());
+  }
+  auto store = open_store();
+  EXPECT_EQ(store->get_int("number", -1), 5);
+  EXPECT_EQ(store->get_string("number", "absent"), "absent");
+  EXPECT_EQ(store->get_string("text", "absent"), "5");
+  EXPECT_EQ(store->get_int("text", -1), -1);
+}
+
+TEST_F(SqlitePreferenceStorageTest, HandWrittenRowsThatDoNotFitAreSkippedOneLineEach) {
+  {
+    auto store = open_store();
+    store->set_int("kept", 7);
+    ASSERT_TRUE(store->save());
+  }
+  {
+    Inspector sqlite(file());
+    sqlite.exec("PRAGMA ignore_check_constraints = ON");
+    sqlite.exec(
+        "INSERT INTO prefs VALUES ('fraction', 'float', 1.5), ('quoted', 'int', '3'), "
+        "('number', 'string', 42), ('huge', 'int', 1099511627776), ('bytes', 'string', x'00ff')");
+  }
+  auto store = open_store();
+  EXPECT_THAT(store->entries(), SizeIs(1));
+  EXPECT_EQ(store->get_int("kept"), 7);
+  ASSERT_THAT(log, SizeIs(5));
+  EXPECT_THAT(log, UnorderedElementsAre(HasSubstr("\"fraction\" has the unknown type \"float\""),
+                                        HasSubstr("\"quoted\" holds a text, not an int"),
+                                        HasSubstr("\"number\" holds a number, not a text"),
+                                        HasSubstr("\"huge\" holds a number too large"),
+                                        HasSubstr("\"bytes\" holds raw bytes, not a text")));
+  EXPECT_THAT(names_in(dir), ElementsAre("prefs.sqlite3"));
+}
+
+TEST_F(SqlitePreferenceStorageTest, UnsavedWriteIsLostWhenTheProcessDiesAndSavedOneKept) {
+  const int status = in_child([&] {
+    auto store = open_store();
+    store->set_int("saved", 1);
+    if (!store->save()) _exit(1);
+    store->set_int("unsaved", 2);
+    store->set_int("saved", 9);
+    raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  auto store = open_store();
+  EXPECT_EQ(store->get_int("saved"), 1);
+  EXPECT_FALSE(store->has_key("unsaved"));
+}
+
+namespace {
+
+struct DamageCase {
+  const char* name;
+  // Puts the damaged thing in place of the database file.
+  void (*damage)(const fs::path& file);
+  friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+void fill_with_random_bytes(const fs::path& file) {
+  write_bytes(file, random_bytes(3000));
+  write_bytes(file.string() + "-journal", random_bytes(700));
+}
+
+void truncate_a_saved_database(const fs::path& file) {
+  {
+    PreferenceStore store(std::make_unique<SqlitePreferenceStorage>(file.parent_path()));
+    for (int i = 0; i < 400; ++i) store.set_int("levelData[" + std::to_string(i) + "]", i % 4);
+    ASSERT_TRUE(store.save());
+  }
+  fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void put_a_directory_there(const fs::path& file) {
+  fs::create_directories(file / "inside");
+}
+
+}  // namespace
+
+class DamagedDatabase : public SqlitePreferenceStorageTest,
+                        public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedDatabase, IsKeptAsideWithOneLineAndAFreshStoreBegins) {
+  fs::create_directories(dir);
+  GetParam().damage(file());
+  log.clear();
+  const bool was_file = fs::is_regular_file(file());
+  const std::string damaged_bytes = was_file ? read_bytes(file()) : std::string{};
+
+  auto store = open_store();
+  EXPECT_THAT(store->entries(), SizeIs(0));
+  ASSERT_THAT(log, SizeIs(1));
+  EXPECT_THAT(log[0], HasSubstr("error: preferences: " + file().string() + " is damaged"));
+  EXPECT_THAT(log[0], HasSubstr("starting with fresh settings"));
+
+  fs::path aside;
+  for (const std::string& name : names_in(dir)) {
+    if (name.rfind("prefs.sqlite3.damaged-", 0) == 0 && name.find("-journal") == std::string::npos)
+      aside = dir / name;
+  }
+  ASSERT_FALSE(aside.empty());
+  EXPECT_THAT(aside.filename().string(),
+              MatchesRegex("prefs\\.sqlite3\\.damaged-[0-9]{8}-[0-9]{6}"));
+  EXPECT_THAT(log[0], HasSubstr(aside.filename().string()));
+  if (was_file) {
+    EXPECT_TRUE(read_bytes(aside) == damaged_bytes);
+  } else {
+    EXPECT_TRUE(fs::is_directory(aside / "inside"));
+  }
+  EXPECT_FALSE(fs::exists(file().string() + "-journal"));
+
+  store->set_int("fresh", 1);
+  EXPECT_TRUE(store->save());
+  EXPECT_EQ(open_store()->get_int("fresh"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqlitePreferenceStorage, DamagedDatabase,
+    ::testing::Values(DamageCase{"RandomBytes", fill_with_random_bytes},
+                      DamageCase{"TruncatedDatabase", truncate_a_saved_database},
+                      DamageCase{"DirectoryInItsPlace", put_a_directory_there}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStorageTest, DamagedFileGoesAsideWithoutReplacingAnEarlierOne) {
+  fs::create_directories(dir);
+  write_bytes(dir / "prefs.sqlite3.damaged-20261222-184500", "earlier");
+  write_bytes(dir / "prefs.sqlite3.damaged-20261222-184500-2-journal", "earlier journal");
+  fill_with_random_bytes(file());
+  const std::time_t fixed = 1797965100;  // 2026-12-22 18:45:00 UTC
+
+  PreferenceStore store(std::make_unique<SqlitePreferenceStorage>(dir, [=] { return fixed; }));
+  EXPECT_EQ(read_bytes(dir / "prefs.sqlite3.damaged-20261222-184500"), "earlier");
+  EXPECT_EQ(read_bytes(dir / "prefs.sqlite3.damaged-20261222-184500-2-journal"), "earlier journal");
+  // Compared as truths: a failure would otherwise print kilobytes of noise.
+  EXPECT_TRUE(read_bytes(dir / "prefs.sqlite3.damaged-20261222-184500-3") == random_bytes(3000));
+  EXPECT_TRUE(read_bytes(dir / "prefs.sqlite3.damaged-20261222-184500-3-journal") ==
+              random_bytes(700));
+  ASSERT_THAT(log, SizeIs(1));
+  EXPECT_THAT(log[0], HasSubstr("kept as prefs.sqlite3.damaged-20261222-184500-3,"));
+}
+
+TEST_F(SqlitePreferenceStorageTest, DataDirectoryThatIsAFilePlaysWithoutSaving) {
+  write_bytes(dir, "not a directory");
+
+  auto store = open_store();
+  store->set_int("levelData[0]", 3);
+  EXPECT_FALSE(store->save());
+  EXPECT_FALSE(store->save());
+  ASSERT_THAT(log, SizeIs(1));
+  EXPECT_THAT(log[0], HasSubstr("cannot use " + dir.string() + " as the data directory"));
+  EXPECT_THAT(log[0], HasSubstr("playing without saving progress this run"));
+  EXPECT_EQ(read_bytes(dir), "not a directory");
+}
+
+namespace {
+
+struct ReadOnlyCase {
+  const char* name;
+  bool directory;  // else the file itself
+  friend void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+}  // namespace
+
+class ReadOnlyPlace : public SqlitePreferenceStorageTest,
+                      public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyPlace, KeepsWhatIsStoredAndPlaysWithoutSaving) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions, so nothing is read-only";
+  {
+    auto store = open_store();
+    store->set_int("levelData[0]", 3);
+    ASSERT_TRUE(store->save());
+  }
+  const std::string before = read_bytes(file());
+  fs::permissions(GetParam().directory ? dir : file(),
+                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                      fs::perms::others_read);
+
+  auto store = open_store();
+  EXPECT_EQ(store->get_int("levelData[0]"), 3);
+  store->set_int("levelData[0]", 1);
+  EXPECT_FALSE(store->save());
+  EXPECT_FALSE(store->save());
+  ASSERT_THAT(log, SizeIs(1));
+  EXPECT_THAT(log[0], HasSubstr("is read-only: playing without saving progress this run"));
+  EXPECT_EQ(read_bytes(file()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SqlitePreferenceStorage, ReadOnlyPlace,
+                         ::testing::Values(ReadOnlyCase{"Directory", true},
+                                           ReadOnlyCase{"File", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStorageTest, DamagedFileInAReadOnlyDirectoryStaysWhereItIs) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes through permissions, so nothing is read-only";
+  fs::create_directories(dir);
+  write_bytes(file(), random_bytes(3000));
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+
+  auto store = open_store();
+  EXPECT_FALSE(store->save());
+  ASSERT_THAT(log, SizeIs(1));
+  EXPECT_THAT(log[0],
+              HasSubstr("is damaged (file is not a database) and could not be moved aside"));
+  EXPECT_THAT(names_in(dir), ElementsAre("prefs.sqlite3"));
+  EXPECT_TRUE(read_bytes(file()) == random_bytes(3000));
+}

@@ -1,0 +1,265 @@
+// The level status store: keys, defaults, saved and unsaved writes, migration, advertisements.
+#include "ManagersScene.hpp"
+#include "game/progress/PlayerManager.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace shardsight;
+using game::DateTime;
+using game::LevelData;
+using game::PlayerManager;
+using test::ManagersScene;
+using ::testing::IsEmpty;
+
+namespace {
+
+class PlayerManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::install_preferences(
+        std::make_unique<engine::PreferenceStore>(std::make_unique<test::CountingStorage>(saves)));
+  }
+  engine::PreferenceStore& store() { return engine::preferences(); }
+
+  int saves = 0;
+};
+
+struct Counter {
+  int calls = 0;
+  void Hear() { ++calls; }
+};
+
+}  // namespace
+
+TEST_F(PlayerManagerTest, FreshStoreOpensTheFirstFreePackAndEveryPremiumLevel) {
+  ManagersScene managers(2, 1);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  EXPECT_EQ(player.GetLevelStatus(managers.free(0).levels[0]), 0);
+  EXPECT_EQ(player.GetLevelStatus(managers.free(0).levels[11]), 0);
+  EXPECT_EQ(player.GetLevelStatus(managers.free(1).levels[0]), -1);
+  EXPECT_EQ(player.GetLevelStatus(managers.free(1).levels[11]), -1);
+  for (const LevelData& level : managers.premium(0).levels) {
+    EXPECT_EQ(player.GetLevelStatus(level), 0);
+  }
+  // Start-up reads defaults and writes nothing.
+  EXPECT_THAT(store().entries(), IsEmpty());
+  EXPECT_EQ(saves, 0);
+}
+
+TEST_F(PlayerManagerTest, KeysNameTheLevelByItsNumberAndKind) {
+  ManagersScene managers(2, 1);
+  EXPECT_EQ(PlayerManager::GetLevelStatusKey(managers.free(0).levels[0]), "levelData[0]");
+  EXPECT_EQ(PlayerManager::GetLevelStatusKey(managers.free(1).levels[0]), "levelData[12]");
+  EXPECT_EQ(PlayerManager::GetLevelStatusKey(managers.premium(0).levels[3]), "levelData[3p]");
+  EXPECT_EQ(PlayerManager::GetLevelAdWatchedKey(managers.free(1).levels[0]), "levelAdWatched[12]");
+  EXPECT_EQ(PlayerManager::GetLevelAdWatchedKey(managers.premium(0).levels[3]),
+            "levelAdWatched[3]");
+
+  managers.player->SetLevelStatus(managers.premium(0).levels[3], 2, true);
+  EXPECT_EQ(store().get_int("levelData[3p]", -9), 2);
+  EXPECT_FALSE(store().has_key("levelData[3]"));
+}
+
+TEST_F(PlayerManagerTest, SettingsLiveUnderTheirKeysWithTheirDefaults) {
+  ManagersScene managers(1, 0);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  EXPECT_EQ(player.ThemeIndex.Value(), 1);
+  EXPECT_TRUE(player.SoundsOn.Value());
+  EXPECT_EQ(player.LastLevelKey.Value(), "");
+  EXPECT_EQ(player.LastCrossPromoDate.Value(), (DateTime{.year = 2000, .month = 1, .day = 1}));
+  EXPECT_FALSE(player.CrossPromoInstallClicked.Value());
+  EXPECT_FALSE(player.ShowCrossPromoOnNextMenu());
+  EXPECT_THAT(store().entries(), IsEmpty());
+
+  player.ThemeIndex.Value(3);
+  player.SoundsOn.Value(false);
+  player.LastLevelKey.Value("b11p");
+  player.LastCrossPromoDate.Value(DateTime{.year = 2026, .month = 12, .day = 22, .hour = 18});
+  player.CrossPromoInstallClicked.Value(true);
+  EXPECT_EQ(store().get_string("themeIndex"), "3");
+  EXPECT_EQ(store().get_string("soundsOn"), "False");
+  EXPECT_EQ(store().get_string("lastLevelKey"), "b11p");
+  EXPECT_EQ(store().get_string("lastCrossPromoDate_Quartzel"), "12/22/2026 18:00:00");
+  EXPECT_EQ(store().get_string("crossPromosInstallClicked_Quartzel"), "True");
+  EXPECT_EQ(saves, 5);
+}
+
+TEST_F(PlayerManagerTest, UnsavedStatusWriteShowsAtOnceButSavesRecountsAndRaisesNothing) {
+  ManagersScene managers(2, 0);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  Counter heard;
+  player.OnLevelStatusesChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
+  const int before = player.GetStarCountUpToPack(managers.free(1));
+
+  player.SetLevelStatus(managers.free(0).levels[4], 2, false);
+  EXPECT_EQ(player.GetLevelStatus(managers.free(0).levels[4]), 2);
+  EXPECT_EQ(player.GetStarCountUpToPack(managers.free(1)), before);
+  EXPECT_EQ(player.TotalStarCount(), before);
+  EXPECT_EQ(heard.calls, 0);
+  EXPECT_EQ(saves, 0);
+}
+
+TEST_F(PlayerManagerTest, SavedWriteOfZeroSavesAndRaisesWithoutRecounting) {
+  ManagersScene managers(2, 0);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  Counter heard;
+  player.OnLevelStatusesChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
+  player.SetLevelStatus(managers.free(0).levels[0], 3, false);
+
+  player.SetLevelStatus(managers.free(1).levels[5], 0, true);
+  EXPECT_EQ(player.GetLevelStatus(managers.free(1).levels[5]), 0);
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(heard.calls, 1);
+  // The unsaved three stars are not counted yet: nothing recounted.
+  EXPECT_EQ(player.GetStarCountUpToPack(managers.free(1)), 0);
+}
+
+TEST_F(PlayerManagerTest, SavedSolveSavesOnceRecountsAndRaisesOnce) {
+  ManagersScene managers(2, 0);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  std::vector<int> seen;
+  player.OnLevelStatusesChanged.subscribe(engine::Callback::from(
+      &seen, [&] { seen.push_back(player.GetStarCountUpToPack(managers.free(1))); }));
+
+  player.SetLevelStatus(managers.free(0).levels[0], 2, true);
+  EXPECT_EQ(seen, std::vector<int>{2});
+  EXPECT_EQ(player.TotalStarCount(), 2);
+  EXPECT_EQ(saves, 1);
+}
+
+namespace {
+
+struct MigrationCase {
+  const char* name;
+  std::function<void(engine::PreferenceStore&)> older;
+  engine::PreferenceEntries after;
+  int saves;
+  friend void PrintTo(const MigrationCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Migration : public PlayerManagerTest, public ::testing::WithParamInterface<MigrationCase> {};
+
+}  // namespace
+
+TEST_P(Migration, ConvertsOlderKeysOnceThroughTheSettings) {
+  GetParam().older(store());
+  ManagersScene managers(1, 0);
+  EXPECT_EQ(store().entries(), GetParam().after);
+  EXPECT_EQ(saves, GetParam().saves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerManager, Migration,
+    ::testing::Values(
+        MigrationCase{"NothingOld", [](auto&) {}, {}, 0},
+        MigrationCase{"SoundsOff",
+                      [](auto& s) { s.set_int("sounds", 0); },
+                      {{"sounds", 0}, {"soundsOn", "False"}},
+                      1},
+        MigrationCase{
+            "SoundsOnStaysUnwritten", [](auto& s) { s.set_int("sounds", 1); }, {{"sounds", 1}}, 0},
+        MigrationCase{"SoundsOnAlreadyThere",
+                      [](auto& s) {
+                        s.set_int("sounds", 0);
+                        s.set_string("soundsOn", "True");
+                      },
+                      {{"sounds", 0}, {"soundsOn", "True"}},
+                      0},
+        MigrationCase{"LastLevel",
+                      [](auto& s) { s.set_int("lastLevel", 7); },
+                      {{"lastLevel", 7}, {"lastLevelKey", "b7"}},
+                      1},
+        MigrationCase{"Theme",
+                      [](auto& s) { s.set_int("theme", 4); },
+                      {{"theme", 4}, {"themeIndex", "4"}},
+                      1},
+        MigrationCase{"ThemeIndexWins",
+                      [](auto& s) {
+                        s.set_int("theme", 5);
+                        s.set_string("themeIndex", "3");
+                      },
+                      {{"theme", 5}, {"themeIndex", "3"}},
+                      0},
+        // An old key of the wrong type is not a value to carry over.
+        MigrationCase{
+            "ThemeWrittenAsText", [](auto& s) { s.set_string("theme", "4"); }, {{"theme", "4"}}, 0},
+        MigrationCase{"AllThree",
+                      [](auto& s) {
+                        s.set_int("theme", 2);
+                        s.set_int("sounds", 0);
+                        s.set_int("lastLevel", 30);
+                      },
+                      {{"theme", 2},
+                       {"themeIndex", "2"},
+                       {"sounds", 0},
+                       {"soundsOn", "False"},
+                       {"lastLevel", 30},
+                       {"lastLevelKey", "b30"}},
+                      3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerManagerTest, PremiumLevelsAreAlwaysWatchedNeverGatedAndNeverWritten) {
+  ManagersScene managers(1, 1);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  Counter heard;
+  player.OnLevelAdWatchedChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
+  const LevelData& premium = managers.premium(0).levels[3];
+
+  EXPECT_TRUE(player.GetLevelAdWatched(premium));
+  EXPECT_FALSE(player.IsLevelWithAd(premium));
+  player.SetLevelAdWatched(premium, false);
+  EXPECT_THAT(store().entries(), IsEmpty());
+  EXPECT_EQ(heard.calls, 0);
+  EXPECT_EQ(saves, 0);
+}
+
+TEST_F(PlayerManagerTest, FreeLevelAdIsWatchedOnlyWhenStoredExactlyTrue) {
+  ManagersScene managers(2, 0);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  const LevelData& level = managers.free(1).levels[0];
+  EXPECT_FALSE(player.GetLevelAdWatched(level));
+  store().set_string("levelAdWatched[12]", "true");
+  EXPECT_FALSE(player.GetLevelAdWatched(level));
+  store().set_string("levelAdWatched[12]", "True");
+  EXPECT_TRUE(player.GetLevelAdWatched(level));
+}
+
+TEST_F(PlayerManagerTest, WritingAFreeLevelsAdFlagStoresRaisesAndSaves) {
+  ManagersScene managers(2, 0);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  std::vector<int> savesSeen;
+  player.OnLevelAdWatchedChanged.subscribe(
+      engine::Callback::from(&savesSeen, [&] { savesSeen.push_back(saves); }));
+
+  player.SetLevelAdWatched(managers.free(1).levels[0], true);
+  EXPECT_EQ(store().get_string("levelAdWatched[12]"), "True");
+  EXPECT_TRUE(player.GetLevelAdWatched(managers.free(1).levels[0]));
+  player.SetLevelAdWatched(managers.free(1).levels[0], false);
+  EXPECT_EQ(store().get_string("levelAdWatched[12]"), "False");
+  // Raised before the save, once per write.
+  EXPECT_EQ(savesSeen, (std::vector<int>{0, 1}));
+  EXPECT_EQ(saves, 2);
+}
+
+TEST_F(PlayerManagerTest, NoLevelAsksForAnAdWhileTheSetIsEmpty) {
+  ManagersScene managers(2, 1);
+  managers.start();
+  for (const game::PackData* pack : managers.levels->packsInOrder) {
+    for (const LevelData& level : pack->levels) EXPECT_FALSE(managers.player->IsLevelWithAd(level));
+  }
+}
