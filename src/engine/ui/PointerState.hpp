@@ -5,12 +5,17 @@
 
 namespace shardsight::engine {
 
+class Input;
+
 struct PointerState {
   Vec2 position{0.0f};  // screen pixels, origin bottom-left, y up
   bool down = false;    // pressed during this frame
   bool held = false;    // pressed now
   bool up = false;      // released during this frame
   float wheel = 0.0f;   // wheel notches this frame, positive away from the user
+
+  // This frame of the platform's input: its pointer, or the mouse while nothing is pressed.
+  static PointerState from(const Input& input);
 };
 
 }  // namespace shardsight::engine

@@ -68,10 +68,10 @@ float Text::pixels_per_unit() {
 
 bool Text::update_texture() const {
   const RectTransform* rect = rect_transform();
-  if (!rect || text.empty() || font_path.empty()) return false;
+  if (!rect || text_.empty() || font_path.empty()) return false;
   const float ppu = pixels_per_unit();
   const Rendered wanted{
-      .text = text,
+      .text = text_,
       .font_path = font_path,
       .pixel_size = std::max(1, static_cast<int>(std::lround(font_size * ppu))),
       .wrap_width = wrap ? static_cast<int>(std::lround(rect->rect().width * ppu)) : 0,
@@ -83,12 +83,12 @@ bool Text::update_texture() const {
     Image image;
     try {
       const std::shared_ptr<Font> font = Font::get(font_path, wanted.pixel_size);
-      if (const std::string missing = font->missing_glyphs(text); !missing.empty()) {
+      if (const std::string missing = font->missing_glyphs(text_); !missing.empty()) {
         log_warning(scene_object().name(),
-                    "\"" + text + "\" has characters that " + font_path + " lacks: " + missing);
+                    "\"" + text_ + "\" has characters that " + font_path + " lacks: " + missing);
       }
       const auto lines =
-          LineBreaker::break_lines(text, static_cast<float>(wanted.wrap_width),
+          LineBreaker::break_lines(text_, static_cast<float>(wanted.wrap_width),
                                    [&font](std::string_view s) { return font->measure(s); });
       image = compose(*font, lines, horizontal);
     } catch (const std::exception& e) {

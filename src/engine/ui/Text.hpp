@@ -8,9 +8,11 @@
 
 #include "engine/math/Types.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/TextTarget.hpp"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace shardsight::engine {
 
@@ -19,9 +21,8 @@ class Texture;
 enum class HorizontalAlignment { Left, Center, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
-class Text : public Graphic {
+class Text : public Graphic, public TextTarget {
  public:
-  std::string text;
   // A TrueType file, for example the interface font packaged with the content.
   std::string font_path;
   // The font's size in UI units.
@@ -32,6 +33,10 @@ class Text : public Graphic {
   bool wrap = true;
 
   Text() { raycast_target = false; }
+
+  // UTF-8; "\n" breaks the line.
+  void set_text(std::string text) override { text_ = std::move(text); }
+  const std::string& text() const override { return text_; }
 
   // The size of the rendered text in UI units (it may overflow the rectangle).
   Vec2 rendered_size() const;
@@ -53,6 +58,7 @@ class Text : public Graphic {
   bool update_texture() const;
   static float pixels_per_unit();
 
+  std::string text_;
   mutable Rendered rendered_;
   mutable bool rendered_once_ = false;
   mutable std::shared_ptr<Texture> texture_;

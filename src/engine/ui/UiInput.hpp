@@ -1,7 +1,7 @@
 // Feeds one frame of the pointer to the UI each frame, seen through the main camera.
 //
-// The pointer comes from `source`, which the platform's input adapter provides; a test or a
-// script can provide its own.
+// It sits with the event system, whose drag threshold it applies. The pointer comes from the
+// platform's input unless `source` provides another, as a test or a tool may.
 #pragma once
 
 #include "engine/scene/Component.hpp"
@@ -12,15 +12,20 @@
 
 namespace shardsight::engine {
 
+class EventSystem;
+
 class UiInput : public Component {
  public:
+  // The event system on this object when left empty.
+  EventSystem* event_system = nullptr;
   std::function<PointerState()> source;
-  // Screen pixels the pointer must move before a press becomes a drag.
-  float drag_threshold = 8.0f;
 
+  // Screen pixels a press must move to become a drag: the event system's threshold.
+  float drag_threshold() const;
   const PointerRouter& router() const { return router_; }
 
  protected:
+  void on_create() override;
   void on_update() override;
 
  private:

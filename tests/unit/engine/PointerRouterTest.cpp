@@ -3,11 +3,14 @@
 
 #include "engine/Log.hpp"
 
+#include "engine/platform/Input.hpp"
 #include "engine/scene/Event.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "engine/ui/PointerRouter.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "engine/ui/UiInput.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 
 #include <gtest/gtest.h>
@@ -205,4 +208,32 @@ TEST_F(ListWithButton, AFailingHandlerIsLoggedAndTheNextTapStillWorks) {
   EXPECT_NE(logged.find("broken handler"), std::string::npos);
   EXPECT_NE(logged.find("Button"), std::string::npos);
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ListWithButton, ThePlatformsPointerTapsWithTheEventSystemsThreshold) {
+  SceneObject& events = ui->scene.create_object("EventSystem");
+  events.add_component<EventSystem>().pixel_drag_threshold = 20;
+  events.add_component<UiInput>();
+  Input& in = input();
+  in.set_window_size(UiTestScene::width, UiTestScene::height);
+  // Window pixels count from the top-left.
+  auto frame = [&](Vec2 game, bool held) {
+    in.begin_frame();
+    in.mouse_move(game.x, UiTestScene::height - game.y);
+    in.mouse_button(held);
+    ui->frames(1);
+  };
+  struct Case {
+    float moved;
+    int taps;
+  };
+  for (const Case c : {Case{15, 1}, Case{25, 0}}) {
+    taps = 0;
+    frame(on_button, true);
+    frame(on_button + Vec2{0, c.moved}, true);
+    frame(on_button + Vec2{0, c.moved}, false);
+    EXPECT_EQ(taps, c.taps) << c.moved;
+    content->set_anchored_position({0, 0});
+    view->stop_movement();
+  }
 }

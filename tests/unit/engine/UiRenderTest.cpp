@@ -67,7 +67,7 @@ class SampleCanvas : public ::testing::Test {
           ->sprite = quadrants();
       SceneObject& label = add_widget(canvas, "Label", {.size_delta = {360, 100}});
       text = &label.add_component<Text>();
-      text->text = "Привет";
+      text->set_text("Привет");
       text->font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
       text->font_size = 60;
       text->color = {1, 1, 0, 1};
@@ -146,7 +146,8 @@ TEST_F(SampleCanvas, AWidgetGroupFadesWhatIsBelowIt) {
 
 TEST_F(SampleCanvas, AChangedTextIsRenderedAgain) {
   render();
-  text->text = "";
+  // As the localisation sets it: through the label's text interface.
+  text->scene_object().get_component<TextTarget>()->set_text("");
   Image empty = render();
   for (int x = 10; x < 190; ++x) {
     EXPECT_LT(pixel(empty, {x, 200}).r, 0.02f) << "nothing left of the old text at " << x;
