@@ -19,10 +19,13 @@ RectTransform* Graphic::rect_transform() const {
   return rect_;
 }
 
-void Graphic::on_create() {
-  if (!rect_transform()) {
+const RectTransform* Graphic::drawing_rect() const {
+  const RectTransform* rect = rect_transform();
+  if (!rect && !warned_) {
+    warned_ = true;
     log_warning(scene_object().name(), "widget without a RectTransform is not drawn");
   }
+  return rect;
 }
 
 }  // namespace shardsight::engine

@@ -26,15 +26,17 @@ class Graphic : public Component, public Drawable {
   // widget group above.
   Color drawn_color() const;
 
-  // The rectangle on the widget's object; nullptr when the object has none (nothing is drawn).
+  // The rectangle on the widget's object; nullptr when the object has none.
   RectTransform* rect_transform() const;
 
  protected:
-  void on_create() override;
+  // The rectangle to draw in; without one the widget draws nothing and says so once.
+  const RectTransform* drawing_rect() const;
 
  private:
   Color state_tint_{1.0f};
   mutable RectTransform* rect_ = nullptr;
+  mutable bool warned_ = false;
 };
 
 }  // namespace shardsight::engine

@@ -67,7 +67,7 @@ float Text::pixels_per_unit() {
 }
 
 bool Text::update_texture() const {
-  const RectTransform* rect = rect_transform();
+  const RectTransform* rect = drawing_rect();
   if (!rect || text_.empty() || font_path.empty()) return false;
   const float ppu = pixels_per_unit();
   const Rendered wanted{
@@ -82,15 +82,19 @@ bool Text::update_texture() const {
     rendered_once_ = true;
     Image image;
     try {
-      const std::shared_ptr<Font> font = Font::get(font_path, wanted.pixel_size);
-      if (const std::string missing = font->missing_glyphs(text_); !missing.empty()) {
+      if (!font_ || font_->path() != font_path || font_->pixel_size() != wanted.pixel_size) {
+        font_.reset();
+        font_ = Font::get(font_path, wanted.pixel_size);
+      }
+      const Font& font = *font_;
+      if (const std::string missing = font.missing_glyphs(text_); !missing.empty()) {
         log_warning(scene_object().name(),
                     "\"" + text_ + "\" has characters that " + font_path + " lacks: " + missing);
       }
       const auto lines =
           LineBreaker::break_lines(text_, static_cast<float>(wanted.wrap_width),
-                                   [&font](std::string_view s) { return font->measure(s); });
-      image = compose(*font, lines, horizontal);
+                                   [&font](std::string_view s) { return font.measure(s); });
+      image = compose(font, lines, horizontal);
     } catch (const std::exception& e) {
       log_error(scene_object().name(), e.what());
     }

@@ -16,6 +16,7 @@
 
 namespace shardsight::engine {
 
+class Font;
 class Texture;
 
 enum class HorizontalAlignment { Left, Center, Right };
@@ -61,6 +62,7 @@ class Text : public Graphic, public TextTarget {
   std::string text_;
   mutable Rendered rendered_;
   mutable bool rendered_once_ = false;
+  mutable std::shared_ptr<Font> font_;  // kept, so that a changing text does not reopen it
   mutable std::shared_ptr<Texture> texture_;
 };
 

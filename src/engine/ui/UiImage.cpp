@@ -7,7 +7,7 @@
 namespace shardsight::engine {
 
 void UiImage::draw(DrawList& list) const {
-  const RectTransform* rect = rect_transform();
+  const RectTransform* rect = drawing_rect();
   const Color c = drawn_color();
   if (!rect || c.a <= 0.0f) return;
   const std::array<Vec3, 4> corners = rect->world_corners();

@@ -145,11 +145,51 @@ TEST_F(SampleCanvas, AWidgetGroupFadesWhatIsBelowIt) {
 }
 
 TEST_F(SampleCanvas, AChangedTextIsRenderedAgain) {
-  render();
+  // Columns of the label's middle band that show glyphs.
+  auto lit_columns = [](const Image& frame) {
+    int lit = 0;
+    for (int x = 10; x < 190; ++x) {
+      bool any = false;
+      for (int y = 185; y < 215 && !any; ++y) any = pixel(frame, {x, y}).r > 0.5f;
+      lit += any ? 1 : 0;
+    }
+    return lit;
+  };
+  const int long_word = lit_columns(render());
   // As the localisation sets it: through the label's text interface.
-  text->scene_object().get_component<TextTarget>()->set_text("");
-  Image empty = render();
-  for (int x = 10; x < 190; ++x) {
-    EXPECT_LT(pixel(empty, {x, 200}).r, 0.02f) << "nothing left of the old text at " << x;
-  }
+  TextTarget& label = *text->scene_object().get_component<TextTarget>();
+  label.set_text("Да");
+  const int short_word = lit_columns(render());
+  EXPECT_GT(short_word, 0);
+  EXPECT_LT(short_word, long_word / 2);
+  label.set_text("");
+  EXPECT_EQ(lit_columns(render()), 0);
+}
+
+TEST_F(SampleCanvas, LabelsAlignAndWrapInTheirRectangle) {
+  // The label's rectangle runs from pixel 10 to 190 and from 175 to 225.
+  struct Span {
+    int left = 1000, right = -1, bottom = 1000, top = -1;
+  };
+  auto lit = [](const Image& frame) {
+    Span s;
+    for (int y = 150; y < 250; ++y) {
+      for (int x = 0; x < 200; ++x) {
+        if (pixel(frame, {x, y}).r < 0.5f) continue;
+        s = {std::min(s.left, x), std::max(s.right, x), std::min(s.bottom, y), std::max(s.top, y)};
+      }
+    }
+    return s;
+  };
+  text->horizontal = HorizontalAlignment::Left;
+  EXPECT_NEAR(lit(render()).left, 10, 3) << "left";
+  text->horizontal = HorizontalAlignment::Right;
+  EXPECT_NEAR(lit(render()).right, 190, 3) << "right";
+
+  text->horizontal = HorizontalAlignment::Center;
+  const Span one_line = lit(render());
+  text->set_text("Привет Привет");  // too wide for one line of 180 pixels
+  const Span wrapped = lit(render());
+  EXPECT_LT(wrapped.right - wrapped.left, 180) << "kept inside the width";
+  EXPECT_GT(wrapped.top - wrapped.bottom, (one_line.top - one_line.bottom) * 2) << "two lines";
 }
