@@ -3,6 +3,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "game/catalogue/LevelsManager.hpp"
+#include "game/look/ThemeManager.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <stdexcept>
@@ -16,6 +17,7 @@ struct Found {
   engine::SceneObject* managersObject = nullptr;
   game::PlayerManager* playerManager = nullptr;
   game::LevelsManager* levelsManager = nullptr;
+  game::ThemeManager* themeManager = nullptr;
 };
 
 Found found;
@@ -40,7 +42,8 @@ void Managers::Find() {
   found = Found{.generation = scene->generation(),
                 .managersObject = object,
                 .playerManager = object->get_component<game::PlayerManager>(),
-                .levelsManager = object->get_component<game::LevelsManager>()};
+                .levelsManager = object->get_component<game::LevelsManager>(),
+                .themeManager = object->get_component<game::ThemeManager>()};
 }
 
 engine::SceneObject& Managers::managersObject() {
@@ -56,6 +59,11 @@ game::PlayerManager& Managers::PlayerManager() {
 game::LevelsManager& Managers::LevelsManager() {
   Find();
   return Require(found.levelsManager, "LevelsManager");
+}
+
+game::ThemeManager& Managers::ThemeManager() {
+  Find();
+  return Require(found.themeManager, "ThemeManager");
 }
 
 }  // namespace shardsight::game

@@ -11,6 +11,7 @@ namespace shardsight::game {
 
 class PlayerManager;
 class LevelsManager;
+class ThemeManager;
 
 // Finds the object in the active scene on first use and keeps it; a new scene (told by its
 // generation) is searched afresh. Each accessor throws when what it names is not there.
@@ -21,6 +22,7 @@ class Managers {
   static engine::SceneObject& managersObject();
   static game::PlayerManager& PlayerManager();
   static game::LevelsManager& LevelsManager();
+  static game::ThemeManager& ThemeManager();
 
  private:
   static void Find();

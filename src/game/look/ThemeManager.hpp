@@ -1,0 +1,36 @@
+// Owns the themes, knows the current one from the stored theme number, and repaints what is not
+// a widget: the camera background, the tutorial trail and the effect material.
+#pragma once
+
+#include "engine/scene/Component.hpp"
+#include "game/look/Theme.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace shardsight::engine {
+class Material;
+class TrailRenderer;
+}  // namespace shardsight::engine
+
+namespace shardsight::game {
+
+class ThemeManager : public engine::Component {
+ public:
+  std::vector<Theme> themes;
+  engine::TrailRenderer* tutorialTrail = nullptr;
+  std::shared_ptr<engine::Material> effectMaterial;
+
+  // The stored number folded into the list, so that a number from a build with more themes
+  // still shows a theme.
+  const Theme& CurrentTheme() const;
+  void NextTheme();
+
+ protected:
+  void on_start() override { ResetGraphics(); }
+
+ private:
+  void ResetGraphics();
+};
+
+}  // namespace shardsight::game
