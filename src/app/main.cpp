@@ -1,14 +1,23 @@
-// Shardsight's entry point.
+// Shardsight's entry point: the command line, then the run.
+#include "app/GameRun.hpp"
+#include "app/Options.hpp"
+
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::puts("shardsight 0.1.0");
-      return 0;
-    }
+  using namespace shardsight::app;
+  const ParsedOptions parsed = parse_options(argc, argv);
+  if (parsed.options.help) {
+    std::fputs(usage_text(), stdout);
+    return 0;
   }
-  std::puts("usage: shardsight [--help] [--version]");
-  return 0;
+  if (parsed.options.version) {
+    std::puts(version_text());
+    return 0;
+  }
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "shardsight: %s (see --help)\n", parsed.error.c_str());
+    return kUsageExitCode;
+  }
+  return run_game(parsed.options);
 }

@@ -25,15 +25,22 @@ engine::Quat DrawIntroTarget(const LevelData& level) {
   const int yMagnitude = draw.range(30, d.B);
   const int ySign = draw.range(0, 2) == 0 ? 1 : -1;
   const int roll = draw.range(-d.Z, d.Z);
-  engine::Quat target = engine::euler_to_rotation(
-      {static_cast<float>(xMagnitude * xSign + 180), static_cast<float>(yMagnitude * ySign),
-       static_cast<float>(roll + 180)});
+  engine::Quat target = engine::euler_to_rotation({static_cast<float>(xMagnitude * xSign + 180),
+                                                   static_cast<float>(yMagnitude * ySign),
+                                                   static_cast<float>(roll + 180)});
   if (!level.isPremium) {
     switch (level.idInGroup()) {
-      case 0: target = engine::euler_to_rotation({180, 45, 180}); break;
-      case 1: target = engine::euler_to_rotation({360, 0, 180}); break;
-      case 2: target = engine::euler_to_rotation({180, 0, 180}); break;
-      default: break;
+      case 0:
+        target = engine::euler_to_rotation({180, 45, 180});
+        break;
+      case 1:
+        target = engine::euler_to_rotation({360, 0, 180});
+        break;
+      case 2:
+        target = engine::euler_to_rotation({180, 0, 180});
+        break;
+      default:
+        break;
     }
   }
   return target;

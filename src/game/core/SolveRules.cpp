@@ -23,8 +23,8 @@ int StarsForDuration(float levelDuration) {
 std::string FormatLevelDuration(float levelDuration) {
   const int minutes = static_cast<int>(levelDuration / 60.0f);
   const int seconds = static_cast<int>(levelDuration) % 60;
-  return std::to_string(minutes) + "\u2032 " + (seconds < 10 ? "0" : "") +
-         std::to_string(seconds) + "\u2033";
+  return std::to_string(minutes) + "\u2032 " + (seconds < 10 ? "0" : "") + std::to_string(seconds) +
+         "\u2033";
 }
 
 }  // namespace shardsight::game

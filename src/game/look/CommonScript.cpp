@@ -39,7 +39,9 @@ void CommonScript::on_destroy() {
   if (instance() == this) instance() = nullptr;
 }
 
-void CommonScript::on_start() { playMusic(); }
+void CommonScript::on_start() {
+  playMusic();
+}
 
 void CommonScript::playMusic() {
   if (!Managers::PlayerManager().SoundsOn.Value()) return;
@@ -47,7 +49,9 @@ void CommonScript::playMusic() {
   audioSource[0]->play();
 }
 
-void CommonScript::StopMusic() { audioSource.at(0)->stop(); }
+void CommonScript::StopMusic() {
+  audioSource.at(0)->stop();
+}
 
 void CommonScript::playSound(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
   if (!Managers::PlayerManager().SoundsOn.Value()) return;

@@ -1,0 +1,78 @@
+// The state dump of --dump-state.
+#include "app/StateDump.hpp"
+
+#include "engine/math/Euler.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/catalogue/Managers.hpp"
+#include "game/core/GameController.hpp"
+#include "game/menu/MenuScrollView.hpp"
+#include "game/progress/PlayerManager.hpp"
+#include "scene/GameScene.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace shardsight::app {
+
+using game::Managers;
+using nlohmann::ordered_json;
+
+std::string state_dump_json(const scene::GameScene& game) {
+  game::GameController& controller = game.controller();
+  game::PlayerManager& player = Managers::PlayerManager();
+  game::LevelsManager& levels = Managers::LevelsManager();
+  const game::MenuScrollView& menu = game.menu();
+
+  ordered_json dump;
+  dump["screen"] = menu.scene_object().active_in_hierarchy() ? "menu" : "game";
+  if (controller.polyImage && controller.currentLevel) {
+    const engine::Vec3 e = engine::rotation_to_euler(controller.polyImage->transform().rotation());
+    dump["level"] = {{"key", game::MenuScrollView::GetLevelKey(*controller.currentLevel)},
+                     {"solved", controller.solved},
+                     {"intro", controller.intro},
+                     {"euler", {e.x, e.y, e.z}},
+                     {"duration", controller.levelDuration}};
+  } else {
+    dump["level"] = nullptr;
+  }
+  ordered_json statuses = ordered_json::object();
+  ordered_json packs = ordered_json::array();
+  for (const game::PackData* pack : levels.packsInOrder) {
+    const bool premium = dynamic_cast<const game::PremiumPackData*>(pack) != nullptr;
+    for (const game::LevelData& level : pack->levels) {
+      statuses[game::MenuScrollView::GetLevelKey(level)] = player.GetLevelStatus(level);
+    }
+    packs.push_back({{"kind", premium ? "premium" : "free"},
+                     {"id", pack->id},
+                     {"folder", pack->folderName},
+                     {"target", player.GetTargetStars(*pack)},
+                     {"starsBefore", player.GetStarCountUpToPack(*pack)},
+                     {"open", player.IsPackUnlocked(*pack)},
+                     {"completed", player.IsPackCompleted(*pack)}});
+  }
+  dump["statuses"] = std::move(statuses);
+  dump["packs"] = std::move(packs);
+  dump["totalStars"] = player.TotalStarCount();
+  dump["settings"] = {{"themeIndex", player.ThemeIndex.Value()},
+                      {"soundsOn", player.SoundsOn.Value()},
+                      {"lastLevelKey", player.LastLevelKey.Value()}};
+  ordered_json created = ordered_json::array();
+  for (const auto& [key, item] : menu.menuItems) created.push_back(key);
+  dump["menu"] = {{"contentHeight", menu.scrollArea->content->size_delta().y},
+                  {"scroll", menu.scrollArea->vertical_normalized_position()},
+                  {"created", std::move(created)}};
+  return dump.dump(2);
+}
+
+void write_state_dump(const std::string& path, const scene::GameScene& game) {
+  std::ofstream out(path);
+  out << state_dump_json(game) << '\n';
+  if (!out) throw std::runtime_error("cannot write the state dump " + path);
+}
+
+}  // namespace shardsight::app

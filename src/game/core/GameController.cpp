@@ -1,0 +1,216 @@
+// The game screen's level flow, start-up, per-frame dispatch and side panels.
+#include "game/core/GameController.hpp"
+
+#include "engine/math/Euler.hpp"
+#include "engine/math/Random.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/platform/Services.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/catalogue/LevelData.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/catalogue/Managers.hpp"
+#include "game/localization/LString.hpp"
+#include "game/localization/LocalizationManager.hpp"
+#include "game/look/CommonScript.hpp"
+#include "game/menu/MenuScrollView.hpp"
+#include "game/progress/PlayerManager.hpp"
+
+#include <stdexcept>
+
+namespace shardsight::game {
+namespace {
+
+// The store page of the game that the cross-promotion panel offers.
+constexpr const char* kCrossPromoLink = "market://details?id=" SHARDSIGHT_CROSS_PROMO_ID;
+
+GameController*& cached_instance() {
+  static GameController* instance = nullptr;
+  return instance;
+}
+std::uint64_t& cached_generation() {
+  static std::uint64_t generation = 0;
+  return generation;
+}
+
+}  // namespace
+
+GameController& GameController::i() {
+  engine::Scene* scene = engine::Scene::active();
+  if (!scene) throw std::logic_error("there is no scene to find the GameController in");
+  if (!cached_instance() || cached_generation() != scene->generation()) {
+    engine::SceneObject* object = scene->find_with_tag("GameController");
+    GameController* found = object ? object->get_component<GameController>() : nullptr;
+    if (!found) throw std::logic_error("no object tagged GameController with its component");
+    cached_instance() = found;
+    cached_generation() = scene->generation();
+  }
+  return *cached_instance();
+}
+
+void GameController::on_destroy() {
+  if (cached_instance() == this) cached_instance() = nullptr;
+}
+
+void GameController::on_create() {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) throw std::logic_error("the scene has no main camera");
+  const float aspect =
+      static_cast<float>(engine::screen().width) / static_cast<float>(engine::screen().height);
+  camera->set_orthographic_size(3.0f / aspect);
+  cameraWidth = aspect * camera->orthographic_size() * 2.0f;
+  cameraHeight = camera->orthographic_size() * 2.0f;
+  engine::input().set_multi_touch_enabled(false);
+  btnBack->set_active(false);
+  btnMenu->set_active(false);
+  btnHelp->set_active(false);
+  objSettingsAndroid->set_active(true);
+  objSettingsButton->set_active(false);
+}
+
+void GameController::on_start() {
+  menuScrollView->ResetMenuItems();
+  menuScrollView->ResetMenuScrollPosition();
+  menuScrollView->RecalculateVisibleMenuItems();
+  resultText->scene_object().set_active(false);
+  objResultStars->set_active(false);
+  const LevelData& first = Managers::LevelsManager().freePacks.at(0)->levels.at(0);
+  if (Managers::PlayerManager().GetLevelStatus(first) == 0) StartLevel(first);
+}
+
+void GameController::StartLevel(const LevelData& level) {
+  currentLevel = &level;
+  menuScrollView->SetLastLevel(level);
+  transition_.stop();
+  transition_ = start_routine(ShowGame(true));
+}
+
+void GameController::MenuClicked() {
+  transition_.stop();
+  transition_ = start_routine(ShowMenu());
+}
+
+void GameController::LoadLevel() {
+  if (polyImage) scene().destroy(*polyImage);
+  polyImage = &scene().instantiate(currentLevel->GetPolyObject(), &scene_object());
+  polyImage->transform().set_position({0, 0, 0});
+  polyImage->transform().set_rotation(engine::identity_rotation);
+  SplitMesh(*polyImage);
+  polyImage->transform().set_rotation(engine::euler_to_rotation({180, 0, 180}));
+  defaultRotation = engine::rotation_to_euler(polyImage->transform().rotation());
+  defaultQuat = polyImage->transform().rotation();
+}
+
+void GameController::InitObjects() {
+  polyTriangles.clear();
+  polyTrianglesPos.clear();
+  for (std::size_t c = 0; c < polyImage->child_count(); ++c) {
+    SceneObject& piece = polyImage->child(c);
+    polyTriangles.push_back(&piece);
+    const float r = engine::random().range(-1.5f, 1.5f);
+    engine::Transform& t = piece.transform();
+    // Along the piece's own depth axis, by world units whatever the scale.
+    t.set_position(t.position() + t.rotation() * engine::Vec3{0, 0, -1} * r);
+    polyTrianglesPos.push_back(t.local_position());
+  }
+}
+
+void GameController::on_update() {
+  if (engine::input().back_pressed_this_frame()) {
+    if (btnMenu->active_in_hierarchy() || btnBack->active_in_hierarchy()) {
+      MenuClicked();
+    } else {
+      ShowQuit();
+    }
+  }
+  if (polyImage) {
+    UpdateGameInput();
+    UpdateFacing();
+    CheckSolve();
+    UpdateTutorial();
+  }
+}
+
+void GameController::ToggleSounds() {
+  PlayerSetting<bool>& soundsOn = Managers::PlayerManager().SoundsOn;
+  const bool wasOn = soundsOn.Value();
+  soundsOn.Value(!wasOn);
+  if (wasOn) {
+    CommonScript::i().StopMusic();
+  } else {
+    CommonScript::i().playMusic();
+  }
+}
+
+void GameController::ShowMoreStars(int starsNeeded, std::function<void()> handler) {
+  handleUnlockClicked = std::move(handler);
+  std::string text = LocalizationManager::i().GetText(LString::MORE_STARS);
+  const std::string placeholder = "[X]";
+  const std::string number = std::to_string(starsNeeded);
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + number.size())) {
+    text.replace(at, placeholder.size(), number);
+  }
+  moreStarsText->set_text(text);
+  objMoreStars->set_active(true);
+}
+
+void GameController::UnlockLevelClicked() {
+  HideMoreStars();
+  if (handleUnlockClicked) handleUnlockClicked();
+}
+
+void GameController::HideMoreStars() {
+  objMoreStars->set_active(false);
+}
+
+void GameController::ShowCrossPromo() {
+  objCrossPromo->set_active(true);
+}
+
+void GameController::DismissCrossPromo() {
+  CommonScript::i().CustomAnal("CrossPromo",
+                               {{"action", std::string{"dismissed"}},
+                                {"theme", Managers::PlayerManager().ThemeIndex.Value()}});
+  HideCrossPromo();
+}
+
+void GameController::HideCrossPromo() {
+  objCrossPromo->set_active(false);
+}
+
+void GameController::OpenCrossPromoLink() {
+  CommonScript::i().CustomAnal("CrossPromo",
+                               {{"action", std::string{"clicked"}},
+                                {"theme", Managers::PlayerManager().ThemeIndex.Value()}});
+  Managers::PlayerManager().CrossPromoInstallClicked.Value(true);
+  HideCrossPromo();
+  engine::services().open_url(kCrossPromoLink);
+}
+
+void GameController::ShowSettings() {
+  objSettings->set_active(true);
+}
+void GameController::HideSettings() {
+  objSettings->set_active(false);
+}
+void GameController::ShowNoInternet() {
+  objNoInternet->set_active(true);
+}
+void GameController::HideNoInternet() {
+  objNoInternet->set_active(false);
+}
+void GameController::ShowQuit() {
+  objQuit->set_active(true);
+}
+void GameController::HideQuit() {
+  objQuit->set_active(false);
+}
+void GameController::Quit() {
+  engine::services().quit();
+}
+
+}  // namespace shardsight::game

@@ -1,0 +1,156 @@
+// The game screen: level flow, splitting, turning, solve detection, the animations and panels.
+//
+// Sits on the object tagged "GameController"; the level object is made a child of that object.
+// Every reference below marked "scene" is filled by the scene assembly before the scene loads.
+#pragma once
+
+#include "engine/math/Types.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/GameTime.hpp"
+#include "engine/scene/Routine.hpp"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace shardsight::engine {
+class AudioClip;
+class UiImage;
+class Material;
+class RectTransform;
+class SceneObject;
+class Text;
+class TrailRenderer;
+class WidgetGroup;
+}  // namespace shardsight::engine
+
+namespace shardsight::game {
+
+class LevelData;
+class MenuScrollView;
+
+class GameController : public engine::Component {
+ public:
+  using SceneObject = engine::SceneObject;
+
+  // The singleton, found by its tag on first use.
+  static GameController& i();
+
+  // Scene references.
+  engine::RectTransform* tutorialBounds = nullptr;
+  engine::UiImage* tutorialHand = nullptr;
+  engine::TrailRenderer* tutorialTrail = nullptr;
+  std::array<SceneObject*, 3> starEffects{};
+  SceneObject* btnBack = nullptr;
+  SceneObject* btnSounds = nullptr;
+  SceneObject* btnMenu = nullptr;
+  SceneObject* btnHelp = nullptr;
+  engine::WidgetGroup* fadeGroup = nullptr;
+
+  // The current level's pieces and their scattered local positions, in child order.
+  std::vector<SceneObject*> polyTriangles;
+  std::vector<engine::Vec3> polyTrianglesPos;
+  engine::Vec3 defaultRotation{0.0f};
+  SceneObject* polyImage = nullptr;
+  engine::Quat defaultQuat = engine::identity_rotation;
+  bool solved = false;
+  bool intro = false;
+
+  std::array<std::shared_ptr<engine::AudioClip>, 3> sndStar;
+  std::shared_ptr<engine::AudioClip> sndSolve;
+  std::shared_ptr<engine::AudioClip> sndWin;
+  SceneObject* objEffect = nullptr;
+  const LevelData* currentLevel = nullptr;
+  std::shared_ptr<engine::Material> polygonMaterial;
+  float cameraWidth = 0.0f;
+  float cameraHeight = 0.0f;
+  engine::RectTransform* imageBounds = nullptr;
+  MenuScrollView* menuScrollView = nullptr;
+  float levelDuration = 0.0f;
+  engine::Text* resultText = nullptr;
+  SceneObject* objResultStars = nullptr;
+  std::array<SceneObject*, 3> objStar{};
+  engine::Text* levelDurationText = nullptr;
+  engine::RoutineHandle introRoutine;
+  SceneObject* objMoreStars = nullptr;
+  engine::Text* moreStarsText = nullptr;
+  SceneObject* objQuit = nullptr;
+  SceneObject* objCrossPromo = nullptr;
+  SceneObject* objSettings = nullptr;
+  SceneObject* objNoInternet = nullptr;
+  SceneObject* objSettingsButton = nullptr;
+  SceneObject* objSettingsAndroid = nullptr;
+  bool helpUsed = false;
+  float timeCounter = 0.0f;
+  engine::Vec2 touchPos{-1.0f, -1.0f};
+  engine::Vec2 lastTouchPos{-1.0f, -1.0f};
+  float touchDeltaX = 0.0f;
+  float touchDeltaY = 0.0f;
+  float levelAccX = 0.0f;
+  float levelAccY = 0.0f;
+  float gameSensitivity = 170.0f;
+  float solvedTime = 0.0f;
+  float solveDelay = 0.0f;
+  bool animateHelp = false;
+  std::array<int, 3> vertOrder{0, 1, 2};
+  std::function<void()> handleUnlockClicked;
+
+  // Level flow.
+  void StartLevel(const LevelData& level);
+  void MenuClicked();
+  void HelpClicked() {}
+  void UseHelp() {}
+
+  // Panels and switches, invoked by the screen's controls.
+  void ToggleSounds();
+  void ShowMoreStars(int starsNeeded, std::function<void()> handleUnlockClicked);
+  void UnlockLevelClicked();
+  void HideMoreStars();
+  void ShowCrossPromo();
+  void DismissCrossPromo();
+  void HideCrossPromo();
+  void OpenCrossPromoLink();
+  void ShowSettings();
+  void HideSettings();
+  void ShowNoInternet();
+  void HideNoInternet();
+  void ShowQuit();
+  void HideQuit();
+  void Quit();
+
+  // The routine factories.
+  engine::Routine ShowGame(bool fadeIn);
+  engine::Routine ShowMenu();
+  engine::Routine FadeIn(float duration);
+  engine::Routine FadeOut(float duration);
+  engine::Routine AnimateIntro();
+  engine::Routine AnimateSolve();
+  engine::Routine AnimateHelp();
+
+ protected:
+  void on_create() override;
+  void on_start() override;
+  void on_update() override;
+  void on_destroy() override;
+
+ private:
+  friend class GameControllerTest;
+
+  void LoadLevel();
+  void InitObjects();
+  void SplitMesh(SceneObject& objMesh);
+  void UpdateGameInput();
+  void ApplyTutorialInput();
+  void UpdateTutorial();
+  void UpdateFacing();
+  void CheckSolve();
+  void TurnInWorld(float x, float y);
+  // The frame time, for routines whose progress counter is called `time`.
+  float time_delta() const { return time().delta(); }
+
+  // Overlapping transitions: the newest one wins and the older one stops where it is.
+  engine::RoutineHandle transition_;
+};
+
+}  // namespace shardsight::game

@@ -1,0 +1,24 @@
+// Shows the sound-off marker exactly while sounds are off.
+#pragma once
+
+#include "engine/scene/Component.hpp"
+
+namespace shardsight::engine {
+class UiImage;
+}
+
+namespace shardsight::game {
+
+class SoundToggle : public engine::Component {
+ public:
+  engine::UiImage* image = nullptr;
+
+  void ResetUI();
+
+ protected:
+  void on_create() override;
+  void on_enable() override;
+  void on_disable() override;
+};
+
+}  // namespace shardsight::game

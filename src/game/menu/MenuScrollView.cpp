@@ -1,0 +1,150 @@
+// The level menu's virtualised list.
+#include "game/menu/MenuScrollView.hpp"
+
+#include "engine/platform/Screen.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "game/catalogue/LevelData.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/catalogue/Managers.hpp"
+#include "game/catalogue/PackData.hpp"
+#include "game/catalogue/PremiumPackData.hpp"
+#include "game/menu/LevelBtn.hpp"
+#include "game/menu/Separator.hpp"
+#include "game/progress/PlayerManager.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace shardsight::game {
+namespace {
+
+constexpr float kFirstOffset = 250.0f;
+constexpr float kSeparatorHeight = 60.0f;
+constexpr float kRowPitch = 245.0f;
+constexpr float kColumnX = 107.0f;
+
+}  // namespace
+
+engine::Event MenuScrollView::OnResetMenu;
+
+void MenuScrollView::on_create() {
+  gameCamera = engine::Camera::main();
+  scrollArea = scene_object().get_component<engine::ScrollView>();
+  OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
+}
+
+void MenuScrollView::on_destroy() {
+  OnResetMenu.unsubscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
+}
+
+std::string MenuScrollView::GetLevelKey(const LevelData& level) {
+  return "b" + std::to_string(level.idInGroup()) + (level.isPremium ? "p" : "");
+}
+
+std::string MenuScrollView::GetSeparatorKey(const PackData& pack) {
+  return "s" + std::to_string(pack.id) +
+         ((dynamic_cast<const PremiumPackData*>(&pack) != nullptr) ? "p" : "");
+}
+
+void MenuScrollView::ResetMenuItems() {
+  float cursor = kFirstOffset;
+  for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
+    if (pack->id != 0) cursor += InsertSeparator(*pack, cursor);
+    cursor += InsertPack(*pack, cursor);
+  }
+  scrollArea->content->set_size_delta({0.0f, cursor});
+}
+
+float MenuScrollView::InsertPack(const PackData& pack, float cursor) {
+  for (const LevelData& level : pack.levels) {
+    const LevelData* shown = &level;
+    auto instantiate = [this, shown]() {
+      engine::SceneObject& item =
+          scene().instantiate(levelBtnTemplate, &scrollArea->content->scene_object());
+      LevelBtn& button = *item.get_component<LevelBtn>();
+      button.Init(*shown);
+      return button.uiRect;
+    };
+    const float x = level.idInPack % 2 == 1 ? kColumnX : -kColumnX;
+    const float y = -(static_cast<float>(level.idInPack / 2) * kRowPitch + cursor);
+    PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate, {x, y, 0.0f}, kRowPitch);
+  }
+  return static_cast<float>(static_cast<int>(pack.levels.size()) / 2 * static_cast<int>(kRowPitch));
+}
+
+float MenuScrollView::InsertSeparator(const PackData& pack, float cursor) {
+  const PackData* shown = &pack;
+  auto instantiate = [this, shown]() {
+    engine::SceneObject& item =
+        scene().instantiate(separatorTemplate, &scrollArea->content->scene_object());
+    item.get_component<Separator>()->Init(*shown);
+    return item.get_component<engine::RectTransform>();
+  };
+  PrepareOrUpdateMenuItem(GetSeparatorKey(pack), instantiate, {0.0f, -cursor, 0.0f},
+                          kSeparatorHeight);
+  return kSeparatorHeight;
+}
+
+void MenuScrollView::PrepareOrUpdateMenuItem(const std::string& key,
+                                             std::function<engine::RectTransform*()> instantiate,
+                                             engine::Vec3 position, float height) {
+  if (auto created = menuItems.find(key); created != menuItems.end()) {
+    created->second->set_local_position(position);
+    return;
+  }
+  uninstantiatedMenuItems[key] = UninstantiatedMenuItem{std::move(instantiate), position, height};
+}
+
+engine::RectTransform* MenuScrollView::InstantiateMenuItem(const std::string& key) {
+  const UninstantiatedMenuItem record = uninstantiatedMenuItems.at(key);
+  engine::RectTransform* item = record.instantiate();
+  menuItems[key] = item;
+  item->set_local_position(record.position);
+  uninstantiatedMenuItems.erase(key);
+  return item;
+}
+
+void MenuScrollView::RecalculateVisibleMenuItems() {
+  const float H = static_cast<float>(engine::screen().height);
+  const float low = H * -0.3f;
+  const float high = H * 1.3f;
+  const engine::Transform& content = scrollArea->content->transform();
+  std::vector<std::string> entering;
+  for (const auto& [key, record] : uninstantiatedMenuItems) {
+    const float top = gameCamera->world_to_screen_point(content.transform_point(record.position)).y;
+    const float bottom =
+        gameCamera->world_to_screen_point(content.transform_point(record.bottomPosition())).y;
+    if (top > low && bottom < high) entering.push_back(key);
+  }
+  for (const std::string& key : entering) InstantiateMenuItem(key);
+  for (const auto& [key, item] : menuItems) {
+    const auto corners = item->world_corners();
+    const float top_left = gameCamera->world_to_screen_point(corners[1]).y;
+    const float bottom_left = gameCamera->world_to_screen_point(corners[0]).y;
+    item->scene_object().set_active(bottom_left < high && top_left > low);
+  }
+}
+
+void MenuScrollView::ResetMenuScrollPosition() {
+  const std::string key = Managers::PlayerManager().LastLevelKey.Value();
+  if (key.empty()) return;
+  if (uninstantiatedMenuItems.contains(key)) InstantiateMenuItem(key);
+  auto found = menuItems.find(key);
+  if (found == menuItems.end()) return;
+  const float a = scrollArea->content->size_delta().y;
+  const float b = found->second->local_position().y;
+  const float c = found->second->rect().height;
+  const float d = scrollArea->viewport->rect().height;
+  const float v = b - c * 0.5f - d * 0.5f;
+  const float t = a == d ? 0.0f : std::clamp((v + a) / (a - d), 0.0f, 1.0f);
+  scrollArea->set_vertical_normalized_position(t);
+}
+
+void MenuScrollView::SetLastLevel(const LevelData& level) {
+  Managers::PlayerManager().LastLevelKey.Value(GetLevelKey(level));
+}
+
+}  // namespace shardsight::game

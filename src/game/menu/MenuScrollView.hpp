@@ -1,0 +1,65 @@
+// The level menu: every pack's header and buttons laid out as pending items, created only when
+// they first come near the screen, then merely shown and hidden as they scroll in and out.
+#pragma once
+
+#include "engine/math/Types.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Event.hpp"
+#include "engine/scene/Template.hpp"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace shardsight::engine {
+class Camera;
+class RectTransform;
+class ScrollView;
+}  // namespace shardsight::engine
+
+namespace shardsight::game {
+
+class LevelData;
+class PackData;
+
+class MenuScrollView : public engine::Component {
+ public:
+  struct UninstantiatedMenuItem {
+    std::function<engine::RectTransform*()> instantiate;
+    engine::Vec3 position{0.0f};  // top edge; y is 0 at the content's top, negative downwards
+    float height = 0.0f;
+    engine::Vec3 bottomPosition() const { return position - engine::Vec3{0, height, 0}; }
+  };
+
+  // Asks every menu to lay itself out again.
+  static engine::Event OnResetMenu;
+  static void RaiseResetMenuEvent() { OnResetMenu.raise(); }
+
+  engine::Template levelBtnTemplate;
+  engine::Template separatorTemplate;
+  engine::Camera* gameCamera = nullptr;
+  engine::ScrollView* scrollArea = nullptr;
+  // Ordered maps: the visibility pass walks pending keys in a fixed order.
+  std::map<std::string, UninstantiatedMenuItem> uninstantiatedMenuItems;
+  std::map<std::string, engine::RectTransform*> menuItems;
+
+  void ResetMenuItems();
+  void ResetMenuScrollPosition();
+  void RecalculateVisibleMenuItems();
+  void SetLastLevel(const LevelData& level);
+  static std::string GetLevelKey(const LevelData& level);
+  static std::string GetSeparatorKey(const PackData& pack);
+
+  float InsertPack(const PackData& pack, float cursor);
+  float InsertSeparator(const PackData& pack, float cursor);
+  void PrepareOrUpdateMenuItem(const std::string& key,
+                               std::function<engine::RectTransform*()> instantiate,
+                               engine::Vec3 position, float height);
+  engine::RectTransform* InstantiateMenuItem(const std::string& key);
+
+ protected:
+  void on_create() override;
+  void on_destroy() override;
+};
+
+}  // namespace shardsight::game

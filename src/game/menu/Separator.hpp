@@ -1,0 +1,33 @@
+// The header above a pack's buttons: stars counted towards a free pack, or the premium label.
+#pragma once
+
+#include "engine/scene/Component.hpp"
+
+namespace shardsight::engine {
+class UiImage;
+class Text;
+}  // namespace shardsight::engine
+
+namespace shardsight::game {
+
+class PackData;
+
+class Separator : public engine::Component {
+ public:
+  engine::Text* starsText = nullptr;
+  engine::Text* premiumText = nullptr;
+  engine::UiImage* starLockedImage = nullptr;
+  engine::UiImage* starUnlockedImage = nullptr;
+  const PackData* pack = nullptr;
+
+  void Init(const PackData& shown);
+
+ protected:
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  void ResetUI();
+};
+
+}  // namespace shardsight::game

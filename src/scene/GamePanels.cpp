@@ -1,0 +1,181 @@
+// Assembles the side panels (settings, rating, more stars, cross-promotion, no internet, quit)
+// and, above everything, the fade overlay.
+#include "scene/GameScene.hpp"
+
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "engine/ui/WidgetGroup.hpp"
+#include "game/catalogue/Managers.hpp"
+#include "game/core/GameController.hpp"
+#include "game/dialogs/RateUs.hpp"
+#include "game/localization/LString.hpp"
+#include "game/look/SoundToggle.hpp"
+#include "game/look/ThemeManager.hpp"
+#include "game/look/ThemedImage.hpp"
+#include "game/look/ThemedText.hpp"
+#include "scene/UiBuilder.hpp"
+
+#include <string_view>
+
+namespace shardsight::scene {
+
+using engine::Vec2;
+using game::LString;
+using game::Theme;
+
+namespace {
+
+const Vec2 kMiddle{0.5f, 0.5f};
+
+struct Panel {
+  engine::SceneObject& root;
+  engine::SceneObject& box;
+};
+
+// A hidden, input-blocking layer over the screen with a themed box in the middle.
+Panel panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float height,
+            std::string_view title) {
+  engine::UiImage& dim = ui.image(canvas, std::move(name), Place::fill(), "", {0, 0, 0, 0.55f});
+  dim.scene_object().add_component<engine::WidgetGroup>().blocks_input = true;
+  engine::UiImage& box =
+      ui.image(dim.scene_object(), "Box", Place::at(kMiddle, {400, height}), "panel");
+  box.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
+  engine::Text& heading =
+      ui.localized(box.scene_object(), "Title", Place::at({0.5f, 1.0f}, {340, 60}, {0, -24}), title,
+                   {.size = 36.0f, .bold = true});
+  heading.scene_object().add_component<game::ThemedText>();
+  dim.scene_object().set_active(false);
+  return {dim.scene_object(), box.scene_object()};
+}
+
+engine::Button& icon_button(UiBuilder& ui, engine::SceneObject& parent, std::string name,
+                            const Place& place, const std::string& sprite,
+                            std::function<void()> on_click,
+                            Theme::ColorType slot = Theme::ColorType::Foreground) {
+  engine::Button& button =
+      ui.button(parent, std::move(name), place, sprite, engine::Color{1.0f}, std::move(on_click));
+  button.scene_object().add_component<game::ThemedImage>().colorType = slot;
+  return button;
+}
+
+// A pill-shaped button with a localised caption.
+engine::Button& text_button(UiBuilder& ui, engine::SceneObject& parent, std::string name,
+                            const Place& place, std::string_view caption,
+                            std::function<void()> on_click) {
+  engine::Button& button = icon_button(ui, parent, std::move(name), place, "pill",
+                                       std::move(on_click), Theme::ColorType::HeaderButton);
+  engine::Text& text = ui.localized(button.scene_object(), "Caption", Place::fill(), caption,
+                                    {.size = 28.0f, .bold = true}, game::CASE_TYPE::UPPER);
+  text.color = engine::Color{1.0f};
+  return button;
+}
+
+engine::Button& close_button(UiBuilder& ui, engine::SceneObject& box,
+                             std::function<void()> on_click) {
+  return icon_button(ui, box, "Close", Place::at({1, 1}, {52, 52}, {-12, -12}), "close",
+                     std::move(on_click));
+}
+
+}  // namespace
+
+void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
+  game::GameController& c = *controller_;
+
+  Panel more = panel(ui, canvas, "MoreStars", 300, LString::UNLOCK);
+  c.objMoreStars = &more.root;
+  c.moreStarsText =
+      &ui.label(more.box, "Message", Place::at(kMiddle, {340, 110}, {0, 6}), "", {.size = 26.0f});
+  c.moreStarsText->scene_object().add_component<game::ThemedText>();
+  icon_button(ui, more.box, "Unlock", Place::at({0.5f, 0}, {72, 72}, {0, 22}), "next",
+              [&c] { c.UnlockLevelClicked(); });
+  close_button(ui, more.box, [&c] { c.HideMoreStars(); });
+
+  Panel quit = panel(ui, canvas, "Quit", 260, LString::QUIT);
+  c.objQuit = &quit.root;
+  text_button(ui, quit.box, "Yes", Place::at({0.5f, 0}, {140, 60}, {-80, 40}), LString::YES,
+              [&c] { c.Quit(); });
+  text_button(ui, quit.box, "No", Place::at({0.5f, 0}, {140, 60}, {80, 40}), LString::NO,
+              [&c] { c.HideQuit(); });
+
+  Panel promo = panel(ui, canvas, "CrossPromo", 380, LString::NEW_IMAGES);
+  c.objCrossPromo = &promo.root;
+  ui.image(promo.box, "Picture", Place::at(kMiddle, {150, 150}, {0, 10}), "promo");
+  text_button(ui, promo.box, "Install", Place::at({0.5f, 0}, {200, 64}, {0, 30}), LString::INSTALL,
+              [&c] { c.OpenCrossPromoLink(); });
+  close_button(ui, promo.box, [&c] { c.DismissCrossPromo(); });
+
+  Panel offline = panel(ui, canvas, "NoInternet", 300, LString::CURRENTLY_UNAVAILABLE);
+  c.objNoInternet = &offline.root;
+  ui.image(offline.box, "Icon", Place::at(kMiddle, {110, 110}, {0, -10}), "no_internet")
+      .scene_object()
+      .add_component<game::ThemedImage>()
+      .colorType = Theme::ColorType::Foreground;
+  close_button(ui, offline.box, [&c] { c.HideNoInternet(); });
+
+  // The rating panel opens from the settings panel; it is built first so it draws above it.
+  Panel settings = panel(ui, canvas, "Settings", 360, LString::SETTINGS);
+  c.objSettings = &settings.root;
+  Panel rate = panel(ui, canvas, "RateUs", 340, LString::RATE_US);
+  auto& rating = rate.root.add_component<game::RateUs>();
+  rating.imgStar = {content_.sprite("star"), content_.sprite("star_empty")};
+  for (int i = 0; i < 5; ++i) {
+    static constexpr void (game::RateUs::*kSetStars[5])() = {
+        &game::RateUs::Set1Star, &game::RateUs::Set2Star, &game::RateUs::Set3Star,
+        &game::RateUs::Set4Star, &game::RateUs::Set5Star};
+    auto choose = kSetStars[i];
+    rating.btnStar[i] = &icon_button(
+        ui, rate.box, "Star " + std::to_string(i),
+        Place::at(kMiddle, {56, 56}, {static_cast<float>(i - 2) * 64.0f, 20}), "star_empty",
+        [&rating, choose] { (rating.*choose)(); }, Theme::ColorType::Gold);
+  }
+  rating.btnRate = &text_button(ui, rate.box, "Rate", Place::at({0.5f, 0}, {180, 64}, {0, 34}),
+                                LString::RATE, [&rating] { rating.Rate(); })
+                        .scene_object();
+  rating.btnRate->set_active(false);
+  rating.btnClose = &close_button(ui, rate.box, [&rating] { rating.Close(); }).scene_object();
+  engine::Text& thanks = ui.localized(rate.box, "Thanks", Place::at({0.5f, 0}, {340, 64}, {0, 34}),
+                                      LString::THANK_YOU, {.size = 30.0f, .bold = true});
+  thanks.scene_object().add_component<game::ThemedText>();
+  rating.txtThank = &thanks.scene_object();
+  rating.txtThank->set_active(false);
+
+  engine::SceneObject* rate_panel = &rate.root;
+  const float row = 40.0f;
+  engine::Button& theme = icon_button(
+      ui, settings.box, "Theme", Place::at(kMiddle, {84, 84}, {-110, row}), "theme_daylight",
+      [] { game::Managers::ThemeManager().NextTheme(); }, Theme::ColorType::Foreground);
+  auto& theme_icon = theme.scene_object().add_component<game::ThemedImage>();
+  theme_icon.controlColor = false;
+  theme_icon.controlSprite = true;
+  theme_icon.spriteType = Theme::SpriteType::ThemeIcon;
+  engine::Button& sounds =
+      icon_button(ui, settings.box, "Sounds", Place::at(kMiddle, {84, 84}, {0, row}), "sound_on",
+                  [&c] { c.ToggleSounds(); });
+  engine::UiImage& off = ui.image(sounds.scene_object(), "Off", Place::fill(), "sound_off");
+  off.raycast_target = false;
+  off.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::HeaderButton;
+  off.scene_object().add_component<game::SoundToggle>();
+  icon_button(
+      ui, settings.box, "Rate", Place::at(kMiddle, {84, 84}, {110, row}), "star",
+      [rate_panel] { rate_panel->set_active(true); }, Theme::ColorType::Gold);
+  for (auto [caption, x] : {std::pair{LString::THEME, -110.0f}, std::pair{LString::SOUNDS, 0.0f},
+                            std::pair{LString::RATE_US, 110.0f}}) {
+    ui.localized(settings.box, std::string{caption}, Place::at(kMiddle, {120, 36}, {x, row - 70}),
+                 caption, {.size = 20.0f})
+        .scene_object()
+        .add_component<game::ThemedText>();
+  }
+  close_button(ui, settings.box, [&c] { c.HideSettings(); });
+
+  // Above everything: the overlay the transitions fade, which swallows taps while it shows.
+  engine::UiImage& fade = ui.image(canvas, "Fade", Place::fill(), "", {0.03f, 0.03f, 0.06f, 1.0f});
+  auto& group = fade.scene_object().add_component<engine::WidgetGroup>();
+  group.blocks_input = true;
+  fade.scene_object().set_active(false);
+  c.fadeGroup = &group;
+}
+
+}  // namespace shardsight::scene

@@ -1,0 +1,117 @@
+// Assembles the game's one scene: the objects every screen shares, and the level menu.
+#include "scene/GameScene.hpp"
+
+#include "engine/platform/AudioSource.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "engine/ui/UiInput.hpp"
+#include "game/catalogue/Catalogue.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/core/GameController.hpp"
+#include "game/input/AdaptingEventSystemDragThreshold.hpp"
+#include "game/look/CommonScript.hpp"
+#include "game/look/SoundToggle.hpp"
+#include "game/look/ThemeManager.hpp"
+#include "game/look/ThemedImage.hpp"
+#include "game/look/ThemedText.hpp"
+#include "game/menu/MenuScrollView.hpp"
+#include "game/progress/PlayerManager.hpp"
+#include "scene/MenuTemplates.hpp"
+#include "scene/UiBuilder.hpp"
+
+namespace shardsight::scene {
+
+using engine::Vec2;
+using game::Theme;
+
+GameScene::GameScene(std::filesystem::path content) : content_(std::move(content)) {}
+
+GameScene::~GameScene() = default;
+
+void GameScene::build(engine::Scene& scene) {
+  ui_ = std::make_unique<UiBuilder>(scene, content_);
+  UiBuilder& ui = *ui_;
+
+  // Creation follows this order: the camera is there for everything fitted to it, and the
+  // managers are created, and started, before anything that draws progress.
+  engine::SceneObject& camera_object = scene.create_object("Main Camera");
+  camera_object.set_tag("MainCamera");
+  camera_object.transform().set_local_position({0.0f, 0.0f, -10.0f});
+  camera_object.add_component<engine::Camera>();
+
+  engine::SceneObject& managers = scene.create_object("Managers");
+  managers.set_tag("Managers");
+  managers.add_component<game::PlayerManager>();
+  auto& themes = managers.add_component<game::ThemeManager>();
+  auto& levels = managers.add_component<game::LevelsManager>();
+  game::Catalogue catalogue = game::Catalogue::Load();
+  levels.freePacks = std::move(catalogue.freePacks);
+  levels.premiumPacks = std::move(catalogue.premiumPacks);
+  themes.themes = content_.themes();
+  effect_material_ = std::make_shared<engine::Material>(engine::Shading::Multiply, "effect");
+  themes.effectMaterial = effect_material_;
+
+  engine::SceneObject& common = scene.create_object("Common");
+  common.add_component<engine::AudioSource>(engine::AudioSource::Settings{
+      .clip = content_.sound("music"), .loop = true, .volume = 0.45f});
+  common.add_component<engine::AudioSource>();
+  common.add_component<game::CommonScript>();
+
+  engine::SceneObject& events = scene.create_object("EventSystem");
+  events.add_component<engine::EventSystem>();
+  events.add_component<game::AdaptingEventSystemDragThreshold>().Reset();
+  events.add_component<engine::UiInput>();
+
+  engine::SceneObject& controller_object = scene.create_object("GameController");
+  controller_object.set_tag("GameController");
+  controller_ = &controller_object.add_component<game::GameController>();
+
+  engine::SceneObject& canvas = scene.create_object("Canvas");
+  canvas.add_component<engine::Canvas>().rect_transform();
+  build_menu(ui, canvas);
+  build_game_screen(ui, canvas);
+  build_panels(ui, canvas);
+  themes.tutorialTrail = controller_->tutorialTrail;
+}
+
+void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& canvas) {
+  // The scroll view is its own viewport; a clear image lets drags between buttons reach it.
+  engine::UiImage& viewport = ui.image(canvas, "Menu", Place::fill(), "", {1, 1, 1, 0});
+  engine::SceneObject& menu_object = viewport.scene_object();
+  auto& view = menu_object.add_component<engine::ScrollView>();
+  engine::SceneObject& content = ui.rect(
+      menu_object, "Content", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0, 0}});
+  view.content = content.get_component<engine::RectTransform>();
+  view.viewport = viewport.scene_object().get_component<engine::RectTransform>();
+  menu_ = &menu_object.add_component<game::MenuScrollView>();
+  menu_->levelBtnTemplate = MakeLevelButtonTemplate(ui);
+  menu_->separatorTemplate = MakeSeparatorTemplate(ui);
+  view.value_changed.subscribe(
+      engine::Callback::of<&game::MenuScrollView::RecalculateVisibleMenuItems>(menu_));
+
+  engine::Text& title = ui.label(content, "Title", Place::at({0.5f, 1.0f}, {420, 80}, {0, -70}),
+                                 "Shardsight", {.size = 56.0f, .bold = true});
+  title.scene_object().add_component<game::ThemedText>();
+  controller_->menuScrollView = menu_;
+
+  // Shown on the menu only; its marker shows while sounds are off.
+  engine::Button& sounds =
+      ui.button(canvas, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
+                engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
+  sounds.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Foreground;
+  engine::UiImage& off = ui.image(sounds.scene_object(), "Off", Place::fill(), "sound_off");
+  off.raycast_target = false;
+  off.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::HeaderButton;
+  off.scene_object().add_component<game::SoundToggle>();
+  controller_->btnSounds = &sounds.scene_object();
+}
+
+}  // namespace shardsight::scene

@@ -1,0 +1,50 @@
+// Assembles the game's one scene: camera, managers, audio, the menu, the game screen, the panels
+// and the templates, with every reference the components expect filled in.
+#pragma once
+
+#include "scene/ContentLibrary.hpp"
+
+#include <filesystem>
+#include <memory>
+
+namespace shardsight::engine {
+class Material;
+class Scene;
+class SceneObject;
+}  // namespace shardsight::engine
+
+namespace shardsight::game {
+class GameController;
+class MenuScrollView;
+}  // namespace shardsight::game
+
+namespace shardsight::scene {
+
+class UiBuilder;
+
+class GameScene {
+ public:
+  explicit GameScene(std::filesystem::path content);
+  ~GameScene();
+
+  // Builds every object into `scene`; call inside Scene::load. Must outlive the scene, whose
+  // templates build from this content.
+  void build(engine::Scene& scene);
+
+  game::GameController& controller() const { return *controller_; }
+  game::MenuScrollView& menu() const { return *menu_; }
+
+ private:
+  void build_menu(UiBuilder& ui, engine::SceneObject& canvas);
+  void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas);
+  void build_panels(UiBuilder& ui, engine::SceneObject& canvas);
+
+  ContentLibrary content_;
+  // Kept for the templates, which build widgets whenever the menu instantiates them.
+  std::unique_ptr<UiBuilder> ui_;
+  std::shared_ptr<engine::Material> effect_material_;
+  game::GameController* controller_ = nullptr;
+  game::MenuScrollView* menu_ = nullptr;
+};
+
+}  // namespace shardsight::scene

@@ -1,0 +1,123 @@
+// Assembles the game screen: the picture area, the timer and star row, the buttons, the tutorial
+// hand with its trail, the solve effects and the fade overlay's place.
+#include "scene/GameScene.hpp"
+
+#include "engine/render/ParticleBurst.hpp"
+#include "engine/render/TrailRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Animator.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "game/core/GameController.hpp"
+#include "game/localization/LString.hpp"
+#include "game/look/ThemedImage.hpp"
+#include "game/look/ThemedText.hpp"
+#include "scene/UiBuilder.hpp"
+
+namespace shardsight::scene {
+
+using engine::Vec2;
+using game::Theme;
+
+namespace {
+
+void themed(engine::UiImage& image, Theme::ColorType slot) {
+  image.scene_object().add_component<game::ThemedImage>().colorType = slot;
+}
+
+void themed(engine::Text& text, Theme::ColorType slot = Theme::ColorType::Text) {
+  text.scene_object().add_component<game::ThemedText>().colorType = slot;
+}
+
+engine::SceneObject& burst(UiBuilder& ui, engine::SceneObject& parent, std::string name,
+                           const Place& place, const std::shared_ptr<engine::Material>& material,
+                           int count, float speed) {
+  engine::SceneObject& object = ui.rect(parent, std::move(name), place);
+  auto& sparks = object.add_component<engine::ParticleBurst>();
+  sparks.material = material;
+  sparks.texture = ui.content().sprite("sparkle").get();
+  sparks.count = count;
+  sparks.max_speed = speed;
+  sparks.min_speed = speed * 0.3f;
+  object.set_active(false);
+  return object;
+}
+
+}  // namespace
+
+void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas) {
+  game::GameController& c = *controller_;
+  const Vec2 top{0.5f, 1.0f};
+
+  // The picture is fitted into this area, between the top bar and the menu button's place.
+  engine::SceneObject& bounds = ui.rect(
+      canvas, "ImageBounds", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-40, -330}, {0, 5}});
+  c.imageBounds = bounds.get_component<engine::RectTransform>();
+
+  engine::SceneObject& tutorial =
+      ui.rect(canvas, "TutorialBounds", Place::at({0.5f, 0.5f}, {300, 300}));
+  c.tutorialBounds = tutorial.get_component<engine::RectTransform>();
+
+  engine::Button& back = ui.button(canvas, "Back", Place::at({0, 1}, {64, 64}, {20, -20}), "back",
+                                   engine::Color{1.0f}, [&c] { c.MenuClicked(); });
+  themed(*back.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
+  c.btnBack = &back.scene_object();
+
+  engine::Button& settings = ui.button(canvas, "Settings", Place::at({1, 1}, {64, 64}, {-20, -20}),
+                                       "settings", engine::Color{1.0f}, [&c] { c.ShowSettings(); });
+  themed(*settings.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
+  c.objSettingsAndroid = &settings.scene_object();
+  // The other platform's settings button: the same control, kept hidden here.
+  engine::Button& settings_other =
+      ui.button(canvas, "Settings (other)", Place::at({0, 0}, {64, 64}, {20, 20}), "settings",
+                engine::Color{1.0f}, [&c] { c.ShowSettings(); });
+  c.objSettingsButton = &settings_other.scene_object();
+
+  // The timer belongs to the star row, so that both leave with the level.
+  engine::SceneObject& row = ui.rect(canvas, "ResultStars", Place::at(top, {220, 120}, {0, -20}));
+  c.objResultStars = &row;
+  c.levelDurationText = &ui.label(row, "Timer", Place::at(top, {220, 48}, {0, -8}), "0′ 00″",
+                                  {.size = 34.0f, .bold = true});
+  themed(*c.levelDurationText);
+  for (int i = 0; i < 3; ++i) {
+    const Place place = Place::at({0.5f, 0.0f}, {48, 48}, {static_cast<float>(i - 1) * 56.0f, 8});
+    engine::UiImage& star = ui.image(row, "Star " + std::to_string(i), place, "star");
+    themed(star, Theme::ColorType::Gold);
+    star.scene_object().add_component<engine::Animator>();
+    c.objStar[i] = &star.scene_object();
+    c.starEffects[i] =
+        &burst(ui, row, "Star effect " + std::to_string(i), place, effect_material_, 14, 2.0f);
+  }
+
+  c.objEffect = &burst(ui, canvas, "Solve effect", Place::at({0.5f, 0.5f}, {10, 10}),
+                       effect_material_, 40, 4.0f);
+
+  engine::UiImage& hand =
+      ui.image(canvas, "TutorialHand", Place::at({0.5f, 0.5f}, {96, 96}), "hand");
+  hand.raycast_target = false;
+  themed(hand, Theme::ColorType::TutorialHand);
+  auto& trail = hand.scene_object().add_component<engine::TrailRenderer>();
+  trail.start_width = 0.25f;
+  trail.end_width = 0.05f;
+  trail.lifetime = 0.4f;
+  hand.scene_object().set_active(false);
+  c.tutorialHand = &hand;
+  c.tutorialTrail = &trail;
+
+  c.resultText = &ui.localized(canvas, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 190}),
+                               game::LString::WELL_DONE, {.size = 48.0f, .bold = true});
+  themed(*c.resultText);
+
+  engine::Button& menu = ui.button(canvas, "MenuButton", Place::at({0.5f, 0}, {104, 104}, {0, 56}),
+                                   "menu", engine::Color{1.0f}, [&c] { c.MenuClicked(); });
+  themed(*menu.scene_object().get_component<engine::UiImage>(), Theme::ColorType::HeaderButton);
+  c.btnMenu = &menu.scene_object();
+
+  engine::Button& help = ui.button(canvas, "Help", Place::at({1, 0}, {64, 64}, {-20, 20}), "help",
+                                   engine::Color{1.0f}, [&c] { c.HelpClicked(); });
+  c.btnHelp = &help.scene_object();
+}
+
+}  // namespace shardsight::scene

@@ -1,0 +1,18 @@
+// The level menu's two object templates: a level button and a pack header.
+#pragma once
+
+#include "engine/scene/Template.hpp"
+
+namespace shardsight::scene {
+
+class UiBuilder;
+
+// Both templates build from `ui`'s content, which must outlive the scene.
+engine::Template MakeLevelButtonTemplate(UiBuilder& ui);
+engine::Template MakeSeparatorTemplate(UiBuilder& ui);
+
+// A level button's height and the menu's row pitch; the header's height.
+inline constexpr float kLevelButtonHeight = 235.0f;
+inline constexpr float kSeparatorHeight = 60.0f;
+
+}  // namespace shardsight::scene
