@@ -53,7 +53,7 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas) {
 
   // The picture is fitted into this area, between the top bar and the menu button's place.
   engine::SceneObject& bounds = ui.rect(
-      canvas, "ImageBounds", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-40, -330}, {0, 5}});
+      canvas, "ImageBounds", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-40, -400}, {0, 60}});
   c.imageBounds = bounds.get_component<engine::RectTransform>();
 
   engine::SceneObject& tutorial =
@@ -106,14 +106,18 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas) {
   c.tutorialHand = &hand;
   c.tutorialTrail = &trail;
 
-  c.resultText = &ui.localized(canvas, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 190}),
+  c.resultText = &ui.localized(canvas, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 172}),
                                game::LString::WELL_DONE, {.size = 48.0f, .bold = true});
   themed(*c.resultText);
 
-  engine::Button& menu = ui.button(canvas, "MenuButton", Place::at({0.5f, 0}, {104, 104}, {0, 56}),
+  engine::Button& menu = ui.button(canvas, "MenuButton", Place::at({0.5f, 0}, {96, 96}, {0, 48}),
                                    "menu", engine::Color{1.0f}, [&c] { c.MenuClicked(); });
   themed(*menu.scene_object().get_component<engine::UiImage>(), Theme::ColorType::HeaderButton);
   c.btnMenu = &menu.scene_object();
+
+  c.sndSolve = content_.sound("solve");
+  c.sndWin = content_.sound("win");
+  for (int i = 0; i < 3; ++i) c.sndStar[i] = content_.sound("star" + std::to_string(i + 1));
 
   engine::Button& help = ui.button(canvas, "Help", Place::at({1, 0}, {64, 64}, {-20, 20}), "help",
                                    engine::Color{1.0f}, [&c] { c.HelpClicked(); });

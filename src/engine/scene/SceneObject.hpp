@@ -60,6 +60,14 @@ class SceneObject {
     return nullptr;
   }
 
+  // Every component of type T on this object, in the order they were added.
+  template <class T>
+  void get_components(std::vector<T*>& out) const {
+    for (const auto& c : components_) {
+      if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+    }
+  }
+
   // Depth first, this object first, inactive objects included.
   template <class T>
   void get_components_in_children(std::vector<T*>& out) const {

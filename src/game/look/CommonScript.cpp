@@ -31,7 +31,7 @@ CommonScript& CommonScript::i() {
 void CommonScript::on_create() {
   LocalizationManager::i().init(LocalizationManager::GetApplicationSystemLanguage());
   audioSource.clear();
-  scene_object().get_components_in_children(audioSource);
+  scene_object().get_components(audioSource);
   instance() = this;
 }
 
@@ -54,7 +54,8 @@ void CommonScript::StopMusic() {
 }
 
 void CommonScript::playSound(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
-  if (!Managers::PlayerManager().SoundsOn.Value()) return;
+  // A sound that failed to load was reported then; it costs only that sound.
+  if (!clip || !Managers::PlayerManager().SoundsOn.Value()) return;
   audioSource.at(1)->play_one_shot(clip, volume);
 }
 
