@@ -10,13 +10,16 @@ namespace shardsight::engine {
 
 class Texture {
  public:
-  Texture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
+  Texture(Image image, std::string name)
+      : image_(std::move(image)), name_(std::move(name)), id_(next_id()) {}
 
   const Image& image() const { return image_; }
   int width() const { return image_.width; }
   int height() const { return image_.height; }
   const std::string& name() const { return name_; }
 
+  // Unique for the run, so that a back end's cache never mistakes a new texture for a freed one.
+  std::uint64_t id() const { return id_; }
   // Bumped when the pixels change, so that the back end uploads them again.
   std::uint64_t revision() const { return revision_; }
   void replace(Image image) {
@@ -27,7 +30,13 @@ class Texture {
  private:
   Image image_;
   std::string name_;
+  std::uint64_t id_;
   std::uint64_t revision_ = 0;
+
+  static std::uint64_t next_id() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+  }
 };
 
 }  // namespace shardsight::engine

@@ -186,7 +186,7 @@ void GlesRenderer::begin_frame(int width, int height, Color clear) {
 
 unsigned GlesRenderer::texture_for(const Texture* texture) {
   if (!texture || texture->image().empty()) return white_;
-  auto [it, fresh] = textures_.try_emplace(texture, Uploaded{0, 0});
+  auto [it, fresh] = textures_.try_emplace(texture->id(), Uploaded{0, 0});
   if (fresh) glGenTextures(1, &it->second.id);
   glBindTexture(GL_TEXTURE_2D, it->second.id);
   if (fresh || it->second.revision != texture->revision()) {

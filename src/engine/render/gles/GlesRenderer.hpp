@@ -47,7 +47,7 @@ class GlesRenderer : public Renderer {
   int width_ = 0, height_ = 0;
   int draw_calls_ = 0;
   int finished_draw_calls_ = 0;
-  std::unordered_map<const Texture*, Uploaded> textures_;
+  std::unordered_map<std::uint64_t, Uploaded> textures_;  // by texture id
 };
 
 }  // namespace shardsight::engine
