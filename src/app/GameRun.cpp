@@ -1,6 +1,7 @@
 // One run of the game: the platform set up from the options, the scene built, frames run.
 #include "app/GameRun.hpp"
 
+#include "app/PlayBot.hpp"
 #include "app/StateDump.hpp"
 #include "engine/Log.hpp"
 #include "engine/math/Random.hpp"
@@ -85,9 +86,11 @@ int run_game(const Options& options) {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   for (const Screenshot& shot : options.screenshots) desc.screenshots[shot.frame] = shot.path;
-  if (script) {
-    desc.before_frame = [&script](std::uint64_t frame) { script->feed(frame, engine::input()); };
-  }
+  std::optional<PlayBot> bot;
+  desc.before_frame = [&script, &bot](std::uint64_t frame) {
+    if (script) script->feed(frame, engine::input());
+    if (bot) bot->feed(engine::input());
+  };
   desc.on_background = [] { engine::preferences().save(); };
 
   int exit_code = 0;
@@ -100,6 +103,7 @@ int run_game(const Options& options) {
       scene::GameScene game(content);  // outlives the scene, whose templates build from it
       engine::Scene scene;
       scene.load([&game](engine::Scene& s) { game.build(s); });
+      if (options.autoplay) bot.emplace(game, *options.autoplay);
       runner.run(scene);
       engine::preferences().save();
       if (!options.dump_state.empty()) write_state_dump(options.dump_state, game);

@@ -1,0 +1,229 @@
+// The play bot of --autoplay.
+#include "app/PlayBot.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/math/Euler.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/platform/Services.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "engine/ui/WidgetGroup.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/catalogue/Managers.hpp"
+#include "game/core/GameController.hpp"
+#include "game/core/SolveRules.hpp"
+#include "game/menu/MenuScrollView.hpp"
+#include "game/progress/PlayerManager.hpp"
+#include "scene/GameScene.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shardsight::app {
+namespace {
+
+using engine::Vec2;
+
+constexpr float kStepPixels = 8.0f;  // a finger's move in one frame
+constexpr int kHoldFrames = 14;      // held still before lifting: coasting halves every frame
+constexpr float kSensitivity = 170.0f;
+
+float width() {
+  return static_cast<float>(engine::screen().width);
+}
+float height() {
+  return static_cast<float>(engine::screen().height);
+}
+
+// The turn R as Ry(a) · Rx(b) · Ry(c), in degrees: a horizontal drag, a vertical one, and
+// another horizontal one, applied c first.
+engine::Vec3 decompose_yxy(const engine::Quat& turn) {
+  const engine::Mat3 m = glm::mat3_cast(glm::normalize(turn));
+  auto at = [&m](int row, int column) { return m[column][row]; };
+  const float b = std::acos(std::clamp(at(1, 1), -1.0f, 1.0f));
+  float a, c;
+  if (std::sin(b) > 1e-4f) {
+    a = std::atan2(at(0, 1), at(2, 1));
+    c = std::atan2(at(1, 0), -at(1, 2));
+  } else {
+    a = at(1, 1) > 0.0f ? std::atan2(at(0, 2), at(0, 0)) : std::atan2(-at(0, 2), at(0, 0));
+    c = 0.0f;
+  }
+  return glm::degrees(engine::Vec3{a, b, c});
+}
+
+}  // namespace
+
+Vec2 PlayBot::screen_center(const engine::SceneObject& widget) {
+  const auto* rect = widget.get_component<engine::RectTransform>();
+  const auto corners = rect->world_corners();
+  const engine::Vec3 middle = (corners[0] + corners[2]) * 0.5f;
+  const engine::Vec3 p = engine::Camera::main()->world_to_screen_point(middle);
+  return {p.x, p.y};
+}
+
+void PlayBot::feed(engine::Input& input) {
+  if (steps_.empty()) {
+    game::GameController& c = game_.controller();
+    if (c.solved && !was_solved_) {
+      ++levels_played_;
+      --levels_left_;
+    }
+    was_solved_ = c.solved;
+    if (c.fadeGroup->scene_object().active_in_hierarchy()) {
+      wait(1);
+    } else if (!c.polyImage) {
+      if (levels_left_ <= 0) {
+        engine::services().quit();
+        return;
+      }
+      plan_menu();
+    } else if (c.solved) {
+      plan_result();
+    } else if (c.intro) {
+      wait(1);
+    } else {
+      plan_level();
+    }
+  }
+  if (steps_.empty()) return;
+  const Step step = steps_.front();
+  steps_.pop_front();
+  const float window_height = static_cast<float>(input.window_height());
+  switch (step.kind) {
+    case Step::Kind::Down:
+      input.mouse_move(step.at.x, window_height - step.at.y);
+      input.mouse_button(true);
+      break;
+    case Step::Kind::Move:
+      input.mouse_move(step.at.x, window_height - step.at.y);
+      break;
+    case Step::Kind::Up:
+      input.mouse_button(false);
+      break;
+    case Step::Kind::Wait:
+      break;
+  }
+}
+
+void PlayBot::wait(int frames) {
+  for (int i = 0; i < frames; ++i) steps_.push_back({Step::Kind::Wait});
+}
+
+void PlayBot::tap(Vec2 at) {
+  steps_.push_back({Step::Kind::Down, at});
+  steps_.push_back({Step::Kind::Up, at});
+  wait(2);
+}
+
+void PlayBot::stroke(Vec2 from, Vec2 to, int steps) {
+  steps_.push_back({Step::Kind::Down, from});
+  for (int i = 1; i <= steps; ++i) {
+    steps_.push_back({Step::Kind::Move, from + (to - from) * (static_cast<float>(i) / steps)});
+  }
+  wait(kHoldFrames);
+  steps_.push_back({Step::Kind::Up, to});
+  wait(2);
+}
+
+void PlayBot::drag_turn(float degrees, bool vertical) {
+  // A drag across the whole width turns 170°; long turns take several strokes.
+  float pixels = degrees * width() / kSensitivity;
+  const float longest = (vertical ? height() : width()) * 0.6f;
+  while (std::abs(pixels) > 0.01f) {
+    const float part = std::clamp(pixels, -longest, longest);
+    pixels -= part;
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(part) / kStepPixels)));
+    const Vec2 centre{width() * 0.5f, height() * 0.5f};
+    // A positive turn about y takes a finger moving left; about x, one moving up.
+    const Vec2 along = vertical ? Vec2{0.0f, part} : Vec2{-part, 0.0f};
+    stroke(centre - along * 0.5f, centre + along * 0.5f, steps);
+  }
+}
+
+void PlayBot::plan_menu() {
+  game::PlayerManager& player = game::Managers::PlayerManager();
+  const game::LevelData* next = nullptr;
+  for (const game::PackData* pack : game::Managers::LevelsManager().packsInOrder) {
+    for (const game::LevelData& level : pack->levels) {
+      if (player.GetLevelStatus(level) == 0) {
+        next = &level;
+        break;
+      }
+    }
+    if (next) break;
+  }
+  if (!next) {
+    engine::log_info("autoplay", "no open, unsolved level is left");
+    levels_left_ = 0;
+    engine::services().quit();
+    return;
+  }
+  game::MenuScrollView& menu = game_.menu();
+  const std::string key = game::MenuScrollView::GetLevelKey(*next);
+  float y;
+  Vec2 centre;
+  if (auto created = menu.menuItems.find(key); created != menu.menuItems.end()) {
+    centre = screen_center(created->second->scene_object());
+    y = centre.y;
+  } else if (auto pending_item = menu.uninstantiatedMenuItems.find(key);
+             pending_item != menu.uninstantiatedMenuItems.end()) {
+    const auto& pending = pending_item->second;
+    const engine::Transform& content = menu.scrollArea->content->transform();
+    y = engine::Camera::main()->world_to_screen_point(content.transform_point(pending.position)).y;
+  } else {
+    wait(1);  // the menu is not laid out yet
+    return;
+  }
+  const float low = height() * 0.2f, high = height() * 0.75f;
+  if (y >= low && y <= high && menu.menuItems.contains(key)) {
+    tap(centre);
+    return;
+  }
+  // Moving the finger up scrolls the list up, bringing lower items into view.
+  const float wanted = height() * 0.5f - y;
+  const float part = std::clamp(wanted, -height() * 0.5f, height() * 0.5f);
+  const Vec2 from{width() * 0.5f, height() * 0.5f - part * 0.5f};
+  stroke(from, from + Vec2{0.0f, part},
+         std::max(2, static_cast<int>(std::abs(part) / (kStepPixels * 2.0f))));
+  wait(20);  // what is left of the scroll's coasting settles
+}
+
+void PlayBot::plan_level() {
+  game::GameController& c = game_.controller();
+  const game::LevelData& level = *c.currentLevel;
+  const Vec2 centre{width() * 0.5f, height() * 0.5f};
+  if (!level.isPremium && level.idInGroup() <= 2) {
+    // The tutorial allows one drag only: right, down, or right and down together.
+    const float reach = width() * 0.35f;
+    const Vec2 direction = level.idInGroup() == 0   ? Vec2{1.0f, 0.0f}
+                           : level.idInGroup() == 1 ? Vec2{0.0f, -1.0f}
+                                                    : Vec2{0.7071f, -0.7071f};
+    stroke(centre - direction * reach, centre + direction * reach,
+           static_cast<int>(2.0f * reach / kStepPixels));
+    return;
+  }
+  const engine::Quat now = c.polyImage->transform().rotation();
+  if (game::IsNearSolution(c.defaultRotation, engine::rotation_to_euler(now))) {
+    wait(5);  // near enough: the solve check needs the view to stay there a moment
+    return;
+  }
+  const engine::Vec3 turn = decompose_yxy(c.defaultQuat * glm::inverse(now));
+  drag_turn(turn.z, false);
+  drag_turn(turn.y, true);
+  drag_turn(turn.x, false);
+}
+
+void PlayBot::plan_result() {
+  game::GameController& c = game_.controller();
+  if (c.btnMenu->active_in_hierarchy()) {
+    tap(screen_center(*c.btnMenu));
+  } else {
+    wait(1);
+  }
+}
+
+}  // namespace shardsight::app
