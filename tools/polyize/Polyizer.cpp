@@ -129,14 +129,17 @@ std::vector<Vec2> sample_points(const Analysis& a, double spacing, std::uint32_t
     if (thin.size() < 3) continue;
     for (const Vec2& p : subdivide(thin, spacing)) points.add(p);
   }
-  // Then the strongest colour edges, at most one per spacing cell, strongest first.
+  // Then the strongest colour edges, strongest first. They get the densest points (half the
+  // spacing): eyes, mouths and stripes are what makes a picture recognisable.
   std::vector<EdgePixel> candidates;
-  const int cell = std::max(1, static_cast<int>(std::lround(spacing)));
-  for (int y0 = 0; y0 < h; y0 += cell) {
-    for (int x0 = 0; x0 < w; x0 += cell) {
+  // Cells of fractional size, so that the count changes smoothly with the spacing.
+  const double cell = std::max(1.0, spacing * 0.5);
+  auto edge_of = [&](int i, int limit) { return std::min(limit, static_cast<int>(i * cell)); };
+  for (int j = 0; edge_of(j, h) < h; ++j) {
+    for (int i = 0; edge_of(i, w) < w; ++i) {
       EdgePixel best{0, 0, 0};
-      for (int y = y0; y < std::min(h, y0 + cell); ++y)
-        for (int x = x0; x < std::min(w, x0 + cell); ++x) {
+      for (int y = edge_of(j, h); y < edge_of(j + 1, h); ++y)
+        for (int x = edge_of(i, w); x < edge_of(i + 1, w); ++x) {
           const float s = a.edges[static_cast<size_t>(y) * w + x];
           if (s > best.strength) best = {s, x, y};
         }
@@ -147,10 +150,10 @@ std::vector<Vec2> sample_points(const Analysis& a, double spacing, std::uint32_t
                    [](const EdgePixel& l, const EdgePixel& r) { return l.strength > r.strength; });
   for (const EdgePixel& e : candidates) {
     const Vec2 p{e.x + 0.5, e.y + 0.5};
-    if (!points.near(p, spacing * 0.6)) points.add(p);
+    if (!points.near(p, spacing * 0.35)) points.add(p);
   }
   // A sparse jittered grid fills the flat areas.
-  const double step = spacing * 1.6;
+  const double step = spacing * 2.2;
   Jitter jitter(seed);
   for (double y = step * 0.5; y < h; y += step) {
     for (double x = step * 0.5; x < w; x += step) {
@@ -262,12 +265,10 @@ PolyPicture colour(const Analysis& a, const std::vector<Vec2>& points,
 PolyPicture polyize(const Image& source, const PolyizeOptions& options) {
   if (options.triangles < 2) throw std::runtime_error("the triangle count must be at least 2");
   const Analysis a = analyse(source, options.work_size);
-  // The count falls as the spacing grows; bisect the spacing on a log scale.
-  double lo = 1.0, hi = options.work_size / 3.0;
-  double best_spacing = lo;
+  double best_spacing = 1.0;
   long best_miss = -1;
-  for (int step = 0; step < 48; ++step) {
-    const double spacing = std::sqrt(lo * hi);
+  auto close_enough = [&] { return best_miss >= 0 && best_miss * 100 <= options.triangles; };
+  auto count_at = [&](double spacing) {
     const long count =
         static_cast<long>(opaque_triangles(a, sample_points(a, spacing, options.seed)).size());
     const long miss = std::labs(count - options.triangles);
@@ -275,12 +276,21 @@ PolyPicture polyize(const Image& source, const PolyizeOptions& options) {
       best_miss = miss;
       best_spacing = spacing;
     }
-    if (miss * 100 <= options.triangles) break;
-    if (count > options.triangles)
+    return count;
+  };
+  // The count falls as the spacing grows, though not strictly: bisect the spacing on a log
+  // scale, then try its close neighbours until one lands within a percent.
+  double lo = 1.0, hi = options.work_size / 3.0;
+  for (int step = 0; step < 48 && !close_enough(); ++step) {
+    const double spacing = std::sqrt(lo * hi);
+    if (count_at(spacing) > options.triangles)
       lo = spacing;
     else
       hi = spacing;
   }
+  const double centre = best_spacing;
+  for (int k = 1; k <= 24 && !close_enough(); ++k)
+    count_at(centre * (1.0 + 0.002 * ((k + 1) / 2) * (k % 2 ? 1 : -1)));
   const std::vector<Vec2> points = sample_points(a, best_spacing, options.seed);
   return colour(a, points, opaque_triangles(a, points), best_spacing);
 }
