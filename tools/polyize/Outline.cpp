@@ -37,7 +37,7 @@ std::vector<Polyline> trace_outline(const Image& image, float level) {
   std::vector<int> next(static_cast<size_t>(2 * grid.w * grid.h), -1);
   for (int y = 0; y + 1 < grid.h; ++y) {
     for (int x = 0; x + 1 < grid.w; ++x) {
-      // Corners counter-clockwise in image space (y down): (x,y) (x+1,y) (x+1,y+1) (x,y+1).
+      // Corners in turn around the cell: (x,y) (x+1,y) (x+1,y+1) (x,y+1).
       const int cx[4] = {x, x + 1, x + 1, x};
       const int cy[4] = {y, y, y + 1, y + 1};
       // Edge k runs from corner k to corner k+1.
