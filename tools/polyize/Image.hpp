@@ -17,7 +17,6 @@ class Image {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  bool empty() const { return pixels_.empty(); }
 
   Rgba& at(int x, int y) { return pixels_[y * width_ + x]; }
   const Rgba& at(int x, int y) const { return pixels_[y * width_ + x]; }
