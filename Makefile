@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD := build/$(PRESET)
 
-.PHONY: run test build deps configure format clean
+.PHONY: run test build deps configure format clean content
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
@@ -16,6 +16,13 @@ build: configure
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET)
+
+# Regenerates every level file from content/levels.recipe (bit for bit the committed ones),
+# then assembles the build's content folder.
+content: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target polyize
+	$(BUILD)/tools/polyize --recipe content/levels.recipe --out content/PolyObjects/Free
+	cmake --build --preset $(PRESET) -j $(JOBS) --target content
 
 deps:
 	@scripts/install-deps

@@ -1,0 +1,137 @@
+// Loading, saving, framing and sampling of premultiplied pictures.
+#include "polyize/Image.hpp"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace shardsight::tools {
+
+Rgba Image::sample(float x, float y) const {
+  const float fx = x - 0.5f;
+  const float fy = y - 0.5f;
+  const int x0 = static_cast<int>(std::floor(fx));
+  const int y0 = static_cast<int>(std::floor(fy));
+  const float tx = fx - static_cast<float>(x0);
+  const float ty = fy - static_cast<float>(y0);
+  Rgba out;
+  const int xs[2] = {x0, x0 + 1};
+  const int ys[2] = {y0, y0 + 1};
+  const float wx[2] = {1 - tx, tx};
+  const float wy[2] = {1 - ty, ty};
+  for (int j = 0; j < 2; ++j) {
+    if (ys[j] < 0 || ys[j] >= height_) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (xs[i] < 0 || xs[i] >= width_) continue;
+      const float w = wx[i] * wy[j];
+      const Rgba& p = at(xs[i], ys[j]);
+      out.r += p.r * w;
+      out.g += p.g * w;
+      out.b += p.b * w;
+      out.a += p.a * w;
+    }
+  }
+  return out;
+}
+
+Image load_png(const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> data(
+      stbi_load(path.c_str(), &w, &h, &channels, 4), stbi_image_free);
+  if (!data)
+    throw std::runtime_error(path + ": cannot read the picture (" + stbi_failure_reason() + ")");
+  Image image(w, h);
+  const unsigned char* p = data.get();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x, p += 4) {
+      const float a = p[3] / 255.0f;
+      image.at(x, y) = {p[0] / 255.0f * a, p[1] / 255.0f * a, p[2] / 255.0f * a, a};
+    }
+  }
+  return image;
+}
+
+void save_png(const Image& image, const std::string& path) {
+  bool opaque = true;
+  for (int y = 0; y < image.height() && opaque; ++y)
+    for (int x = 0; x < image.width() && opaque; ++x) opaque = image.at(x, y).a >= 1.0f;
+  const int channels = opaque ? 3 : 4;
+  std::vector<unsigned char> bytes;
+  bytes.reserve(static_cast<size_t>(image.width()) * image.height() * channels);
+  auto byte = [](float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgba& p = image.at(x, y);
+      const float inv = p.a > 0 ? 1.0f / p.a : 0.0f;
+      bytes.push_back(byte(p.r * inv));
+      bytes.push_back(byte(p.g * inv));
+      bytes.push_back(byte(p.b * inv));
+      if (channels == 4) bytes.push_back(byte(p.a));
+    }
+  }
+  if (!stbi_write_png(path.c_str(), image.width(), image.height(), channels, bytes.data(),
+                      image.width() * channels))
+    throw std::runtime_error(path + ": cannot write the picture");
+}
+
+PixelBox alpha_box(const Image& image, float threshold) {
+  PixelBox box{image.width(), image.height(), 0, 0};
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.at(x, y).a < threshold) continue;
+      box.x0 = std::min(box.x0, x);
+      box.y0 = std::min(box.y0, y);
+      box.x1 = std::max(box.x1, x + 1);
+      box.y1 = std::max(box.y1, y + 1);
+    }
+  }
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return {};
+  return box;
+}
+
+Image frame(const Image& image, const PixelBox& box, int inner, int margin) {
+  const int longest = std::max(box.width(), box.height());
+  const float step = static_cast<float>(longest) / static_cast<float>(inner);
+  const int out_w = static_cast<int>(std::lround(box.width() / step)) + 2 * margin;
+  const int out_h = static_cast<int>(std::lround(box.height() / step)) + 2 * margin;
+  // Shrinking averages a few bilinear taps per output pixel; enlarging needs only one.
+  const int taps = std::max(1, static_cast<int>(std::ceil(step)));
+  const float weight = 1.0f / static_cast<float>(taps * taps);
+  const float cx = box.x0 + box.width() * 0.5f;
+  const float cy = box.y0 + box.height() * 0.5f;
+  Image out(out_w, out_h);
+  for (int y = 0; y < out_h; ++y) {
+    for (int x = 0; x < out_w; ++x) {
+      Rgba sum;
+      for (int j = 0; j < taps; ++j) {
+        for (int i = 0; i < taps; ++i) {
+          const float ox = x + (i + 0.5f) / taps - out_w * 0.5f;
+          const float oy = y + (j + 0.5f) / taps - out_h * 0.5f;
+          const Rgba p = image.sample(cx + ox * step, cy + oy * step);
+          sum.r += p.r * weight;
+          sum.g += p.g * weight;
+          sum.b += p.b * weight;
+          sum.a += p.a * weight;
+        }
+      }
+      out.at(x, y) = sum;
+    }
+  }
+  return out;
+}
+
+float srgb_to_linear(float v) {
+  return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+}
+
+float linear_to_srgb(float v) {
+  return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
+
+}  // namespace shardsight::tools

@@ -1,0 +1,57 @@
+// A picture in premultiplied RGBA floats, the working form of every source image.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace shardsight::tools {
+
+struct Rgba {
+  float r = 0, g = 0, b = 0, a = 0;
+};
+
+class Image {
+ public:
+  Image() = default;
+  Image(int width, int height) : width_(width), height_(height), pixels_(width * height) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  Rgba& at(int x, int y) { return pixels_[y * width_ + x]; }
+  const Rgba& at(int x, int y) const { return pixels_[y * width_ + x]; }
+
+  // Bilinear sample at a continuous position (pixel centres at integer + 0.5); transparent
+  // outside the picture.
+  Rgba sample(float x, float y) const;
+  float alpha_at(float x, float y) const { return sample(x, y).a; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Rgba> pixels_;
+};
+
+// A PNG with any channel count; straight alpha is premultiplied on the way in.
+Image load_png(const std::string& path);
+// Writes straight-alpha RGBA (or RGB when every pixel is opaque); throws on failure.
+void save_png(const Image& image, const std::string& path);
+
+// The smallest box of pixels whose alpha reaches the threshold: {x0, y0, x1, y1}, x1 and y1
+// excluded; all zero for a transparent picture.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+};
+PixelBox alpha_box(const Image& image, float threshold);
+
+// The box cut out and resampled so that its larger side spans `inner` pixels, surrounded by
+// `margin` transparent pixels on every side.
+Image frame(const Image& image, const PixelBox& box, int inner, int margin);
+
+// sRGB transfer curve, both ways, on values from 0 to 1.
+float srgb_to_linear(float v);
+float linear_to_srgb(float v);
+
+}  // namespace shardsight::tools

@@ -1,0 +1,298 @@
+// Point sampling (outline, colour edges, jittered inner grid), Delaunay triangulation, and
+// the search for the spacing that yields the wanted triangle count.
+#include "polyize/Polyizer.hpp"
+
+#include "polyize/Delaunay.hpp"
+#include "polyize/Outline.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace shardsight::tools {
+namespace {
+
+constexpr float opaque_level = 0.5f;
+constexpr int margin = 4;
+constexpr double edge_threshold = 0.16;
+
+// splitmix64: a fixed sequence on every platform, unlike the standard distributions.
+class Jitter {
+ public:
+  explicit Jitter(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  // Uniform in [-1, 1].
+  double next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / static_cast<double>(1ull << 52) - 1.0;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Points with a minimum distance between them, through a hash grid of that distance.
+class SpacedPoints {
+ public:
+  SpacedPoints(int width, int height, double cell)
+      : cell_(cell),
+        cols_(static_cast<int>(width / cell) + 1),
+        rows_(static_cast<int>(height / cell) + 1),
+        grid_(static_cast<size_t>(cols_) * rows_) {}
+
+  bool near(Vec2 p, double radius) const {
+    const int reach = static_cast<int>(std::ceil(radius / cell_));
+    const int cx = column(p.x), cy = row(p.y);
+    for (int y = std::max(0, cy - reach); y <= std::min(rows_ - 1, cy + reach); ++y)
+      for (int x = std::max(0, cx - reach); x <= std::min(cols_ - 1, cx + reach); ++x)
+        for (int i : grid_[static_cast<size_t>(y) * cols_ + x])
+          if (length_squared(points_[i] - p) < radius * radius) return true;
+    return false;
+  }
+
+  void add(Vec2 p) {
+    grid_[static_cast<size_t>(row(p.y)) * cols_ + column(p.x)].push_back(
+        static_cast<int>(points_.size()));
+    points_.push_back(p);
+  }
+
+  const std::vector<Vec2>& points() const { return points_; }
+
+ private:
+  int column(double x) const { return std::clamp(static_cast<int>(x / cell_), 0, cols_ - 1); }
+  int row(double y) const { return std::clamp(static_cast<int>(y / cell_), 0, rows_ - 1); }
+
+  double cell_;
+  int cols_, rows_;
+  std::vector<std::vector<int>> grid_;
+  std::vector<Vec2> points_;
+};
+
+struct EdgePixel {
+  float strength;
+  int x, y;
+};
+
+// What every spacing shares: the framed picture, its outline and its colour edges.
+struct Analysis {
+  Image image;
+  std::vector<Polyline> outline;
+  std::vector<float> edges;  // Sobel strength on straight colour, faded near the outline
+};
+
+Analysis analyse(const Image& source, int work_size) {
+  const PixelBox box = alpha_box(source, 0.25f);
+  if (box.width() == 0) throw std::runtime_error("the picture is fully transparent");
+  Analysis a;
+  a.image = frame(source, box, work_size, margin);
+  a.outline = trace_outline(a.image, opaque_level);
+  const int w = a.image.width(), h = a.image.height();
+  a.edges.assign(static_cast<size_t>(w) * h, 0.0f);
+  // Two-pixel taps: the working picture is an enlarged one, so its steps are a few pixels wide.
+  constexpr int d = 2;
+  auto straight = [&](int x, int y, int c) {
+    const Rgba& p = a.image.at(x, y);
+    if (p.a <= 0) return 0.0f;
+    return (c == 0 ? p.r : c == 1 ? p.g : p.b) / p.a;
+  };
+  for (int y = d; y < h - d; ++y) {
+    for (int x = d; x < w - d; ++x) {
+      float fade = 1.0f;
+      for (int j = -d; j <= d; j += d)
+        for (int i = -d; i <= d; i += d) fade = std::min(fade, a.image.at(x + i, y + j).a);
+      if (fade < opaque_level) continue;
+      float sum = 0;
+      for (int c = 0; c < 3; ++c) {
+        const float gx =
+            (straight(x + d, y - d, c) + 2 * straight(x + d, y, c) + straight(x + d, y + d, c)) -
+            (straight(x - d, y - d, c) + 2 * straight(x - d, y, c) + straight(x - d, y + d, c));
+        const float gy =
+            (straight(x - d, y + d, c) + 2 * straight(x, y + d, c) + straight(x + d, y + d, c)) -
+            (straight(x - d, y - d, c) + 2 * straight(x, y - d, c) + straight(x + d, y - d, c));
+        sum += (gx * gx + gy * gy) / 16.0f;
+      }
+      a.edges[static_cast<size_t>(y) * w + x] = std::sqrt(sum) * fade;
+    }
+  }
+  return a;
+}
+
+std::vector<Vec2> sample_points(const Analysis& a, double spacing, std::uint32_t seed) {
+  const int w = a.image.width(), h = a.image.height();
+  SpacedPoints points(w, h, spacing * 0.5);
+  // The outline first: it decides the silhouette.
+  for (const Polyline& loop : a.outline) {
+    if (std::abs(area(loop)) < spacing * spacing * 0.5) continue;
+    const Polyline thin = simplify(loop, std::max(0.5, spacing * 0.12));
+    if (thin.size() < 3) continue;
+    for (const Vec2& p : subdivide(thin, spacing)) points.add(p);
+  }
+  // Then the strongest colour edges, strongest first. They get the densest points (half the
+  // spacing): eyes, mouths and stripes are what makes a picture recognisable.
+  std::vector<EdgePixel> candidates;
+  // Cells of fractional size, so that the count changes smoothly with the spacing.
+  const double cell = std::max(1.0, spacing * 0.5);
+  auto edge_of = [&](int i, int limit) { return std::min(limit, static_cast<int>(i * cell)); };
+  for (int j = 0; edge_of(j, h) < h; ++j) {
+    for (int i = 0; edge_of(i, w) < w; ++i) {
+      EdgePixel best{0, 0, 0};
+      for (int y = edge_of(j, h); y < edge_of(j + 1, h); ++y)
+        for (int x = edge_of(i, w); x < edge_of(i + 1, w); ++x) {
+          const float s = a.edges[static_cast<size_t>(y) * w + x];
+          if (s > best.strength) best = {s, x, y};
+        }
+      if (best.strength > edge_threshold) candidates.push_back(best);
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const EdgePixel& l, const EdgePixel& r) { return l.strength > r.strength; });
+  for (const EdgePixel& e : candidates) {
+    const Vec2 p{e.x + 0.5, e.y + 0.5};
+    if (!points.near(p, spacing * 0.35)) points.add(p);
+  }
+  // A sparse jittered grid fills the flat areas.
+  const double step = spacing * 2.2;
+  Jitter jitter(seed);
+  for (double y = step * 0.5; y < h; y += step) {
+    for (double x = step * 0.5; x < w; x += step) {
+      const Vec2 p{x + jitter.next() * step * 0.35, y + jitter.next() * step * 0.35};
+      if (a.image.alpha_at(static_cast<float>(p.x), static_cast<float>(p.y)) < opaque_level)
+        continue;
+      if (!points.near(p, step * 0.55)) points.add(p);
+    }
+  }
+  return points.points();
+}
+
+std::vector<Triangle> opaque_triangles(const Analysis& a, const std::vector<Vec2>& points) {
+  std::vector<Triangle> kept;
+  for (const Triangle& t : triangulate(points)) {
+    const Vec2 p0 = points[t.a], p1 = points[t.b], p2 = points[t.c];
+    if (std::abs(orient(p0, p1, p2)) < 0.1) continue;
+    const Vec2 c = (p0 + p1 + p2) * (1.0 / 3.0);
+    if (a.image.alpha_at(static_cast<float>(c.x), static_cast<float>(c.y)) >= opaque_level)
+      kept.push_back(t);
+  }
+  return kept;
+}
+
+// Calls `visit(x, y)` for every pixel whose centre lies inside the triangle.
+template <typename Visit>
+void raster(const Vec2 (&p)[3], int w, int h, Visit visit) {
+  const double sign = orient(p[0], p[1], p[2]) > 0 ? 1.0 : -1.0;
+  const int x0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
+  const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
+  const int y0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
+  const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const Vec2 c{x + 0.5, y + 0.5};
+      if (sign * orient(p[0], p[1], c) >= 0 && sign * orient(p[1], p[2], c) >= 0 &&
+          sign * orient(p[2], p[0], c) >= 0)
+        visit(x, y);
+    }
+  }
+}
+
+PolyPicture colour(const Analysis& a, const std::vector<Vec2>& points,
+                   const std::vector<Triangle>& triangles, double spacing) {
+  const int w = a.image.width(), h = a.image.height();
+  std::vector<float> linear(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgba& p = a.image.at(x, y);
+      float* out = &linear[(static_cast<size_t>(y) * w + x) * 3];
+      if (p.a <= 0) continue;
+      out[0] = srgb_to_linear(std::min(1.0f, p.r / p.a));
+      out[1] = srgb_to_linear(std::min(1.0f, p.g / p.a));
+      out[2] = srgb_to_linear(std::min(1.0f, p.b / p.a));
+    }
+  }
+  PolyPicture picture;
+  picture.spacing = spacing;
+  picture.width = w;
+  picture.height = h;
+  std::vector<int> owner(static_cast<size_t>(w) * h, -1);
+  for (const Triangle& t : triangles) {
+    PolyTriangle out{{points[t.a], points[t.b], points[t.c]}, {0, 0, 0}};
+    double sum[3] = {0, 0, 0}, weight = 0;
+    const int id = static_cast<int>(picture.triangles.size());
+    raster(out.p, w, h, [&](int x, int y) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const float alpha = a.image.at(x, y).a;
+      for (int c = 0; c < 3; ++c) sum[c] += linear[i * 3 + c] * alpha;
+      weight += alpha;
+      owner[i] = id;
+    });
+    if (weight <= 0) {
+      // A sliver between pixel centres: take the colour under its centre.
+      const Vec2 c = (out.p[0] + out.p[1] + out.p[2]) * (1.0 / 3.0);
+      const int x = std::clamp(static_cast<int>(c.x), 0, w - 1);
+      const int y = std::clamp(static_cast<int>(c.y), 0, h - 1);
+      for (int k = 0; k < 3; ++k) sum[k] = linear[(static_cast<size_t>(y) * w + x) * 3 + k];
+      weight = 1;
+    }
+    for (int c = 0; c < 3; ++c) out.colour[c] = static_cast<float>(sum[c] / weight);
+    picture.triangles.push_back(out);
+  }
+  double error = 0;
+  long opaque = 0, covered = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgba& p = a.image.at(x, y);
+      if (p.a < opaque_level) continue;
+      ++opaque;
+      const int id = owner[static_cast<size_t>(y) * w + x];
+      if (id < 0) continue;
+      ++covered;
+      const float straight[3] = {p.r / p.a, p.g / p.a, p.b / p.a};
+      for (int c = 0; c < 3; ++c) {
+        const double diff =
+            255.0 * (std::min(1.0f, straight[c]) - linear_to_srgb(picture.triangles[id].colour[c]));
+        error += diff * diff;
+      }
+    }
+  }
+  picture.colour_error = covered > 0 ? std::sqrt(error / (3.0 * covered)) : 0;
+  picture.coverage = opaque > 0 ? static_cast<double>(covered) / opaque : 0;
+  return picture;
+}
+
+}  // namespace
+
+PolyPicture polyize(const Image& source, const PolyizeOptions& options) {
+  if (options.triangles < 2) throw std::runtime_error("the triangle count must be at least 2");
+  const Analysis a = analyse(source, options.work_size);
+  double best_spacing = 1.0;
+  long best_miss = -1;
+  auto close_enough = [&] { return best_miss >= 0 && best_miss * 100 <= options.triangles; };
+  auto count_at = [&](double spacing) {
+    const long count =
+        static_cast<long>(opaque_triangles(a, sample_points(a, spacing, options.seed)).size());
+    const long miss = std::labs(count - options.triangles);
+    if (best_miss < 0 || miss < best_miss) {
+      best_miss = miss;
+      best_spacing = spacing;
+    }
+    return count;
+  };
+  // The count falls as the spacing grows, though not strictly: bisect the spacing on a log
+  // scale, then try its close neighbours until one lands within a percent.
+  double lo = 1.0, hi = options.work_size / 3.0;
+  for (int step = 0; step < 48 && !close_enough(); ++step) {
+    const double spacing = std::sqrt(lo * hi);
+    if (count_at(spacing) > options.triangles)
+      lo = spacing;
+    else
+      hi = spacing;
+  }
+  const double centre = best_spacing;
+  for (int k = 1; k <= 24 && !close_enough(); ++k)
+    count_at(centre * (1.0 + 0.002 * ((k + 1) / 2) * (k % 2 ? 1 : -1)));
+  const std::vector<Vec2> points = sample_points(a, best_spacing, options.seed);
+  return colour(a, points, opaque_triangles(a, points), best_spacing);
+}
+
+}  // namespace shardsight::tools
