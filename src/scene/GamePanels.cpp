@@ -37,7 +37,7 @@ struct Panel {
 
 // A hidden, input-blocking layer over the screen with a themed box in the middle.
 Panel panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float height,
-            std::string_view title) {
+            std::string_view title, game::CASE_TYPE case_type = game::CASE_TYPE::UPPER_FIRST) {
   engine::UiImage& dim = ui.image(canvas, std::move(name), Place::fill(), "", {0, 0, 0, 0.55f});
   dim.scene_object().add_component<engine::WidgetGroup>().blocks_input = true;
   engine::UiImage& box =
@@ -45,7 +45,7 @@ Panel panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float 
   box.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
   engine::Text& heading =
       ui.localized(box.scene_object(), "Title", Place::at({0.5f, 1.0f}, {340, 60}, {0, -24}), title,
-                   {.size = 36.0f, .bold = true});
+                   {.size = 36.0f, .bold = true}, case_type);
   heading.scene_object().add_component<game::ThemedText>();
   dim.scene_object().set_active(false);
   return {dim.scene_object(), box.scene_object()};
@@ -107,7 +107,8 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
               [&c] { c.OpenCrossPromoLink(); });
   close_button(ui, promo.box, [&c] { c.DismissCrossPromo(); });
 
-  Panel offline = panel(ui, canvas, "NoInternet", 300, LString::CURRENTLY_UNAVAILABLE);
+  Panel offline = panel(ui, canvas, "NoInternet", 300, LString::CURRENTLY_UNAVAILABLE,
+                        game::CASE_TYPE::UNFORMATTED);
   c.objNoInternet = &offline.root;
   ui.image(offline.box, "Icon", Place::at(kMiddle, {110, 110}, {0, -10}), "no_internet")
       .scene_object()
@@ -136,17 +137,19 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
                         .scene_object();
   rating.btnRate->set_active(false);
   rating.btnClose = &close_button(ui, rate.box, [&rating] { rating.Close(); }).scene_object();
-  engine::Text& thanks = ui.localized(rate.box, "Thanks", Place::at({0.5f, 0}, {340, 64}, {0, 34}),
-                                      LString::THANK_YOU, {.size = 30.0f, .bold = true});
+  engine::Text& thanks =
+      ui.localized(rate.box, "Thanks", Place::at({0.5f, 0}, {340, 64}, {0, 34}), LString::THANK_YOU,
+                   {.size = 30.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
   thanks.scene_object().add_component<game::ThemedText>();
   rating.txtThank = &thanks.scene_object();
   rating.txtThank->set_active(false);
 
   engine::SceneObject* rate_panel = &rate.root;
   const float row = 40.0f;
-  engine::Button& theme = icon_button(
-      ui, settings.box, "Theme", Place::at(kMiddle, {84, 84}, {-110, row}), "theme_daylight",
-      [] { game::Managers::ThemeManager().NextTheme(); }, Theme::ColorType::Foreground);
+  // Theme icons are drawn in their theme's colours: only the sprite follows the theme.
+  engine::Button& theme =
+      ui.button(settings.box, "Theme", Place::at(kMiddle, {84, 84}, {-110, row}), "theme_daylight",
+                engine::Color{1.0f}, [] { game::Managers::ThemeManager().NextTheme(); });
   auto& theme_icon = theme.scene_object().add_component<game::ThemedImage>();
   theme_icon.controlColor = false;
   theme_icon.controlSprite = true;
