@@ -54,9 +54,11 @@ void install_store(const Options& options) {
 
 std::filesystem::path find_content_dir(const Options& options) {
   if (!options.content_dir.empty()) return options.content_dir;
+  // A build keeps it beside the binary; an installation under <prefix>/share, wherever the
+  // prefix was moved.
   const std::filesystem::path beside = executable_dir() / "content";
   if (std::filesystem::is_directory(beside)) return beside;
-  return std::filesystem::path{SHARDSIGHT_INSTALL_DATADIR} / "shardsight";
+  return executable_dir().parent_path() / SHARDSIGHT_INSTALL_DATADIR / "shardsight";
 }
 
 int run_game(const Options& options) {

@@ -7,7 +7,7 @@
 
 namespace shardsight::app {
 
-// The content folder: the option, else next to the binary, else the install prefix's.
+// The content folder: the option, else next to the binary, else the installation's.
 std::filesystem::path find_content_dir(const Options& options);
 
 // Returns the process's exit code.
