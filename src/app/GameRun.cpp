@@ -2,6 +2,7 @@
 #include "app/GameRun.hpp"
 
 #include "app/PlayBot.hpp"
+#include "app/SaveLog.hpp"
 #include "app/StateDump.hpp"
 #include "engine/Log.hpp"
 #include "engine/math/Random.hpp"
@@ -46,8 +47,13 @@ void install_store(const Options& options) {
     engine::install_preferences(std::make_unique<engine::PreferenceStore>());
     return;
   }
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>(
-      std::make_unique<engine::SqlitePreferenceStorage>(dir)));
+  std::unique_ptr<engine::PreferenceStorage> storage =
+      std::make_unique<engine::SqlitePreferenceStorage>(dir);
+  // Crash tests learn from it which saves had returned when they killed the process.
+  if (const char* log = std::getenv("SHARDSIGHT_SAVE_LOG"); log && *log) {
+    storage = std::make_unique<SaveLogStorage>(std::move(storage), log);
+  }
+  engine::install_preferences(std::make_unique<engine::PreferenceStore>(std::move(storage)));
 }
 
 }  // namespace

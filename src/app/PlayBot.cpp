@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace shardsight::app {
 namespace {
@@ -75,6 +76,16 @@ void PlayBot::feed(engine::Input& input) {
     was_solved_ = c.solved;
     if (c.fadeGroup->scene_object().active_in_hierarchy()) {
       wait(1);
+    } else if (c.objNoInternet->active_in_hierarchy()) {
+      // The level just started could not be loaded.
+      if (c.currentLevel) unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
+      const engine::SceneObject* box = c.objNoInternet->find_child("Box");
+      const engine::SceneObject* close = box ? box->find_child("Close") : nullptr;
+      if (close) {
+        tap(screen_center(*close));
+      } else {
+        wait(1);
+      }
     } else if (!c.polyImage) {
       if (levels_left_ <= 0) {
         engine::services().quit();
@@ -144,20 +155,28 @@ void PlayBot::drag_turn(float degrees, bool vertical) {
   }
 }
 
-void PlayBot::plan_menu() {
+const game::LevelData* PlayBot::next_level() const {
   game::PlayerManager& player = game::Managers::PlayerManager();
-  const game::LevelData* next = nullptr;
+  std::vector<const game::LevelData*> solved;
+  std::size_t after_last = 0;  // where in `solved` the levels after the last one played start
+  const game::LevelData* last = game_.controller().currentLevel;
   for (const game::PackData* pack : game::Managers::LevelsManager().packsInOrder) {
     for (const game::LevelData& level : pack->levels) {
-      if (player.GetLevelStatus(level) == 0) {
-        next = &level;
-        break;
-      }
+      if (unavailable_.contains(game::MenuScrollView::GetLevelKey(level))) continue;
+      const int status = player.GetLevelStatus(level);
+      if (status == 0) return &level;
+      if (status > 0) solved.push_back(&level);
+      if (&level == last) after_last = solved.size();
     }
-    if (next) break;
   }
+  if (solved.empty()) return nullptr;
+  return solved[after_last % solved.size()];
+}
+
+void PlayBot::plan_menu() {
+  const game::LevelData* next = next_level();
   if (!next) {
-    engine::log_info("autoplay", "no open, unsolved level is left");
+    engine::log_info("autoplay", "no level is left to play");
     levels_left_ = 0;
     engine::services().quit();
     return;
@@ -179,7 +198,11 @@ void PlayBot::plan_menu() {
     return;
   }
   const float low = height() * 0.2f, high = height() * 0.75f;
-  if (y >= low && y <= high && menu.menuItems.contains(key)) {
+  // The last rows cannot come up to the middle: at the end of the list, on screen will do.
+  const float position = menu.scrollArea->vertical_normalized_position();
+  const bool at_end = (y < low && position <= 0.001f) || (y > high && position >= 0.999f);
+  const bool on_screen = y >= height() * 0.05f && y <= height() * 0.95f;
+  if (menu.menuItems.contains(key) && ((y >= low && y <= high) || (at_end && on_screen))) {
     tap(centre);
     return;
   }

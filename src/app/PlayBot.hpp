@@ -6,18 +6,26 @@
 // as a horizontal, a vertical and a horizontal drag, holding still before it lifts so that no
 // coasting is left, and corrects with small drags; it waits for the result and taps the menu
 // button. The first three levels only take their tutorial's drag, which the bot repeats until
-// the picture snaps together.
+// the picture snaps together. A level that turns out to be unavailable (its file is broken: the
+// game stays on the menu and says so in a panel) is skipped after closing the panel. When no
+// open, unsolved level is left it plays the solved ones again, in menu order after the last
+// level played, so that long runs play as many levels as asked.
 #pragma once
 
 #include "engine/math/Types.hpp"
 
 #include <cstdint>
 #include <deque>
+#include <set>
+#include <string>
 
 namespace shardsight::engine {
 class Input;
 class SceneObject;
 }  // namespace shardsight::engine
+namespace shardsight::game {
+class LevelData;
+}
 namespace shardsight::scene {
 class GameScene;
 }
@@ -43,6 +51,9 @@ class PlayBot {
   static engine::Vec2 screen_center(const engine::SceneObject& widget);
 
   void plan_menu();
+  // The next level to tap: the first open, unsolved one, else the next solved one after the
+  // last level played; null when no level can be played.
+  const game::LevelData* next_level() const;
   void plan_level();
   void plan_result();
   // A press at `from`, moved in steps to `to`, held still, and lifted.
@@ -56,6 +67,7 @@ class PlayBot {
   int levels_left_;
   int levels_played_ = 0;
   bool was_solved_ = false;
+  std::set<std::string> unavailable_;  // level keys
   std::deque<Step> steps_;
   engine::Vec2 pointer_{0.0f};
 };

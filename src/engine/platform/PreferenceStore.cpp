@@ -43,6 +43,10 @@ bool PreferenceStore::save() {
   return storage_ ? storage_->save(entries_) : true;
 }
 
+std::string PreferenceStore::keep_copy() {
+  return storage_ ? storage_->keep_copy() : std::string{};
+}
+
 namespace {
 std::unique_ptr<PreferenceStore>& installed() {
   static std::unique_ptr<PreferenceStore> store = std::make_unique<PreferenceStore>();

@@ -24,6 +24,10 @@ class PreferenceStorage {
   virtual PreferenceEntries load() = 0;
   // Replaces the stored entries with these; returns false when they could not be made durable.
   virtual bool save(const PreferenceEntries& entries) = 0;
+  // Keeps a copy of what is stored, as it is now, for a player to recover entries that the game
+  // cannot use before a later save replaces them. One copy a run: later calls name the same one.
+  // Returns the copy's name for messages; empty when there is none.
+  virtual std::string keep_copy() { return {}; }
 };
 
 class PreferenceStore {
@@ -40,6 +44,8 @@ class PreferenceStore {
 
   // Returns false when the entries could not be stored.
   bool save();
+  // See PreferenceStorage::keep_copy; empty for a store in memory only.
+  std::string keep_copy();
 
   const PreferenceEntries& entries() const { return entries_; }
 

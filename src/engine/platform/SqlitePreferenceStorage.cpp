@@ -272,15 +272,20 @@ void SqlitePreferenceStorage::set_aside_and_start_fresh(const std::string& reaso
   writable_ = prepare_for_writing();
 }
 
-fs::path SqlitePreferenceStorage::move_aside() {
+fs::path SqlitePreferenceStorage::aside_name(int attempt) const {
   const std::string base =
       path_.filename().string() + ".damaged-" + stamp_of(clock_ ? clock_() : std::time(nullptr));
+  const fs::path target = dir_ / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
+  bool taken = path_exists(target);
+  for (const char* suffix : companion_suffixes)
+    taken = taken || path_exists(with_suffix(target, suffix));
+  return taken ? fs::path{} : target;
+}
+
+fs::path SqlitePreferenceStorage::move_aside() {
   for (int attempt = 1; attempt <= 1000; ++attempt) {
-    const fs::path target = dir_ / (attempt == 1 ? base : base + "-" + std::to_string(attempt));
-    bool taken = path_exists(target);
-    for (const char* suffix : companion_suffixes)
-      taken = taken || path_exists(with_suffix(target, suffix));
-    if (taken) continue;
+    const fs::path target = aside_name(attempt);
+    if (target.empty()) continue;
     if (!rename_without_replacing(path_, target)) {
       if (errno == EEXIST) continue;
       return {};
@@ -295,6 +300,27 @@ fs::path SqlitePreferenceStorage::move_aside() {
     return target;
   }
   return {};
+}
+
+std::string SqlitePreferenceStorage::keep_copy() {
+  // A run that cannot save cannot replace anything either.
+  if (!copy_ && writable_) {
+    copy_.emplace();
+    for (int attempt = 1; attempt <= 1000 && copy_->empty(); ++attempt) {
+      const fs::path target = aside_name(attempt);
+      if (target.empty()) continue;
+      std::error_code error;
+      // Never over an existing file: a name taken meanwhile moves on to the next one.
+      if (fs::copy_file(path_, target, fs::copy_options::none, error)) {
+        copy_ = target;
+      } else if (error != std::errc::file_exists) {
+        log_warning(log_context,
+                    "cannot copy " + path_.string() + " aside (" + error.message() + ")");
+        break;
+      }
+    }
+  }
+  return copy_ ? copy_->filename().string() : std::string{};
 }
 
 bool SqlitePreferenceStorage::prepare_for_writing() {
@@ -325,8 +351,10 @@ PreferenceEntries SqlitePreferenceStorage::load() {
     if (auto value = value_of_row(rows.get())) {
       entries.insert_or_assign(std::move(key), std::move(*value));
     } else {
+      const std::string copy = keep_copy();
       log_warning(log_context, path_.string() + ": entry \"" + key + "\" " +
-                                   describe_row_fault(rows.get()) + "; skipped");
+                                   describe_row_fault(rows.get()) + "; skipped" +
+                                   (copy.empty() ? "" : ", the file as it was is kept as " + copy));
     }
   }
   if (rc != SQLITE_DONE) {

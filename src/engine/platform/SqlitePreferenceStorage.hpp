@@ -7,8 +7,10 @@
 // power cut just after a save could bring the journal back and roll the save away.
 //
 // A file that cannot be opened, is not a database or fails its integrity check is moved aside
-// under a timestamped name (never over an existing file) and a fresh store begins. A directory
-// or file that cannot be written leaves the game playing without saving, said once.
+// under a timestamped name (never over an existing file) and a fresh store begins. Rows that do
+// not fit the table's rules are skipped, and the next save drops them, so the file as it was is
+// copied aside under the same kind of name first. A directory or file that cannot be written
+// leaves the game playing without saving, said once.
 #pragma once
 
 #include "engine/platform/PreferenceStore.hpp"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -34,6 +37,8 @@ class SqlitePreferenceStorage : public PreferenceStorage {
 
   PreferenceEntries load() override;
   bool save(const PreferenceEntries& entries) override;
+  // Copies the file, byte for byte, to "prefs.sqlite3.damaged-<time>" beside it.
+  std::string keep_copy() override;
 
   const std::filesystem::path& path() const { return path_; }
   // False when this run cannot save at all (read-only directory or file, unusable directory).
@@ -49,6 +54,8 @@ class SqlitePreferenceStorage : public PreferenceStorage {
   void set_aside_and_start_fresh(const std::string& reason);
   // Where the damaged file went, or empty when it could not be moved.
   std::filesystem::path move_aside();
+  // The attempt'th name for a file set aside; taken when it or one of its companions exists.
+  std::filesystem::path aside_name(int attempt) const;
   bool prepare_for_writing();
   void play_without_saving(const std::string& reason);
 
@@ -58,6 +65,8 @@ class SqlitePreferenceStorage : public PreferenceStorage {
   Database db_;
   bool writable_ = false;
   bool last_save_failed_ = false;
+  // The copy kept this run; empty when it failed, absent until asked for.
+  std::optional<std::filesystem::path> copy_;
 };
 
 }  // namespace shardsight::engine

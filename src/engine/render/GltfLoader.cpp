@@ -341,9 +341,8 @@ Template load_level_template(const std::filesystem::path& file) {
     auto model = std::make_shared<const LevelModel>(load_level_model(file));
     level.build = [model](SceneObject& root) { model->build(root); };
   } catch (const std::exception& e) {
-    level.build = [fault = std::string(e.what())](SceneObject&) {
-      throw std::runtime_error(fault);
-    };
+    level.fault = e.what();
+    level.build = [fault = level.fault](SceneObject&) { throw std::runtime_error(fault); };
   }
   return level;
 }

@@ -26,8 +26,8 @@ namespace shardsight::engine {
 LevelModel load_level_model(const std::filesystem::path& file);
 
 // Reads the file at once. The template, named after the file without its extension, builds the
-// level object; for a file that is not a level, it throws the file's fault on every
-// instantiation instead, so the file still holds its place among its folder's levels.
+// level object; for a file that is not a level, it keeps the file's fault in `fault` and throws
+// it on every instantiation instead, so the file still holds its place among its folder's levels.
 Template load_level_template(const std::filesystem::path& file);
 
 }  // namespace shardsight::engine

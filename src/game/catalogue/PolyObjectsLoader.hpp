@@ -17,9 +17,13 @@ class PolyObjectsLoader {
   // Absent until the first request; then every template of the folder, in the loader's order.
   std::optional<std::vector<engine::Template>> polyObjects;
 
+  // Says in one line each what makes levels of the pack unavailable: a folder with fewer
+  // objects than the pack has levels, a file that is not a level.
   void LoadObjects();
   // Throws std::out_of_range when the folder holds no object with this index.
   const engine::Template& GetPolyObject(int id);
+  // Whether the object exists and builds; loading the folder has said why when it does not.
+  bool IsAvailable(int id);
 };
 
 }  // namespace shardsight::game

@@ -95,6 +95,7 @@ void GameController::MenuClicked() {
 
 void GameController::LoadLevel() {
   if (polyImage) scene().destroy(*polyImage);
+  polyImage = nullptr;  // a level that fails to build leaves none behind
   polyImage = &scene().instantiate(currentLevel->GetPolyObject(), &scene_object());
   polyImage->transform().set_position({0, 0, 0});
   polyImage->transform().set_rotation(engine::identity_rotation);

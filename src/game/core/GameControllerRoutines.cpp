@@ -1,6 +1,7 @@
 // The game screen's routines: the intro, the solve sequence, the hint turn and the transitions.
 #include "game/core/GameController.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/math/Euler.hpp"
 #include "engine/math/Random.hpp"
 #include "engine/math/Rotation.hpp"
@@ -15,6 +16,7 @@
 #include "engine/ui/WidgetGroup.hpp"
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/core/IntroPlan.hpp"
 #include "game/core/SolveRules.hpp"
 #include "game/look/CommonScript.hpp"
@@ -22,6 +24,7 @@
 #include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
+#include <exception>
 
 namespace shardsight::game {
 
@@ -162,7 +165,28 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
   menuScrollView->scene_object().set_active(false);
   btnSounds->set_active(false);
   btnBack->set_active(true);
-  LoadLevel();
+  // A missing or broken level file was reported when its pack was read.
+  bool loaded = currentLevel->polyObjectsLoader->IsAvailable(currentLevel->idInPack);
+  if (loaded) {
+    try {
+      LoadLevel();
+    } catch (const std::exception& e) {
+      engine::log_error("level", "level " + MenuScrollView::GetLevelKey(*currentLevel) +
+                                     " is unavailable: " + e.what());
+      loaded = false;
+    }
+  }
+  if (!loaded) {
+    // Back to the menu rather than behind an opaque fade for good.
+    if (polyImage) scene().destroy(*polyImage);
+    polyImage = nullptr;
+    menuScrollView->scene_object().set_active(true);
+    btnBack->set_active(false);
+    btnSounds->set_active(true);
+    co_await start(FadeOut(0.5f));
+    ShowNoInternet();
+    co_return;
+  }
   InitObjects();
   helpUsed = false;
   solved = false;

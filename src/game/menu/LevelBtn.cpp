@@ -1,6 +1,7 @@
 // One level's button in the menu.
 #include "game/menu/LevelBtn.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/math/Euler.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -12,11 +13,14 @@
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/core/GameController.hpp"
 #include "game/look/ThemeManager.hpp"
+#include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
+#include <exception>
 
 namespace shardsight::game {
 
@@ -57,8 +61,21 @@ void LevelBtn::on_disable() {
 }
 
 void LevelBtn::CreatePolyImageIfNeeded() {
-  if (polyImage) return;
-  engine::SceneObject& picture = scene().instantiate(level->GetPolyObject(), levelImageParent);
+  // A missing or broken level file was reported when its pack was read.
+  if (polyImage || pictureUnavailable || !level->polyObjectsLoader->IsAvailable(level->idInPack)) {
+    return;
+  }
+  engine::SceneObject* made = nullptr;
+  try {
+    made = &scene().instantiate(level->GetPolyObject(), levelImageParent);
+  } catch (const std::exception& e) {
+    // Said once: the button draws itself without the picture for the rest of the run.
+    pictureUnavailable = true;
+    engine::log_error(
+        "level", "level " + MenuScrollView::GetLevelKey(*level) + " shows no picture: " + e.what());
+    return;
+  }
+  engine::SceneObject& picture = *made;
   polyImage = picture.get_component<engine::MeshRenderer>();
   engine::Transform& t = picture.transform();
   t.set_local_position({0, 0, 0});
@@ -76,7 +93,7 @@ void LevelBtn::ResetUI() {
     if (polyImage) polyImage->scene_object().set_active(false);
   } else {
     CreatePolyImageIfNeeded();
-    polyImage->scene_object().set_active(true);
+    if (polyImage) polyImage->scene_object().set_active(true);
   }
   imgPlay->scene_object().set_active(levelStatus == 0);
   imgLock->scene_object().set_active(levelStatus == -1);

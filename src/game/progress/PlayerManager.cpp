@@ -1,6 +1,7 @@
 // The keeper of the player's progress: settings, level statuses, pack unlocking and star counts.
 #include "game/progress/PlayerManager.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
@@ -35,7 +36,26 @@ void PlayerManager::on_create() {
 
 // Before the first frame, and so before the menu draws its pack headers.
 void PlayerManager::on_start() {
+  ReportStatusesOfTheWrongType();
   ResetUnlockedPacks(true);
+}
+
+void PlayerManager::ReportStatusesOfTheWrongType() const {
+  engine::PreferenceStore& store = engine::preferences();
+  for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
+    for (const LevelData& level : pack->levels) {
+      const std::string key = GetLevelStatusKey(level);
+      const auto found = store.entries().find(key);
+      if (found == store.entries().end()) continue;
+      const std::string* text = std::get_if<std::string>(&found->second);
+      if (!text) continue;
+      const std::string copy = store.keep_copy();
+      engine::log_warning(
+          "preferences", "level status \"" + key + "\" holds the text \"" + *text +
+                             "\", not a number; the level counts as never played" +
+                             (copy.empty() ? "" : " (the save as it was is kept as " + copy + ")"));
+    }
+  }
 }
 
 void PlayerManager::MigrateOlderKeys() {

@@ -77,6 +77,9 @@ class PlayerManager : public engine::Component {
 
  private:
   void MigrateOlderKeys();
+  // Says once per entry which level statuses the store holds as texts: they read as the
+  // default, and the first status written for such a level replaces them.
+  void ReportStatusesOfTheWrongType() const;
 
   bool showCrossPromoOnNextMenu = false;
   // Free packs found open during this run; only grows.

@@ -28,16 +28,20 @@ class PlayerSetting {
   PlayerSetting& operator=(const PlayerSetting&) = delete;
 
   // A stored text that does not convert (a hand-edited save, say) reads as the default and is
-  // reported once; the text stays as it is until the next write replaces it.
+  // reported once; the text stays as it is until the next write replaces it, and a copy of the
+  // save keeps it beyond that.
   T Value() const {
-    const std::string text = engine::preferences().get_string(name, defaultValue);
+    engine::PreferenceStore& store = engine::preferences();
+    const std::string text = store.get_string(name, defaultValue);
     T value{};
     if (FromSettingText(text, value)) return value;
     if (reportedText != text) {
       reportedText = text;
-      engine::log_warning("preferences", "setting \"" + name + "\" holds \"" + text +
-                                             "\", which is not " + SettingTextForm(value) +
-                                             "; using the default " + defaultValue);
+      const std::string copy = store.keep_copy();
+      engine::log_warning(
+          "preferences", "setting \"" + name + "\" holds \"" + text + "\", which is not " +
+                             SettingTextForm(value) + "; using the default " + defaultValue +
+                             (copy.empty() ? "" : " (the save as it was is kept as " + copy + ")"));
     }
     FromSettingText(defaultValue, value);
     return value;

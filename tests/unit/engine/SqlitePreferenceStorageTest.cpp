@@ -26,6 +26,7 @@ using namespace shardsight::engine;
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 using ::testing::SizeIs;
 using ::testing::UnorderedElementsAre;
@@ -197,7 +198,8 @@ TEST_F(SqlitePreferenceStorageTest, EntryReadAsTheOtherTypeIsAbsent) {
   EXPECT_EQ(store->get_int("text", -1), -1);
 }
 
-TEST_F(SqlitePreferenceStorageTest, HandWrittenRowsThatDoNotFitAreSkippedOneLineEach) {
+TEST_F(SqlitePreferenceStorageTest,
+       HandWrittenRowsThatDoNotFitAreSkippedOneLineEachAndKeptInACopy) {
   {
     auto store = open_store();
     store->set_int("kept", 7);
@@ -219,7 +221,44 @@ TEST_F(SqlitePreferenceStorageTest, HandWrittenRowsThatDoNotFitAreSkippedOneLine
                                         HasSubstr("\"number\" holds a number, not a text"),
                                         HasSubstr("\"huge\" holds a number too large"),
                                         HasSubstr("\"bytes\" holds raw bytes, not a text")));
-  EXPECT_THAT(names_in(dir), ElementsAre("prefs.sqlite3"));
+  const std::vector<std::string> names = names_in(dir);
+  ASSERT_THAT(names, SizeIs(2));
+  const std::string copy = names[0] == "prefs.sqlite3" ? names[1] : names[0];
+  EXPECT_THAT(copy, MatchesRegex("prefs\\.sqlite3\\.damaged-[0-9]{8}-[0-9]{6}"));
+  for (const std::string& line : log)
+    EXPECT_THAT(line, HasSubstr("the file as it was is kept as " + copy));
+
+  // The next save leaves the table equal to the entries; the copy still has every row.
+  ASSERT_TRUE(store->save());
+  EXPECT_THAT(Inspector(file()).rows("SELECT key FROM prefs"), ElementsAre("kept"));
+  EXPECT_THAT(Inspector(dir / copy).rows("SELECT key FROM prefs ORDER BY key"),
+              ElementsAre("bytes", "fraction", "huge", "kept", "number", "quoted"));
+}
+
+TEST_F(SqlitePreferenceStorageTest, CopyIsMadeOnceARunAndNeverOverAnotherFile) {
+  {
+    auto store = open_store();
+    store->set_int("levelData[0]", 3);
+    ASSERT_TRUE(store->save());
+  }
+  write_bytes(dir / "prefs.sqlite3.damaged-20261222-184500", "earlier");
+  PreferenceStore store(std::make_unique<SqlitePreferenceStorage>(
+      dir, [] { return std::time_t{1797965100}; }));  // 2026-12-22 18:45:00 UTC
+  const std::string copy = store.keep_copy();
+  EXPECT_EQ(copy, "prefs.sqlite3.damaged-20261222-184500-2");
+  store.set_int("levelData[0]", 1);
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(store.keep_copy(), copy);
+  EXPECT_EQ(read_bytes(dir / "prefs.sqlite3.damaged-20261222-184500"), "earlier");
+  EXPECT_THAT(Inspector(dir / copy).rows("SELECT value FROM prefs"), ElementsAre("3"));
+  EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(SqlitePreferenceStorageTest, NoCopyWhereNothingCanBeSaved) {
+  write_bytes(dir, "a file where the data directory should be");
+  PreferenceStore store(std::make_unique<SqlitePreferenceStorage>(dir));
+  EXPECT_EQ(store.keep_copy(), "");
+  EXPECT_EQ(PreferenceStore().keep_copy(), "");
 }
 
 TEST_F(SqlitePreferenceStorageTest, UnsavedWriteIsLostWhenTheProcessDiesAndSavedOneKept) {

@@ -1,0 +1,35 @@
+// The save log of crash tests: one line for every save that the storage made durable.
+//
+// With SHARDSIGHT_SAVE_LOG=FILE in the environment, each save that returns successfully appends
+// one line to FILE: "saved" and then " <key>=<value>" for every entry of the store, in key
+// order; integers bare, texts in double quotes with \", \\ and \n escaped. A line is one
+// write() on a file opened for appending, made after the save returned, so a process killed at
+// any moment leaves whole lines only, and every line names a save that had reached the disk.
+#pragma once
+
+#include "engine/platform/PreferenceStore.hpp"
+
+#include <memory>
+#include <string>
+
+namespace shardsight::app {
+
+class SaveLogStorage : public engine::PreferenceStorage {
+ public:
+  // The log cannot be opened: one warning, and saves go on unlogged.
+  SaveLogStorage(std::unique_ptr<engine::PreferenceStorage> storage, const std::string& log_path);
+  ~SaveLogStorage() override;
+
+  engine::PreferenceEntries load() override { return storage_->load(); }
+  bool save(const engine::PreferenceEntries& entries) override;
+  std::string keep_copy() override { return storage_->keep_copy(); }
+
+  // The line logged for a save of these entries, without its line break.
+  static std::string line_of(const engine::PreferenceEntries& entries);
+
+ private:
+  std::unique_ptr<engine::PreferenceStorage> storage_;
+  int fd_ = -1;
+};
+
+}  // namespace shardsight::app
