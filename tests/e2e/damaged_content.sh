@@ -8,8 +8,9 @@ CONTENT=$(dirname "$BIN")/content
 FRUIT=PolyObjects/Free/fruit
 
 # The content, not the pictures, is under test: SDL finds no EGL, so the game draws nothing.
+# A run stuck behind the fade ends at the frame limit, and its checks fail.
 fast() {
-  SDL_VIDEO_EGL_DRIVER="$WORK/no-egl.so" play --content "$WORK/content" "$@"
+  SDL_VIDEO_EGL_DRIVER="$WORK/no-egl.so" play --content "$WORK/content" --frames 40000 "$@"
 }
 said() {
   grep -c -- "$1" run.err || true
@@ -49,7 +50,8 @@ save_untouched() {
   python3 - saved/prefs.sqlite3 data/prefs.sqlite3 <<'PY' || fail "$1: the save was touched"
 import sqlite3, sys
 def rows(path):
-    return {k: (t, v) for k, t, v in sqlite3.connect(path).execute("select key, type, value from prefs")}
+    query = "select key, type, value from prefs"
+    return {k: (t, v) for k, t, v in sqlite3.connect(path).execute(query)}
 before, after = rows(sys.argv[1]), rows(sys.argv[2])
 bad = [k for k, (t, v) in before.items() if k != "lastLevelKey" and (
     k not in after or after[k][0] != t or
@@ -125,7 +127,8 @@ grep -q "$(file_of 4): .*has no NORMAL; a level needs" run.err || fail "broken-f
 fresh_content
 truncate -s 100 "$(file_of 0)"
 rm -rf data
-fast --frames 200 --dump-state dump.json || fail "broken-first: the run failed: $(cat run.err)"
+SDL_VIDEO_EGL_DRIVER="$WORK/no-egl.so" play --content "$WORK/content" --frames 200 \
+  --dump-state dump.json || fail "broken-first: the run failed: $(cat run.err)"
 [ "$(json_get dump.json '(d["screen"], d["level"])')" = "('menu', None)" ] ||
   fail "broken-first: not left on the menu: $(json_get dump.json '(d["screen"], d["level"])')"
 [ "$(said "$(file_of 0)")" = 1 ] && [ "$(said 'error')" = 1 ] ||

@@ -5,7 +5,7 @@ source "$(dirname "$0")/common.bash" "$@"
 
 # The saves, not the pictures, are under test: SDL finds no EGL, so the game draws nothing.
 fast() {
-  SDL_VIDEO_EGL_DRIVER="$WORK/no-egl.so" play "$@"
+  SDL_VIDEO_EGL_DRIVER="$WORK/no-egl.so" play --frames 40000 "$@"
 }
 # Lines of run.err that match a pattern, counted.
 said() {
@@ -83,8 +83,10 @@ grep -q 'entry "levelData\[2\]" holds a text, not an int; skipped' run.err ||
 kept=$(aside)
 [ "$(echo "$kept" | wc -w)" = 1 ] || fail "statuses: not one copy kept: $(ls data)"
 [ "$(grep -c "kept as $kept" run.err)" = 2 ] || fail "statuses: the lines do not name the copy"
-[ "$(sqlite3 "data/$kept" "select type, value from prefs where key like 'levelData[_]' order by key")" = \
-  "$(printf 'int|3\nstring|3\nint|two')" ] || fail "statuses: the copy lost the rows"
+copied=$(sqlite3 "data/$kept" \
+  "select type, value from prefs where key like 'levelData[_]' order by key")
+[ "$copied" = "$(printf 'int|3\nstring|3\nint|two')" ] ||
+  fail "statuses: the copy lost rows: $copied"
 [ "$(json_get dump.json '(d["statuses"]["b1"], d["statuses"]["b2"])')" = "(3, 3)" ] ||
   fail "statuses: the bot did not play the two levels again"
 
@@ -100,13 +102,14 @@ as_player=()
 if [ "$(id -u)" = 0 ]; then
   if ! command -v setpriv >/dev/null || ! setpriv --reuid=nobody --regid=nogroup --clear-groups \
     test -r "$BIN"; then
-    echo "SKIPPED: the read-only case: root cannot drop to nobody here (setpriv) or nobody cannot read $BIN"
+    echo "SKIPPED: the read-only case: root cannot become nobody, or nobody cannot read $BIN"
     exit 77
   fi
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 SDL_VIDEO_EGL_DRIVER="$WORK/no-egl.so" "${as_player[@]}" "$BIN" --headless --fixed-dt 0.016 \
-  --seed 1 --data-dir "$WORK/data" --autoplay 2 --dump-state out/dump.json 2>run.err ||
+  --seed 1 --data-dir "$WORK/data" --autoplay 2 --frames 40000 --dump-state out/dump.json \
+  2>run.err ||
   fail "read-only: the run failed: $(cat run.err)"
 [ "$(said 'saving')" = 1 ] || fail "read-only: not said once: $(cat run.err)"
 grep -q "$WORK/data/prefs.sqlite3 is read-only: playing without saving progress this run" run.err ||

@@ -18,7 +18,9 @@ std::unique_ptr<std::ofstream>& log_file() {
 std::string analytics_json(std::string_view name, const AnalyticsParams& params) {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const auto& [key, value] : params) {
-    std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+    // Clang before 16 cannot capture a structured binding.
+    const auto& name_of_value = key;
+    std::visit([&values, &name_of_value](const auto& v) { values[name_of_value] = v; }, value);
   }
   nlohmann::ordered_json event;
   event["name"] = std::string{name};

@@ -40,8 +40,9 @@ bool parse_coordinate(std::string_view word, float& value) {
   double parsed = 0.0;
   in >> std::noskipws >> parsed;
   if (!in || in.peek() != std::char_traits<char>::eof() || !std::isfinite(parsed)) return false;
+  // A double beyond float's range would turn into an infinite pixel.
   value = static_cast<float>(parsed);
-  return true;
+  return std::isfinite(value);
 }
 
 }  // namespace
