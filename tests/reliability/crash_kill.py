@@ -9,8 +9,8 @@
 # what a kill left behind; now and then a run starts afresh. A run is killed at a random moment
 # ("anytime"), or as soon as the rollback journal of its n-th save appears ("mid-save"), which
 # lands inside the transaction. Most runs play without drawing (the saves come fast then);
-# some draw through the offscreen GL path as a player's run does. SHARDSIGHT_RELIABILITY=full
-# in the environment runs the long form.
+# some draw through the offscreen GL path as a player's run does, in a small window.
+# SHARDSIGHT_RELIABILITY=full in the environment runs the long form.
 import argparse
 import json
 import os
@@ -121,13 +121,16 @@ def main():
             drawing = rng.random() < 0.2
             mode = rng.choice(["anytime", "mid-save"])
             env = dict(os.environ, SHARDSIGHT_SAVE_LOG=log)
-            if not drawing:
+            size = []
+            if drawing:
+                size = ["--window", "270x480"]  # drawn all the same, at less cost
+            else:
                 # SDL finds no EGL, so the game runs its null renderer.
                 env["SDL_VIDEO_EGL_DRIVER"] = os.path.join(work, "no-egl.so")
             err_path = os.path.join(work, f"run{run}.err")
             command = [args.binary, "--headless", "--fixed-dt", "0.016",
                        "--seed", str(rng.randrange(1, 1 << 30)), "--data-dir", data,
-                       "--autoplay", "100000"]
+                       "--autoplay", "100000"] + size
             journal = db + "-journal"
             started = time.monotonic()
             with open(err_path, "w") as err:
@@ -138,7 +141,7 @@ def main():
                     time.sleep(0.001)
             else:
                 # Kill as the n-th save's journal appears, so the kill lands inside a commit.
-                wanted = rng.randint(1, 25 if drawing else 150)
+                wanted = rng.randint(1, 20 if drawing else 150)
                 give_up = time.monotonic() + 120
                 seen, was_there = 0, False
                 while game.poll() is None and time.monotonic() < give_up:

@@ -1,7 +1,6 @@
 // One level's button in the menu.
 #include "game/menu/LevelBtn.hpp"
 
-#include "engine/Log.hpp"
 #include "engine/math/Euler.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -16,11 +15,9 @@
 #include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/core/GameController.hpp"
 #include "game/look/ThemeManager.hpp"
-#include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
-#include <exception>
 
 namespace shardsight::game {
 
@@ -61,21 +58,9 @@ void LevelBtn::on_disable() {
 }
 
 void LevelBtn::CreatePolyImageIfNeeded() {
-  // A missing or broken level file was reported when its pack was read.
-  if (polyImage || pictureUnavailable || !level->polyObjectsLoader->IsAvailable(level->idInPack)) {
-    return;
-  }
-  engine::SceneObject* made = nullptr;
-  try {
-    made = &scene().instantiate(level->GetPolyObject(), levelImageParent);
-  } catch (const std::exception& e) {
-    // Said once: the button draws itself without the picture for the rest of the run.
-    pictureUnavailable = true;
-    engine::log_error(
-        "level", "level " + MenuScrollView::GetLevelKey(*level) + " shows no picture: " + e.what());
-    return;
-  }
-  engine::SceneObject& picture = *made;
+  // A missing or broken level file was reported when its pack was read: no picture then.
+  if (polyImage || !level->polyObjectsLoader->IsAvailable(level->idInPack)) return;
+  engine::SceneObject& picture = scene().instantiate(level->GetPolyObject(), levelImageParent);
   polyImage = picture.get_component<engine::MeshRenderer>();
   engine::Transform& t = picture.transform();
   t.set_local_position({0, 0, 0});

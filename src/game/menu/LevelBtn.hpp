@@ -62,9 +62,6 @@ class LevelBtn : public engine::Component {
   void SetPictureMaterial(const std::shared_ptr<engine::Material>& material);
   engine::Routine AnimateComplete();
   engine::Routine UnlockAnimatedRoutine();
-
-  // The level object could not be built: the button shows no picture.
-  bool pictureUnavailable = false;
 };
 
 }  // namespace shardsight::game
