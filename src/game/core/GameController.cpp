@@ -56,6 +56,16 @@ void GameController::on_destroy() {
 }
 
 void GameController::on_create() {
+  FitCamera();
+  engine::input().set_multi_touch_enabled(false);
+  btnBack->set_active(false);
+  btnMenu->set_active(false);
+  btnHelp->set_active(false);
+  objSettingsAndroid->set_active(true);
+  objSettingsButton->set_active(false);
+}
+
+void GameController::FitCamera() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) throw std::logic_error("the scene has no main camera");
   const float aspect =
@@ -63,12 +73,7 @@ void GameController::on_create() {
   camera->set_orthographic_size(3.0f / aspect);
   cameraWidth = aspect * camera->orthographic_size() * 2.0f;
   cameraHeight = camera->orthographic_size() * 2.0f;
-  engine::input().set_multi_touch_enabled(false);
-  btnBack->set_active(false);
-  btnMenu->set_active(false);
-  btnHelp->set_active(false);
-  objSettingsAndroid->set_active(true);
-  objSettingsButton->set_active(false);
+  fittedScreen_ = {engine::screen().width, engine::screen().height};
 }
 
 void GameController::on_start() {
@@ -119,6 +124,8 @@ void GameController::InitObjects() {
 }
 
 void GameController::on_update() {
+  // A resized window keeps the picture area six units wide, as at start.
+  if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height}) FitCamera();
   if (engine::input().back_pressed_this_frame()) {
     if (btnMenu->active_in_hierarchy() || btnBack->active_in_hierarchy()) {
       MenuClicked();

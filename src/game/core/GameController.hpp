@@ -137,6 +137,7 @@ class GameController : public engine::Component {
  private:
   friend class GameControllerTest;
 
+  void FitCamera();
   void LoadLevel();
   void InitObjects();
   void SplitMesh(SceneObject& objMesh);
@@ -151,6 +152,8 @@ class GameController : public engine::Component {
 
   // Overlapping transitions: the newest one wins and the older one stops where it is.
   engine::RoutineHandle transition_;
+  // The screen size the camera was last fitted to.
+  engine::Vec2 fittedScreen_{0.0f};
 };
 
 }  // namespace shardsight::game
