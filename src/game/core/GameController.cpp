@@ -94,7 +94,7 @@ void GameController::MenuClicked() {
 }
 
 void GameController::LoadLevel() {
-  if (polyImage) scene().destroy(*polyImage);
+  DestroyLevelObject();
   polyImage = &scene().instantiate(currentLevel->GetPolyObject(), &scene_object());
   polyImage->transform().set_position({0, 0, 0});
   polyImage->transform().set_rotation(engine::identity_rotation);
@@ -102,6 +102,15 @@ void GameController::LoadLevel() {
   polyImage->transform().set_rotation(engine::euler_to_rotation({180, 0, 180}));
   defaultRotation = engine::rotation_to_euler(polyImage->transform().rotation());
   defaultQuat = polyImage->transform().rotation();
+}
+
+void GameController::DestroyLevelObject() {
+  solve_.stop();
+  if (polyImage) scene().destroy(*polyImage);
+  // A level that then fails to load must not leave pointers into the old one.
+  polyImage = nullptr;
+  polyTriangles.clear();
+  polyTrianglesPos.clear();
 }
 
 void GameController::InitObjects() {
