@@ -98,7 +98,13 @@ void GameController::LoadLevel() {
   polyImage = &scene().instantiate(currentLevel->GetPolyObject(), &scene_object());
   polyImage->transform().set_position({0, 0, 0});
   polyImage->transform().set_rotation(engine::identity_rotation);
-  SplitMesh(*polyImage);
+  try {
+    SplitMesh(*polyImage);
+  } catch (...) {
+    // An object that cannot be split is no puzzle: nothing is left to turn or to solve.
+    DestroyLevelObject();
+    throw;
+  }
   polyImage->transform().set_rotation(engine::euler_to_rotation({180, 0, 180}));
   defaultRotation = engine::rotation_to_euler(polyImage->transform().rotation());
   defaultQuat = polyImage->transform().rotation();

@@ -1,6 +1,8 @@
 // The level flow: start-up, the back key, the fades, the switches between menu and level and
 // their overlaps, and the more-stars panel.
 #include "GameScreenScene.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/progress/PlayerManager.hpp"
 
@@ -189,6 +191,21 @@ TEST_F(Flow, NextStartHidesTheResultAndShowsAllThreeStarsAgain) {
   EXPECT_EQ(player->LastLevelKey.Value(), "b4");
 }
 
+TEST_F(Flow, LevelStartWithoutCoverSwapsAtOnceAndStillUncovers) {
+  Start();
+  controller->currentLevel = &Free(0, 3);
+  controller->start_routine(controller->ShowGame(false));
+  EXPECT_NE(controller->polyImage, nullptr);
+  EXPECT_FALSE(Shown(*menuObject));
+  EXPECT_TRUE(controller->intro);
+  // The uncover fade runs on the overlay without showing it; its first pass took a frame's time.
+  EXPECT_NEAR(controller->fadeGroup->alpha, 1.0f - (3 * 0.01f - 2 * 0.001f), 1e-5f);
+  EXPECT_FALSE(Shown(Fade()));
+  EXPECT_FALSE(Shown(*controller->objResultStars));
+  ASSERT_TRUE(RunUntil([this] { return Shown(*controller->objResultStars); }));
+  EXPECT_EQ(controller->fadeGroup->alpha, 0.0f);
+}
+
 TEST_F(Flow, BackDuringTheUncoverFadeEndsOnTheMenu) {
   Start();
   controller->StartLevel(Free(0, 3));
@@ -224,6 +241,32 @@ TEST_F(Flow, LevelThatFailsToLoadLeavesNoLevelObjectBehind) {
   EXPECT_TRUE(controller->polyTriangles.empty());
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("broken.gltf"), std::string::npos) << log.lines.back();
+
+  Back();
+  ASSERT_TRUE(BackOnMenu());
+  ExpectMenu();
+}
+
+TEST_F(Flow, LevelThatCannotBeSplitLeavesNothingToTurnOrSolve) {
+  test::LogCatcher log;
+  // A hand-made level object whose vertices have no colours.
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh->normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  mesh->submeshes = {{0, 1, 2}};
+  resources->folders["PolyObjects/Free/free0"].at(7) = {
+      .name = "colourless", .build = [mesh](engine::SceneObject& root) {
+        root.add_component<engine::MeshFilter>(mesh);
+        root.add_component<engine::MeshRenderer>(std::vector<std::shared_ptr<engine::Material>>{
+            std::make_shared<engine::Material>(engine::Shading::AdditiveColor)});
+      }};
+  Start();
+  controller->StartLevel(Free(0, 7));
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(controller->polyImage, nullptr);
+  EXPECT_EQ(controller->scene_object().child_count(), 0u);
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().find("colourless"), std::string::npos) << log.lines.back();
 
   Back();
   ASSERT_TRUE(BackOnMenu());
