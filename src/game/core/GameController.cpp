@@ -99,14 +99,29 @@ void GameController::MenuClicked() {
 }
 
 void GameController::LoadLevel() {
-  if (polyImage) scene().destroy(*polyImage);
+  DestroyLevelObject();
   polyImage = &scene().instantiate(currentLevel->GetPolyObject(), &scene_object());
   polyImage->transform().set_position({0, 0, 0});
   polyImage->transform().set_rotation(engine::identity_rotation);
-  SplitMesh(*polyImage);
+  try {
+    SplitMesh(*polyImage);
+  } catch (...) {
+    // An object that cannot be split is no puzzle: nothing is left to turn or to solve.
+    DestroyLevelObject();
+    throw;
+  }
   polyImage->transform().set_rotation(engine::euler_to_rotation({180, 0, 180}));
   defaultRotation = engine::rotation_to_euler(polyImage->transform().rotation());
   defaultQuat = polyImage->transform().rotation();
+}
+
+void GameController::DestroyLevelObject() {
+  solve_.stop();
+  if (polyImage) scene().destroy(*polyImage);
+  // A level that then fails to load must not leave pointers into the old one.
+  polyImage = nullptr;
+  polyTriangles.clear();
+  polyTrianglesPos.clear();
 }
 
 void GameController::InitObjects() {

@@ -214,7 +214,7 @@ void GameController::CheckSolve() {
       tutorialHand->scene_object().set_active(false);
       btnBack->set_active(false);
       solved = true;
-      start_routine(AnimateSolve());
+      solve_ = start_routine(AnimateSolve());
     }
   } else {
     solvedTime = 0.0f;
