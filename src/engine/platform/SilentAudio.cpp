@@ -16,15 +16,15 @@ namespace shardsight::engine {
 namespace {
 
 double measure_wav(const std::string& path) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wanted{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wanted, &buffer, &length)) {
     throw AudioError(path + ": cannot read the WAV sound (" + SDL_GetError() + ")");
   }
   SDL_FreeWAV(buffer);
   double bytes_per_second =
-      static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+      static_cast<double>(wanted.freq) * wanted.channels * (SDL_AUDIO_BITSIZE(wanted.format) / 8);
   return bytes_per_second > 0 ? length / bytes_per_second : 0.0;
 }
 
