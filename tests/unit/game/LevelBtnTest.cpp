@@ -1,8 +1,6 @@
 // A level button: what each status shows, the number, the theme tint, the completion and unlock
 // animations, and its taps.
 #include "MenuScene.hpp"
-#include "engine/math/Euler.hpp"
-#include "game/catalogue/Managers.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +17,7 @@ namespace {
 
 // What one frame showed of a button's picture and animator.
 struct Seen {
-  float time;  // game time since the button was shown again
+  float time;  // game time since watching began
   bool pressed;
   bool fading;  // every sub-mesh of the picture draws with the button's copy of the fading material
   float alpha;  // of "_TintColor" while fading
