@@ -1,0 +1,85 @@
+// Per frame with a level on screen: input, facing of every piece, the solve check, the tutorial
+// and the draw submission, as the scene's frame and the scene renderer run them.
+//
+// The draw goes to the null renderer, which counts the draw calls: they must stay the same
+// whatever the number of pieces. The pointer drags to and fro so that the level keeps turning
+// without ever coming near its solution.
+#include "bench/BenchScene.hpp"
+#include "bench/SyntheticLevel.hpp"
+
+#include "engine/platform/Input.hpp"
+#include "engine/render/GltfLoader.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/core/GameController.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace shardsight::bench {
+namespace {
+
+// Slots of the first pack: the first level is a tutorial (its hand and trail move each frame).
+enum Slot { kTutorial900 = 0, kReal900 = 3, k1k, k10k };
+
+BenchScene& shared_scene() {
+  static const std::unique_ptr<BenchScene> scene = [] {
+    auto made = std::make_unique<BenchScene>();
+    const engine::Template real = engine::load_level_template(SHARDSIGHT_BENCH_LEVEL_900);
+    replace_first_pack(made->levels(),
+                       {real, real, real, real, synthetic_level(1000), synthetic_level(10000)});
+    made->frame();
+    return made;
+  }();
+  return *scene;
+}
+
+// A held pointer swinging sideways about the middle of the screen.
+struct Drag {
+  int frame = 0;
+  void operator()() {
+    engine::Input& in = engine::input();
+    const float x =
+        270.0f + static_cast<float>((frame / 20) % 2 == 0 ? frame % 20 : 20 - frame % 20) * 3.0f;
+    in.mouse_move(x, 600.0f);
+    if (frame == 0) in.mouse_button(true);
+    ++frame;
+  }
+};
+
+void LevelFrame(benchmark::State& state, Slot slot) {
+  BenchScene& bench = shared_scene();
+  const game::LevelData& level = bench.levels().freePacks.front()->levels.at(slot);
+  bench.start_level(level);
+  bench.finish_intro();
+  Drag drag;
+  for (auto _ : state) {
+    const BenchScene::FrameTimes times = bench.timed_frame(bench.null_renderer(), std::ref(drag));
+    state.SetIterationTime(times.logic + times.draw);
+  }
+  engine::input().mouse_button(false);
+  state.counters["pieces"] = static_cast<double>(bench.controller().polyTriangles.size());
+  state.counters["draw_calls"] = bench.null_renderer().draw_calls();
+  state.counters["solved"] = bench.controller().solved ? 1 : 0;
+  bench.back_to_menu();
+}
+
+void MenuFrame(benchmark::State& state) {
+  BenchScene& bench = shared_scene();
+  for (auto _ : state) {
+    const BenchScene::FrameTimes times = bench.timed_frame(bench.null_renderer());
+    state.SetIterationTime(times.logic + times.draw);
+  }
+  state.counters["draw_calls"] = bench.null_renderer().draw_calls();
+}
+
+BENCHMARK_CAPTURE(LevelFrame, real_900, kReal900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, tutorial_900, kTutorial900)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, synthetic_1k, k1k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, synthetic_10k, k10k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(MenuFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace shardsight::bench
