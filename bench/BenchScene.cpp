@@ -82,11 +82,21 @@ game::LevelsManager& BenchScene::levels() const {
   return *found;
 }
 
+void BenchScene::draw_with(engine::Renderer& renderer, std::function<void()> present) {
+  renderer_ = &renderer;
+  present_ = std::move(present);
+}
+
 void BenchScene::frame(engine::Renderer& renderer, const std::function<void()>& feed) {
   engine::input().begin_frame();
   if (feed) feed();
   scene_->frame(0.0f);
-  renderer_.render(*scene_, renderer);
+  scene_renderer_.render(*scene_, renderer);
+}
+
+void BenchScene::frame(const std::function<void()>& feed) {
+  frame(*renderer_, feed);
+  if (present_) present_();
 }
 
 BenchScene::FrameTimes BenchScene::timed_frame(engine::Renderer& renderer,
@@ -97,21 +107,17 @@ BenchScene::FrameTimes BenchScene::timed_frame(engine::Renderer& renderer,
   scene_->frame(0.0f);
   const double logic = seconds_since(start);
   const Clock::time_point drawing = Clock::now();
-  renderer_.render(*scene_, renderer);
+  scene_renderer_.render(*scene_, renderer);
   return {logic, seconds_since(drawing)};
 }
 
 BenchScene::FrameTimes BenchScene::start_level(const game::LevelData& level) {
-  return start_level(level, null_renderer_);
-}
-
-BenchScene::FrameTimes BenchScene::start_level(const game::LevelData& level,
-                                               engine::Renderer& renderer) {
   game::GameController& game = controller();
   const engine::SceneObject* before = game.polyImage;
   game.StartLevel(level);
   for (int n = 0; n < kFrameLimit; ++n) {
-    const FrameTimes times = timed_frame(renderer);
+    const FrameTimes times = timed_frame(*renderer_);
+    if (present_) present_();
     if (game.polyImage && game.polyImage != before) return times;
   }
   throw std::runtime_error("the level did not load within " + std::to_string(kFrameLimit) +

@@ -49,10 +49,14 @@ class BenchScene {
   game::MenuScrollView& menu() const;
   game::LevelsManager& levels() const;
 
-  // One frame as the runner plays it, drawn with `renderer` (the null one when left out).
-  // `feed` writes this frame's input after the input edges are reset.
+  // Draws every frame that names no renderer with this one, calling `present` after each (the
+  // null renderer and nothing until then).
+  void draw_with(engine::Renderer& renderer, std::function<void()> present);
+
+  // One frame as the runner plays it. `feed` writes this frame's input after the input edges
+  // are reset.
   void frame(engine::Renderer& renderer, const std::function<void()>& feed = {});
-  void frame() { frame(null_renderer_); }
+  void frame(const std::function<void()>& feed = {});
   // The same frame with the scene's logic and the drawing timed apart, in seconds.
   struct FrameTimes {
     double logic;
@@ -61,9 +65,8 @@ class BenchScene {
   FrameTimes timed_frame(engine::Renderer& renderer, const std::function<void()>& feed = {});
 
   // Starts `level` and plays frames up to and including the one in which its object is built;
-  // returns that frame's times (with the null renderer unless one is given).
+  // returns that frame's times.
   FrameTimes start_level(const game::LevelData& level);
-  FrameTimes start_level(const game::LevelData& level, engine::Renderer& renderer);
   // Plays frames until the intro has ended and the level takes input.
   void finish_intro();
   // Back to the menu, played until the menu is shown and the fade is gone.
@@ -74,8 +77,10 @@ class BenchScene {
  private:
   std::unique_ptr<scene::GameScene> game_;
   std::unique_ptr<engine::Scene> scene_;
-  engine::SceneRenderer renderer_;
+  engine::SceneRenderer scene_renderer_;
   engine::NullRenderer null_renderer_;
+  engine::Renderer* renderer_ = &null_renderer_;
+  std::function<void()> present_;
 };
 
 }  // namespace shardsight::bench

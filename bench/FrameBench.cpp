@@ -5,6 +5,7 @@
 // whatever the number of pieces. The pointer drags to and fro so that the level keeps turning
 // without ever coming near its solution.
 #include "bench/BenchScene.hpp"
+#include "bench/PointerSwing.hpp"
 #include "bench/SyntheticLevel.hpp"
 
 #include "engine/platform/Input.hpp"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace shardsight::bench {
@@ -34,30 +36,20 @@ BenchScene& shared_scene() {
   return *scene;
 }
 
-// A held pointer swinging sideways about the middle of the screen.
-struct Drag {
-  int frame = 0;
-  void operator()() {
-    engine::Input& in = engine::input();
-    const float x =
-        270.0f + static_cast<float>((frame / 20) % 2 == 0 ? frame % 20 : 20 - frame % 20) * 3.0f;
-    in.mouse_move(x, 600.0f);
-    if (frame == 0) in.mouse_button(true);
-    ++frame;
-  }
-};
-
 void LevelFrame(benchmark::State& state, Slot slot) {
   BenchScene& bench = shared_scene();
   const game::LevelData& level = bench.levels().freePacks.front()->levels.at(slot);
   bench.start_level(level);
   bench.finish_intro();
-  Drag drag;
+  PointerSwing swing;
+  // The first tutorial takes leftward drags only: a vertical swing turns nothing, so the level
+  // stays unsolved while the hand, the trail, the timer and the solve check all run.
+  swing.vertical = slot == kTutorial900;
   for (auto _ : state) {
-    const BenchScene::FrameTimes times = bench.timed_frame(bench.null_renderer(), std::ref(drag));
+    const BenchScene::FrameTimes times = bench.timed_frame(bench.null_renderer(), std::ref(swing));
     state.SetIterationTime(times.logic + times.draw);
   }
-  engine::input().mouse_button(false);
+  PointerSwing::release();
   state.counters["pieces"] = static_cast<double>(bench.controller().polyTriangles.size());
   state.counters["draw_calls"] = bench.null_renderer().draw_calls();
   state.counters["solved"] = bench.controller().solved ? 1 : 0;
