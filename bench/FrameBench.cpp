@@ -22,14 +22,14 @@ namespace shardsight::bench {
 namespace {
 
 // Slots of the first pack: the first level is a tutorial (its hand and trail move each frame).
-enum Slot { kTutorial900 = 0, kReal900 = 3, k1k, k10k };
+enum Slot { kTutorial900 = 0, kReal900 = 3, k1k, k10k, k1 };
 
 BenchScene& shared_scene() {
   static const std::unique_ptr<BenchScene> scene = [] {
     auto made = std::make_unique<BenchScene>();
     const engine::Template real = engine::load_level_template(SHARDSIGHT_BENCH_LEVEL_900);
-    replace_first_pack(made->levels(),
-                       {real, real, real, real, synthetic_level(1000), synthetic_level(10000)});
+    replace_first_pack(made->levels(), {real, real, real, real, synthetic_level(1000),
+                                        synthetic_level(10000), synthetic_level(1)});
     made->frame();
     return made;
   }();
@@ -71,6 +71,7 @@ BENCHMARK_CAPTURE(LevelFrame, tutorial_900, kTutorial900)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LevelFrame, synthetic_1k, k1k)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LevelFrame, synthetic_10k, k10k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LevelFrame, synthetic_1, k1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(MenuFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

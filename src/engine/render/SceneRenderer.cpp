@@ -61,20 +61,18 @@ void SceneRenderer::collect_world(const SceneObject& object) {
     return;
   }
   append_mesh(object, nullptr);
-  for (std::size_t i = 0; i < object.component_count(); ++i) {
-    const Component& c = object.component(i);
-    if (const auto* d = dynamic_cast<const Drawable*>(&c); d && c.live()) d->draw(effects_);
-  }
+  object.for_each_component<Drawable>([this](const Drawable& d) {
+    if (dynamic_cast<const Component&>(d).live()) d.draw(effects_);
+  });
   for (std::size_t i = 0; i < object.child_count(); ++i) collect_world(object.child(i));
 }
 
 void SceneRenderer::collect_ui(const SceneObject& object) {
   if (!object.active_self()) return;
   append_mesh(object, &ui_);
-  for (std::size_t i = 0; i < object.component_count(); ++i) {
-    const Component& c = object.component(i);
-    if (const auto* d = dynamic_cast<const Drawable*>(&c); d && c.live()) d->draw(ui_);
-  }
+  object.for_each_component<Drawable>([this](const Drawable& d) {
+    if (dynamic_cast<const Component&>(d).live()) d.draw(ui_);
+  });
   for (std::size_t i = 0; i < object.child_count(); ++i) collect_ui(object.child(i));
 }
 

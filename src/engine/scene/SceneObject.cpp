@@ -32,7 +32,7 @@ void SceneObject::set_parent(SceneObject* parent) {
   std::unique_ptr<SceneObject> self = std::move(*it);
   from.erase(it);
   parent_ = parent;
-  transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  transform_.set_parent(parent ? &parent->transform_ : nullptr);
   scene_.siblings_of(parent).push_back(std::move(self));
   if (!scene_.deferring()) scene_.refresh(*this);
 }
@@ -48,6 +48,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& attached = *component;
   components_.push_back(std::move(component));
+  look_ups_.clear();
   if (!scene_.deferring()) scene_.refresh(attached, active_in_hierarchy());
 }
 
