@@ -45,10 +45,15 @@ void LevelFrame(benchmark::State& state, Slot slot) {
   // The first tutorial takes leftward drags only: a vertical swing turns nothing, so the level
   // stays unsolved while the hand, the trail, the timer and the solve check all run.
   swing.vertical = slot == kTutorial900;
+  double logic = 0.0, draw = 0.0;
   for (auto _ : state) {
     const BenchScene::FrameTimes times = bench.timed_frame(bench.null_renderer(), std::ref(swing));
     state.SetIterationTime(times.logic + times.draw);
+    logic += times.logic;
+    draw += times.draw;
   }
+  state.counters["logic_us"] = logic * 1e6 / static_cast<double>(state.iterations());
+  state.counters["draw_us"] = draw * 1e6 / static_cast<double>(state.iterations());
   PointerSwing::release();
   state.counters["pieces"] = static_cast<double>(bench.controller().polyTriangles.size());
   state.counters["draw_calls"] = bench.null_renderer().draw_calls();

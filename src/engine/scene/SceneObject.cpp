@@ -7,7 +7,9 @@
 
 namespace shardsight::engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {
+  transform_.owner_ = this;
+}
 
 SceneObject::~SceneObject() = default;
 

@@ -2,17 +2,24 @@
 #include "engine/scene/Transform.hpp"
 
 #include "engine/math/Rotation.hpp"
+#include "engine/scene/SceneObject.hpp"
 
+#include <array>
 #include <cstring>
 
 namespace shardsight::engine {
 namespace {
 
-std::uint64_t last_stamp = 0;
+// Bit for bit: a value written again as it was changes nothing and forgets nothing.
+template <class T>
+bool same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
-// The pieces of a picture all look the same way, so the last answer is kept; inputs are
-// compared bit for bit, so a kept answer is exactly what look_rotation gives.
-struct LastLook {
+// The pieces of a picture all look the same way: their directions differ only by the rounding
+// of their depths, a handful of values, so the last few answers are kept. Inputs are compared
+// bit for bit, so a kept answer is exactly what look_rotation gives.
+struct Look {
   Vec3 forward{0.0f};
   Vec3 up{0.0f};
   Quat rotation = identity_rotation;
@@ -20,15 +27,43 @@ struct LastLook {
 };
 
 Quat remembered_look_rotation(Vec3 forward, Vec3 up) {
-  static LastLook last;
-  if (!last.known || std::memcmp(&last.forward, &forward, sizeof forward) != 0 ||
-      std::memcmp(&last.up, &up, sizeof up) != 0) {
-    last = {forward, up, look_rotation(forward, up), true};
+  static std::array<Look, 4> kept;
+  static std::size_t next = 0;
+  for (const Look& look : kept) {
+    if (look.known && same(look.forward, forward) && same(look.up, up)) return look.rotation;
   }
-  return last.rotation;
+  Look& made = kept[next];
+  next = (next + 1) % kept.size();
+  made = {forward, up, look_rotation(forward, up), true};
+  return made.rotation;
 }
 
 }  // namespace
+
+void Transform::set_local_position(Vec3 p) {
+  if (same(p, local_position_)) return;
+  local_position_ = p;
+  changed();
+}
+
+void Transform::set_local_rotation(const Quat& r) {
+  if (same(r, local_rotation_)) return;
+  local_rotation_ = r;
+  changed();
+}
+
+void Transform::set_local_scale(Vec3 s) {
+  if (same(s, local_scale_)) return;
+  local_scale_ = s;
+  changed();
+}
+
+void Transform::changed() {
+  if (kept_ == 0) return;
+  kept_ = 0;
+  if (!owner_) return;
+  for (std::size_t i = 0; i < owner_->child_count(); ++i) owner_->child(i).transform().changed();
+}
 
 Mat4 Transform::local_matrix() const {
   // Translation · rotation · scale written out: the general products would only add zeros and
@@ -42,74 +77,54 @@ Mat4 Transform::local_matrix() const {
   return m;
 }
 
-const Mat4& Transform::world() const {
-  if (parent_) {
-    const Mat4& above = parent_->world();
-    if (world_stamp_ == 0 || parent_stamp_ != parent_->world_stamp_) {
-      world_ = above * local_matrix();
-      parent_stamp_ = parent_->world_stamp_;
-      world_stamp_ = ++last_stamp;
-    }
-  } else if (world_stamp_ == 0) {
-    world_ = local_matrix();
-    world_stamp_ = ++last_stamp;
-  }
-  return world_;
+void Transform::make_world() const {
+  world_ = parent_ ? parent_->world() * local_matrix() : local_matrix();
+  kept_ |= kWorld;
 }
 
 Mat4 Transform::world_to_local() const {
-  const Mat4& to_world = world();
-  if (inverse_stamp_ != world_stamp_) {
-    inverse_ = glm::inverse(to_world);
-    inverse_stamp_ = world_stamp_;
+  if (!(kept_ & kInverse)) {
+    inverse_ = glm::inverse(world());
+    kept_ |= kInverse;
   }
   return inverse_;
 }
 
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
-  const Mat4& above = parent_->world();
-  if (position_stamp_ != parent_->world_stamp_) {
-    position_ = Vec3{above * Vec4{local_position_, 1.0f}};
-    position_stamp_ = parent_->world_stamp_;
+  if (!(kept_ & kPosition)) {
+    position_ = parent_->transform_point(local_position_);
+    kept_ |= kPosition;
   }
   return position_;
 }
 
 Quat Transform::rotation() const {
   if (!parent_) return local_rotation_;
-  // The rotation follows the same chain as the world matrix, so the matrix's stamp tells when it
-  // must be made again.
-  world();
-  if (rotation_stamp_ != world_stamp_) {
+  if (!(kept_ & kRotation)) {
+    // Kept with the world matrix, so that a change above forgets it too.
+    world();
     rotation_ = parent_->rotation() * local_rotation_;
-    rotation_stamp_ = world_stamp_;
+    kept_ |= kRotation;
   }
   return rotation_;
 }
 
 Quat Transform::inverse_rotation() const {
   if (!parent_) return glm::inverse(local_rotation_);
-  const Quat turned = rotation();
-  if (inverse_rotation_stamp_ != world_stamp_) {
-    inverse_rotation_ = glm::inverse(turned);
-    inverse_rotation_stamp_ = world_stamp_;
+  if (!(kept_ & kInverseRotation)) {
+    inverse_rotation_ = glm::inverse(rotation());
+    kept_ |= kInverseRotation;
   }
   return inverse_rotation_;
 }
 
 void Transform::set_position(Vec3 world) {
-  local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
-  changed();
+  set_local_position(parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 void Transform::set_rotation(const Quat& world) {
-  local_rotation_ = parent_ ? parent_->inverse_rotation() * world : world;
-  changed();
-}
-
-Vec3 Transform::transform_point(Vec3 local) const {
-  return Vec3{world() * Vec4{local, 1.0f}};
+  set_local_rotation(parent_ ? parent_->inverse_rotation() * world : world);
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
