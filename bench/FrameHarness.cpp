@@ -174,7 +174,8 @@ void scroll() {
       .print();
 }
 
-// Peak memory once every picture of the menu exists; then the growth over many level starts.
+// Peak memory once every picture of the menu exists; then the growth over rounds of level starts,
+// each round going on through the catalogue where the last one stopped.
 void memory() {
   OffscreenGles gl(kWidth, kHeight);
   BenchScene bench(scene_desc(true, 0.05f));
@@ -187,22 +188,32 @@ void memory() {
   for (const game::PackData* pack : bench.levels().packsInOrder) {
     for (const game::LevelData& level : pack->levels) levels.push_back(&level);
   }
+  // The starts draw with the null renderer: the figure is the game's memory, and drawing each
+  // start's seventy frames offscreen would only make the run minutes long.
+  bench.draw_with(bench.null_renderer(), {});
   auto play = [&bench](const game::LevelData& level) {
     bench.start_level(level);
     bench.finish_intro();
     bench.back_to_menu();
   };
-  play(*levels.front());
-  const std::size_t before = resident_bytes();
   const int starts = smoke ? 3 : 100;
-  for (int n = 0; n < starts; ++n) play(*levels[static_cast<std::size_t>(n) % levels.size()]);
+  std::size_t next = 0;
+  auto play_many = [&](int count) {
+    for (int n = 0; n < count; ++n) play(*levels[next++ % levels.size()]);
+  };
+  play_many(1);
+  const std::size_t cold = resident_bytes();
+  // The first round meets every level once, and the allocator grows to the largest of them.
+  play_many(starts);
+  const std::size_t warm = resident_bytes();
+  play_many(starts);
   const std::size_t after = resident_bytes();
   JsonLine("memory")
       .add("peak_after_scroll_bytes", static_cast<double>(peak_scrolled))
       .add("starts", starts)
-      .add("rss_before_starts_bytes", static_cast<double>(before))
-      .add("rss_after_starts_bytes", static_cast<double>(after))
-      .add("growth_bytes", static_cast<double>(after) - static_cast<double>(before))
+      .add("levels", static_cast<double>(levels.size()))
+      .add("first_growth_bytes", static_cast<double>(warm) - static_cast<double>(cold))
+      .add("growth_bytes", static_cast<double>(after) - static_cast<double>(warm))
       .print();
 }
 
