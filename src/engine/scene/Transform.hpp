@@ -75,11 +75,12 @@ class Transform {
   const Transform* parent_ = nullptr;
   const SceneObject* owner_ = nullptr;  // whose children lie below
 
+  // What a frame asks for most comes first, next to the local values it is made from.
   mutable std::uint8_t kept_ = 0;
   mutable Vec3 position_{0.0f};
+  mutable Mat4 world_{1.0f};
   mutable Quat rotation_ = identity_rotation;
   mutable Quat inverse_rotation_ = identity_rotation;
-  mutable Mat4 world_{1.0f};
   mutable Mat4 inverse_{1.0f};
 };
 
