@@ -49,6 +49,8 @@ SceneObject* SceneObject::find_child(std::string_view name) const {
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& attached = *component;
+  // Objects mostly carry a few components: one allocation for them instead of one per doubling.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
   look_ups_.clear();
   if (!scene_.deferring()) scene_.refresh(attached, active_in_hierarchy());

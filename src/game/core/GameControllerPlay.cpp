@@ -60,9 +60,9 @@ void GameController::SplitMesh(SceneObject& objMesh) {
       }
       const Vec3 c = sum / 3.0f;
       for (Vec3& p : piece->positions) p -= c;
-      piece->submeshes = {{static_cast<std::uint32_t>(vertOrder[0]),
-                           static_cast<std::uint32_t>(vertOrder[1]),
-                           static_cast<std::uint32_t>(vertOrder[2])}};
+      piece->submeshes.emplace_back(std::initializer_list<std::uint32_t>{
+          static_cast<std::uint32_t>(vertOrder[0]), static_cast<std::uint32_t>(vertOrder[1]),
+          static_cast<std::uint32_t>(vertOrder[2])});
 
       SceneObject& triangle = scene().create_object("Triangle " + std::to_string(k / 3), &objMesh);
       triangle.transform().set_local_position(c);
