@@ -3,13 +3,17 @@ JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD := build/$(PRESET)
 
-.PHONY: run test build deps configure format clean content
+.PHONY: run test build deps configure format clean content bench
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# Runs the benchmarks and the frame-time harness and prints the table of budgets (bench/README.md).
+bench: build
+	bench/run-bench --build $(BUILD)
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
