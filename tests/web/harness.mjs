@@ -95,3 +95,63 @@ export async function step(page, frames) {
 
 export const state = (page) => page.evaluate(() => window.shardsight.state());
 export const status = (page) => page.evaluate(() => window.shardsight.status());
+
+// Runs frames until `done(state)` holds or `limit` frames have run; returns the last state.
+export async function stepUntil(page, done, limit, batch = 10) {
+  let current = await state(page);
+  for (let ran = 0; ran < limit && !done(current); ran += batch) {
+    await step(page, batch);
+    current = await state(page);
+  }
+  return current;
+}
+
+// One finger pressed at `from` (CSS pixels), moved to `to` in `moves` frames, held still for
+// `hold` frames so that nothing coasts, and lifted; a frame runs after every touch event.
+export async function touchDrag(page, from, to, { moves = 30, hold = 20 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await touch("touchStart", [{ x: from.x, y: from.y }]);
+  await step(page, 1);
+  for (let i = 1; i <= moves; ++i) {
+    const f = i / moves;
+    await touch("touchMove", [{ x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f }]);
+    await step(page, 1);
+  }
+  await step(page, hold);
+  await touch("touchEnd", []);
+  await step(page, 2);
+  await cdp.detach();
+}
+
+// How many colours (at 5 bits a channel) a PNG of the page shows: one or two for a blank or a
+// covered screen, many for a picture.
+export function colours(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) {
+      seen.add(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
+    }
+    return seen.size;
+  }, png.toString("base64"));
+}
+
+// Where the tests leave their screenshots for a person to look at.
+export const screenshotDir = process.env.SHARDSIGHT_SCREENSHOTS ?? resolve(siteDir, "../screenshots");
+
+// The entries the game stored in the browser, by key.
+export async function storedPreferences(page) {
+  const text = await page.evaluate(() => window.localStorage.getItem("shardsight.prefs"));
+  if (text === null) return null;
+  return Object.fromEntries(JSON.parse(text).prefs.map((row) => [row.key, row]));
+}
+
+// Errors the page logged: the engine's error lines and the page's own failures.
+export const errors = (page) =>
+  page.lines.filter((line) => line.includes("shardsight: error") || line.startsWith("page error"));

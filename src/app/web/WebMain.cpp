@@ -148,6 +148,7 @@ int start() {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.manual_frames = run.query.manual_frames;
+  desc.dpi = options.dpi;
   desc.before_frame = [&run](std::uint64_t) {
     if (run.bot) run.bot->feed(engine::input());
   };
@@ -161,7 +162,6 @@ int start() {
     web_tell_page("shardsight-failed", e.what());
     return 1;
   }
-  if (options.dpi) engine::screen().dpi = *options.dpi;
   engine::install_audio(engine::open_web_audio());
   engine::load_web_fonts(font_files(), start_scene);
   return 0;
@@ -187,7 +187,8 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_state() {
   return run.answer.c_str();
 }
 
-// The run as JSON: frame, stopped, firstFrameMs, drawCalls, screen size, levels the bot played.
+// The run as JSON: frame, stopped, firstFrameMs, drawCalls, the screen's size and density, the
+// device language, and the levels the bot played.
 EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
   auto& run = web_game();
   nlohmann::json status = {{"started", run.scene != nullptr}};
@@ -198,7 +199,9 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
     status["drawCalls"] = run.runner->draw_calls();
     status["width"] = shardsight::engine::screen().width;
     status["height"] = shardsight::engine::screen().height;
+    status["dpi"] = shardsight::engine::screen().dpi;
   }
+  status["language"] = shardsight::engine::device_language();
   if (run.bot) status["levelsPlayed"] = run.bot->levels_played();
   run.answer = status.dump();
   return run.answer.c_str();

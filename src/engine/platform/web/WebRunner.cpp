@@ -121,7 +121,7 @@ void WebRunner::fit_canvas() {
   double ratio = 1.0;
   const int packed = web_canvas_fit(desc_.canvas.c_str(), &ratio);
   const int width = packed / 65536, height = packed % 65536;
-  screen().dpi = static_cast<float>(160.0 * ratio);
+  screen().dpi = desc_.dpi.value_or(static_cast<float>(160.0 * ratio));
   if (width == screen().width && height == screen().height) return;
   screen().width = width;
   screen().height = height;

@@ -31,6 +31,7 @@ struct WebRunDesc {
   std::optional<float> fixed_delta;     // seconds of game time per frame
   std::optional<std::uint64_t> frames;  // quit after this many frames
   bool manual_frames = false;           // frames run only through step()
+  std::optional<float> dpi;             // the screen density to report instead of the browser's
   // Called at the start of each frame after the page's events, before the scene's frame.
   std::function<void(std::uint64_t frame)> before_frame;
   // Called when the page goes to the background and when the game quits.

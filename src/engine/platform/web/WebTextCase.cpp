@@ -15,7 +15,9 @@
 namespace shardsight::engine {
 namespace {
 
-// Returns a malloc'd UTF-8 copy of the mapped text; mode 0 upper, 1 lower, 2 title.
+// Returns a malloc'd UTF-8 copy of the mapped text; mode 0 upper, 1 lower, 2 title. A backslash
+// meant for JavaScript is written four times: the C string literal and emscripten's copy of the
+// code each take one level away.
 // clang-format off
 EM_JS(char*, web_map_case, (const char* utf8, const char* language, int mode), {
   const text = UTF8ToString(utf8);
@@ -37,14 +39,14 @@ EM_JS(char*, web_map_case, (const char* utf8, const char* language, int mode), {
   } else {
     const lowered = lower(text);
     // The first letter, digit or symbol of each word takes the capital, as ICU's title case.
-    const capitalise = (word) => word.replace(new RegExp("[\\p{L}\\p{N}\\p{S}]", "u"), upper);
+    const capitalise = (word) => word.replace(new RegExp("[\\\\p{L}\\\\p{N}\\\\p{S}]", "u"), upper);
     if (typeof Intl.Segmenter == "function") {
       mapped = "";
       for (const part of new Intl.Segmenter(locale, {granularity : "word"}).segment(lowered)) {
         mapped += part.isWordLike ? capitalise(part.segment) : part.segment;
       }
     } else {
-      mapped = lowered.replace(new RegExp("[\\p{L}\\p{N}\\p{M}'\\u2019]+", "gu"), capitalise);
+      mapped = lowered.replace(new RegExp("[\\\\p{L}\\\\p{N}\\\\p{M}'\\u2019]+", "gu"), capitalise);
     }
   }
   const size = lengthBytesUTF8(mapped) + 1;

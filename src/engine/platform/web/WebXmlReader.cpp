@@ -16,7 +16,8 @@ namespace shardsight::engine {
 namespace {
 
 // The document as JSON: {"root": {"n": name, "a": [[name, value]...], "t": text, "c": [...]}},
-// or {"error": "..."}; a malloc'd UTF-8 string.
+// or {"error": "..."}; a malloc'd UTF-8 string. (Backslashes for JavaScript are written four times,
+// as WebTextCase.cpp says.)
 // clang-format off
 EM_JS(char*, web_read_xml, (const std::uint8_t* bytes, int size, const char* legacy), {
   const data = HEAPU8.slice(bytes, bytes + size);
@@ -53,7 +54,7 @@ EM_JS(char*, web_read_xml, (const std::uint8_t* bytes, int size, const char* leg
     const parsed = new DOMParser().parseFromString(text, "application/xml");
     const failure = parsed.getElementsByTagName("parsererror")[0];
     if (!parsed.documentElement || failure) {
-      const said = failure ? failure.textContent.replace(new RegExp("\\s+", "g"), " ").trim() : "no root element";
+      const said = failure ? failure.textContent.replace(new RegExp("\\\\s+", "g"), " ").trim() : "no root element";
       return {error : "not a valid XML document (" + said + ")"};
     }
     const convert = (element) => {

@@ -1,0 +1,77 @@
+// The page on other screens and in other hands: a landscape desktop, a German browser, the back
+// key and the browser's back gesture.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { launch, openGame, phone, serve, state, status, step, stepUntil } from "./harness.mjs";
+
+const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
+let server, browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test("a landscape desktop shows a portrait column in the middle", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, server.url, query);
+  await step(page, 2);
+  const box = await page.locator("#canvas").boundingBox();
+  assert.equal(box.height, 720);
+  assert.equal(box.width, 405);
+  assert.equal(box.x, (1280 - 405) / 2);
+  const run = await status(page);
+  assert.deepEqual([run.width, run.height], [405, 720]);
+  assert.equal(run.dpi, 160);
+  await context.close();
+});
+
+test("the device language comes from the browser", async () => {
+  const cases = [
+    { locale: "de-DE", language: "German" },
+    { locale: "ru-RU", language: "Russian" },
+    { locale: "pt-BR", language: "Portuguese" },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ ...phone, locale: c.locale });
+    const page = await openGame(context, server.url, query);
+    assert.equal((await status(page)).language, c.language, c.locale);
+    await context.close();
+  }
+});
+
+// A fresh player's first level, past its intro.
+async function inFirstLevel() {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, query);
+  const dump = await stepUntil(page, (d) => d.screen === "game" && d.level && !d.level.intro, 600);
+  assert.equal(dump.level.key, "b0");
+  return { context, page };
+}
+
+test("Escape returns from a level to the menu", async () => {
+  const { context, page } = await inFirstLevel();
+  await page.keyboard.press("Escape");
+  const dump = await stepUntil(page, (d) => d.screen === "menu", 300);
+  assert.equal(dump.screen, "menu");
+  await context.close();
+});
+
+test("the browser's back gesture returns from a level to the menu", async () => {
+  const { context, page } = await inFirstLevel();
+  // A touch first: browsers skip history entries that no gesture made.
+  await page.touchscreen.tap(20, 600);
+  await step(page, 5);
+  const url = page.url();
+  await page.evaluate(() => window.history.back());
+  await page.waitForFunction(() => window.history.state === null);
+  const dump = await stepUntil(page, (d) => d.screen === "menu", 300);
+  assert.equal(dump.screen, "menu");
+  assert.equal(page.url(), url, "the back gesture left the game's page");
+  await context.close();
+});
