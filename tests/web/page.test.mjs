@@ -1,5 +1,5 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
-// key and the browser's back gesture.
+// key and the browser's back gesture, a mistyped link, sound held back until a touch.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { launch, openGame, phone, serve, state, status, step, stepUntil } from "./harness.mjs";
@@ -73,5 +73,35 @@ test("the browser's back gesture returns from a level to the menu", async () => 
   const dump = await stepUntil(page, (d) => d.screen === "menu", 300);
   assert.equal(dump.screen, "menu");
   assert.equal(page.url(), url, "the back gesture left the game's page");
+  await context.close();
+});
+
+test("a mistyped option is said in one line and the game starts without options", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, "?step=manual&seed=oops&lang=German");
+  const dump = await stepUntil(page, (d) => d.level !== null, 300);
+  assert.equal(dump.level.key, "b0");
+  const said = page.lines.filter((line) => line.startsWith("shardsight: error"));
+  assert.equal(said.length, 1, said.join("\n"));
+  assert.match(said[0], /--seed: .*'oops'/);
+  assert.notEqual((await status(page)).language, "German", "an option of the bad link was taken");
+  await context.close();
+});
+
+test("a touch opens the sound that the browser holds back", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, query);
+  await step(page, 5);
+  const audio = () => page.evaluate(() => ({
+    state: window.Module.shardsightAudio.context.state,
+    voices: window.Module.shardsightAudio.voices.size,
+  }));
+  // As a phone's browser keeps it until a gesture (headless Chromium plays at once).
+  await page.evaluate(() => window.Module.shardsightAudio.context.suspend());
+  assert.deepEqual(await audio(), { state: "suspended", voices: 1 });
+  await page.touchscreen.tap(20, 600);
+  await page.waitForFunction(() => window.Module.shardsightAudio.context.state === "running");
+  await step(page, 5);
+  assert.deepEqual(await audio(), { state: "running", voices: 1 }, "the music is not playing");
   await context.close();
 });

@@ -3,8 +3,8 @@
 //
 // URL parameters name the command line's options without their dashes (?autoplay=12&seed=3);
 // lang, seed, fixed-dt, dpi, frames and autoplay are taken, and step=manual runs frames only
-// through shardsight_step(). A bad parameter is said in one line and the game starts without
-// any, as a player who mistyped a link still wants to play.
+// through shardsight_step(). A bad option is said in one line and the game starts without the
+// options, as a player who mistyped a link still wants to play.
 #include "app/Options.hpp"
 #include "app/PlayBot.hpp"
 #include "app/StateDump.hpp"
@@ -81,8 +81,8 @@ Query read_query() {
   }
   const ParsedOptions parsed = parse_options(args);
   if (!parsed.ok()) {
-    engine::log_error("page", parsed.error + "; starting without the page's parameters");
-    return {};
+    engine::log_error("page", parsed.error + "; starting without the page's options");
+    return query;
   }
   query.options = parsed.options;
   return query;
