@@ -15,11 +15,15 @@ using ::testing::HasSubstr;
 
 namespace {
 
-EM_JS(void, set_item, (const char* key, const char* value),
-      { window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value)); });
+// clang-format off
+EM_JS(void, set_item, (const char* key, const char* value), {
+  window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+});
 
-EM_JS(int, item_equals, (const char* key, const char* value),
-      { return window.localStorage.getItem(UTF8ToString(key)) == = UTF8ToString(value) ? 1 : 0; });
+EM_JS(int, item_equals, (const char* key, const char* value), {
+  return window.localStorage.getItem(UTF8ToString(key)) === UTF8ToString(value) ? 1 : 0;
+});
+// clang-format on
 
 class WebPreferenceStorageTest : public ::testing::Test {
  protected:
