@@ -13,6 +13,7 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+	@$(MAKE) --no-print-directory test-web
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
