@@ -5,6 +5,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Services.hpp"
+#include "engine/platform/web/StoreLink.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -57,12 +58,7 @@ EM_JS(void, web_watch_page, (const char* selector), {
 
 // clang-format off
 EM_JS(int, web_open_url, (const char* link), {
-  let url = UTF8ToString(link);
-  const store = "market://details?id=";
-  if (url.startsWith(store)) {
-    url = "https://play.google.com/store/apps/details?id=" + url.slice(store.length);
-  }
-  const opened = window.open(url, "_blank");
+  const opened = window.open(UTF8ToString(link), "_blank");
   if (!opened) return 0;
   opened.opener = null;
   return 1;
@@ -113,7 +109,8 @@ void WebRunner::open() {
   scene_renderer_ = std::make_unique<SceneRenderer>();
   input_ = std::make_unique<WebInput>(desc_.canvas);
   web_watch_page(desc_.canvas.c_str());
-  services().set_url_opener([](const std::string& url) { return web_open_url(url.c_str()) != 0; });
+  services().set_url_opener(
+      [](const std::string& url) { return web_open_url(browser_link(url).c_str()) != 0; });
   fit_canvas();
 }
 
