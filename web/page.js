@@ -55,17 +55,23 @@
     notice.addEventListener("pointerup", () => window.location.reload(), {once: true});
   });
 
+  // The game's hooks answer once its WebAssembly runs; before that there is no game to ask.
+  let running = false;
+  window.Module.onRuntimeInitialized = () => {
+    running = true;
+  };
   const text = (pointer) => window.Module.UTF8ToString(pointer);
   window.shardsight = {
     // Resolves once the scene is built and its frames have begun.
     started: startedPromise,
     // Runs frames now; with ?step=manual nothing else runs them.
-    step: (frames) => window.Module._shardsight_step(frames),
+    step: (frames) => (running ? window.Module._shardsight_step(frames) : 0),
     state: () => {
-      const dump = text(window.Module._shardsight_state());
+      const dump = running ? text(window.Module._shardsight_state()) : "";
       return dump ? JSON.parse(dump) : null;
     },
-    status: () => JSON.parse(text(window.Module._shardsight_status())),
+    status: () => (running ? JSON.parse(text(window.Module._shardsight_status()))
+                           : {started: false}),
   };
 
   if ("serviceWorker" in navigator && parameters.get("offline") !== "off") {
