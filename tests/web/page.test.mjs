@@ -1,8 +1,11 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
-// key and the browser's back gesture, a mistyped link, sound held back until a touch.
+// key and the browser's back gesture, a mistyped link, sound held back until a touch, the page
+// hidden or left.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launch, openGame, phone, serve, state, status, step, stepUntil } from "./harness.mjs";
+import {
+  launch, openGame, phone, serve, status, step, stepUntil, storedPreferences,
+} from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
 let server, browser;
@@ -103,5 +106,24 @@ test("a touch opens the sound that the browser holds back", async () => {
   await page.waitForFunction(() => window.Module.shardsightAudio.context.state === "running");
   await step(page, 5);
   assert.deepEqual(await audio(), { state: "running", voices: 1 }, "the music is not playing");
+  await context.close();
+});
+
+test("hiding or leaving the page writes the store to the browser's storage", async () => {
+  const { context, page } = await inFirstLevel();
+  const stored = await storedPreferences(page);
+  assert.equal(stored.lastLevelKey.value, "b0");
+  const events = [
+    () => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    },
+    () => window.dispatchEvent(new Event("pagehide")),
+  ];
+  for (const happen of events) {
+    await page.evaluate(() => window.localStorage.removeItem("shardsight.prefs"));
+    await page.evaluate(happen);
+    assert.deepEqual(await storedPreferences(page), stored, String(happen));
+  }
   await context.close();
 });
