@@ -1,6 +1,6 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
 // key and the browser's back gesture, a mistyped link, sound held back until a touch, the page
-// hidden or left.
+// hidden or left, a mouse.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
@@ -125,5 +125,22 @@ test("hiding or leaving the page writes the store to the browser's storage", asy
     await page.evaluate(happen);
     assert.deepEqual(await storedPreferences(page), stored, String(happen));
   }
+  await context.close();
+});
+
+test("a mouse drag turns the shards as a finger does", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, server.url, query);
+  const before = await stepUntil(page, (d) => d.screen === "game" && d.level && !d.level.intro, 600);
+  await page.mouse.move(560, 360);
+  await page.mouse.down();
+  await step(page, 1);
+  for (let i = 1; i <= 20; ++i) {
+    await page.mouse.move(560 + i * 8, 360);
+    await step(page, 1);
+  }
+  await page.mouse.up();
+  const after = await stepUntil(page, () => false, 30);
+  assert.notDeepEqual(after.level.euler, before.level.euler, "the drag did not turn the picture");
   await context.close();
 });
