@@ -48,7 +48,7 @@ export async function serve(dir = siteDir) {
 
 // Headless Chromium, Debian's; WebGL 2 through SwiftShader. Playwright gives it a new, empty
 // profile, and runs it without its sandbox unless asked for one, which root cannot have.
-export function launch() {
+export function launch(extraArgs = []) {
   return chromium.launch({
     executablePath: chromiumPath,
     headless: true,
@@ -62,6 +62,7 @@ export function launch() {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      ...extraArgs,
     ],
   });
 }

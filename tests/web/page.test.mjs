@@ -1,6 +1,6 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
 // key and the browser's back gesture, a mistyped link, sound held back until a touch, the page
-// hidden or left, a mouse.
+// hidden or left, a mouse, a browser without WebGL 2.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
@@ -143,4 +143,18 @@ test("a mouse drag turns the shards as a finger does", async () => {
   const after = await stepUntil(page, () => false, 30);
   assert.notDeepEqual(after.level.euler, before.level.euler, "the drag did not turn the picture");
   await context.close();
+});
+
+test("a browser without WebGL 2 says so on the page", async () => {
+  const old = await launch(["--disable-webgl2"]);
+  try {
+    const page = await old.newPage();
+    await page.goto(server.url + "?offline=off");
+    await page.waitForFunction(() => document.getElementById("message").textContent.includes("cannot"));
+    assert.equal(await page.locator("#message").textContent(),
+      "Shardsight cannot start here: this browser offers no WebGL 2");
+    assert.equal(await page.locator("#notice").isVisible(), true);
+  } finally {
+    await old.close();
+  }
 });
