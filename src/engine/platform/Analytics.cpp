@@ -17,8 +17,10 @@ std::unique_ptr<std::ofstream>& log_file() {
 
 std::string analytics_json(std::string_view name, const AnalyticsParams& params) {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : params) {
-    std::visit([&values, &key](const auto& v) { values[key] = v; }, value);
+  // A structured binding cannot be captured by the web toolchain's clang.
+  for (const auto& param : params) {
+    nlohmann::ordered_json& slot = values[param.first];
+    std::visit([&slot](const auto& v) { slot = v; }, param.second);
   }
   nlohmann::ordered_json event;
   event["name"] = std::string{name};
