@@ -1,6 +1,7 @@
 // The frame-time harness: whole frames drawn offscreen, the menu's scroll, memory and start-up.
 //
-//   frame_harness [--smoke] MODE...     modes: offscreen scroll memory startup (all when none)
+//   frame_harness [--smoke] MODE...     modes: offscreen scroll memory startup (all when none),
+//                                       and count (steady frames to count under callgrind)
 //
 // Each mode prints one JSON line of figures, which bench/run-bench turns into the table of
 // budgets. --smoke plays a handful of frames of each, to keep the harness working under ctest;
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -158,19 +160,40 @@ ScrollResult scroll_to_bottom(BenchScene& bench, float notches) {
 }
 
 // A full scroll, one wheel notch a frame, every level solved so that pictures are made too.
+// Three scrolls play the same frames; each frame's time is its median over the three, so that
+// the game's own slow frames stay and a moment the shared machine took away does not.
 void scroll() {
-  OffscreenGles gl(kWidth, kHeight);
-  BenchScene bench(scene_desc(true));
-  bench.draw_with(gl.renderer(), [&gl] { gl.present(); });
-  bench.frame();
-  const ScrollResult result = scroll_to_bottom(bench, smoke ? 8.0f : 1.0f);
+  const int scrolls = smoke ? 1 : 3;
+  std::vector<std::vector<double>> runs;
+  ScrollResult result;
+  for (int n = 0; n < scrolls; ++n) {
+    OffscreenGles gl(kWidth, kHeight);
+    BenchScene bench(scene_desc(true));
+    bench.draw_with(gl.renderer(), [&gl] { gl.present(); });
+    bench.frame();
+    result = scroll_to_bottom(bench, smoke ? 8.0f : 1.0f);
+    runs.push_back(result.frames);
+  }
+  std::vector<double> frames(runs.front().size());
+  double single_largest = 0.0;
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    std::vector<double> samples;
+    for (const auto& run : runs) {
+      if (f < run.size()) samples.push_back(run[f]);
+    }
+    frames[f] = median(samples);
+  }
+  for (const auto& run : runs)
+    single_largest = std::max(single_largest, largest(run) / median(run));
   JsonLine("scroll")
-      .add("frames", static_cast<double>(result.frames.size()))
+      .add("scrolls", scrolls)
+      .add("frames", static_cast<double>(frames.size()))
       .add("items", static_cast<double>(result.items))
       .add("created", static_cast<double>(result.created))
-      .add("median_frame_s", median(result.frames))
-      .add("max_frame_s", largest(result.frames))
-      .add("max_over_median", largest(result.frames) / median(result.frames))
+      .add("median_frame_s", median(frames))
+      .add("max_frame_s", largest(frames))
+      .add("max_over_median", largest(frames) / median(frames))
+      .add("single_scroll_max_over_median", single_largest)
       .print();
 }
 
@@ -215,6 +238,39 @@ void memory() {
       .add("first_growth_bytes", static_cast<double>(warm) - static_cast<double>(cold))
       .add("growth_bytes", static_cast<double>(after) - static_cast<double>(warm))
       .print();
+}
+
+// Steady work for counting instructions: run `frame_harness count` under callgrind with
+// --toggle-collect='*counted_level_frames*' (or counted_menu_frames, counted_passes) and divide
+// what it collected by 100.
+[[gnu::noinline]] void counted_level_frames(BenchScene& bench, PointerSwing& swing) {
+  for (int n = 0; n < 100; ++n) bench.frame(std::ref(swing));
+}
+
+[[gnu::noinline]] void counted_menu_frames(BenchScene& bench) {
+  for (int n = 0; n < 100; ++n) bench.frame();
+}
+
+[[gnu::noinline]] void counted_passes(game::MenuScrollView& menu) {
+  for (int n = 0; n < 100; ++n) menu.RecalculateVisibleMenuItems();
+}
+
+// 100 frames with a 903-piece level on screen (the null renderer), 100 menu frames and 100
+// visibility passes over our catalogue, each in a function of its own for callgrind.
+void count() {
+  BenchScene bench(scene_desc(false));
+  const game::LevelData& level =
+      playable_level(bench, engine::load_level_template(SHARDSIGHT_BENCH_LEVEL_900));
+  for (int n = 0; n < 5; ++n) bench.frame();
+  counted_passes(bench.menu());
+  counted_menu_frames(bench);
+  bench.start_level(level);
+  bench.finish_intro();
+  PointerSwing swing;
+  for (int n = 0; n < 10; ++n) bench.frame(std::ref(swing));
+  counted_level_frames(bench, swing);
+  PointerSwing::release();
+  JsonLine("count").add("frames", 100).add("solved", bench.controller().solved ? 1 : 0).print();
 }
 
 // Process start to first presented frame: the game's start-up against a bare GLES window.
@@ -266,10 +322,12 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--smoke") {
       smoke = true;
-    } else if (arg == "offscreen" || arg == "scroll" || arg == "memory" || arg == "startup") {
+    } else if (arg == "offscreen" || arg == "scroll" || arg == "memory" || arg == "startup" ||
+               arg == "count") {
       modes.push_back(arg);
     } else {
-      std::fprintf(stderr, "usage: frame_harness [--smoke] [offscreen|scroll|memory|startup]...\n");
+      std::fprintf(stderr,
+                   "usage: frame_harness [--smoke] [offscreen|scroll|memory|startup|count]...\n");
       return 2;
     }
   }
@@ -280,6 +338,7 @@ int main(int argc, char** argv) {
       if (mode == "scroll") scroll();
       if (mode == "memory") memory();
       if (mode == "startup") startup();
+      if (mode == "count") count();
       std::fflush(stdout);
     }
   } catch (const std::exception& e) {
