@@ -3,16 +3,26 @@ JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD := build/$(PRESET)
 
-.PHONY: run test build deps configure format clean content sanitize reliability fuzz
+WEB := build/web
+SITE := $(WEB)/site
+
+.PHONY: run test build deps configure format clean content sanitize reliability fuzz bench web \
+	test-web serve-web deps-web
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
 
 # Every test of the build, then the unit tests and the short whole-binary runs again under the
-# address and undefined-behaviour sanitizers (the sanitize test preset chooses which).
+# address and undefined-behaviour sanitizers (the sanitize test preset chooses which), then the
+# browser tests.
 test: build sanitize
 	ctest --preset $(PRESET) -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+	@$(MAKE) --no-print-directory test-web
+
+# Runs the benchmarks and the frame-time harness and prints the table of budgets (bench/README.md).
+bench: build
+	bench/run-bench --build $(BUILD)
 
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
@@ -42,6 +52,32 @@ fuzz: deps
 
 deps:
 	@scripts/install-deps
+
+deps-web:
+	@scripts/install-deps web
+
+# The browser build (emscripten) in build/web; the site to serve is build/web/site. Its content is
+# the desktop build's assembled content folder, made first.
+web: deps-web configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target content
+	@[ -f $(WEB)/build.ninja ] || cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	@echo "web build: what a first visit downloads"
+	@cd $(SITE) && total=0 && for f in shardsight.wasm shardsight.data shardsight.js page.js \
+	    index.html sw.js manifest.webmanifest icon-192.png; do \
+	  size=$$(stat -c %s $$f); packed=$$(gzip -9c $$f | wc -c); total=$$((total + packed)); \
+	  printf '  %-22s %10d bytes, %10d gzipped\n' $$f $$size $$packed; done && \
+	  printf '  %-22s %10s        %10d gzipped\n' total "" $$total
+
+# The browser tests: headless Chromium through playwright-core, against build/web/site.
+test-web: web
+	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
+	  (cd tests/web && npm ci --no-audit --no-fund)
+	cd tests/web && node --test
+
+# Serves the site on http://127.0.0.1:8000/ (a service worker needs localhost or https).
+serve-web: web
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(SITE)
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

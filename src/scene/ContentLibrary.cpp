@@ -67,6 +67,9 @@ std::vector<game::Theme> ContentLibrary::themes() {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const nlohmann::json& entry = list[i];
     const std::string where = "themes[" + std::to_string(i) + "]";
+    if (!entry.is_object()) {
+      throw std::runtime_error(std::string{kThemesFile} + ": " + where + " is not a theme object");
+    }
     auto text_of = [&](const char* key) {
       if (!entry.contains(key) || !entry[key].is_string()) {
         throw std::runtime_error(std::string{kThemesFile} + ": " + where + " has no text \"" + key +
@@ -85,7 +88,7 @@ std::vector<game::Theme> ContentLibrary::themes() {
       return sprite(name);
     };
     game::Theme theme;
-    theme.name = entry.value("name", where);
+    theme.name = entry.contains("name") ? text_of("name") : where;
     theme.backgroundColor = color_of("backgroundColor");
     theme.foregroundColor = color_of("foregroundColor");
     theme.textColor = color_of("textColor");

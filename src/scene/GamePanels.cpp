@@ -116,7 +116,7 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
       .colorType = Theme::ColorType::Foreground;
   close_button(ui, offline.box, [&c] { c.HideNoInternet(); });
 
-  // The rating panel opens from the settings panel; it is built first so it draws above it.
+  // The rating panel opens from the settings panel, so it is built after it to draw above it.
   Panel settings = panel(ui, canvas, "Settings", 360, LString::SETTINGS);
   c.objSettings = &settings.root;
   Panel rate = panel(ui, canvas, "RateUs", 340, LString::RATE_US);

@@ -16,6 +16,7 @@
 #include "game/catalogue/Catalogue.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/core/GameController.hpp"
+#include "game/dialogs/CrossPromoOffer.hpp"
 #include "game/input/AdaptingEventSystemDragThreshold.hpp"
 #include "game/look/CommonScript.hpp"
 #include "game/look/SoundToggle.hpp"
@@ -92,6 +93,7 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& canvas) {
   view.content = content.get_component<engine::RectTransform>();
   view.viewport = viewport.scene_object().get_component<engine::RectTransform>();
   menu_ = &menu_object.add_component<game::MenuScrollView>();
+  menu_object.add_component<game::CrossPromoOffer>();
   menu_->levelBtnTemplate = MakeLevelButtonTemplate(ui);
   menu_->separatorTemplate = MakeSeparatorTemplate(ui);
   view.value_changed.subscribe(

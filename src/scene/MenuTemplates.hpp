@@ -11,7 +11,7 @@ class UiBuilder;
 engine::Template MakeLevelButtonTemplate(UiBuilder& ui);
 engine::Template MakeSeparatorTemplate(UiBuilder& ui);
 
-// A level button's height and the menu's row pitch; the header's height.
+// The height a level button is laid out in (the menu steps 245 per row); the header's height.
 inline constexpr float kLevelButtonHeight = 235.0f;
 inline constexpr float kSeparatorHeight = 60.0f;
 

@@ -19,4 +19,8 @@ expect_usage_error --no-such-option
 printf '5 down 10\n' >bad.txt
 expect_usage_error --headless --script bad.txt
 expect_usage_error --headless --script missing.txt
+# A short headless run writes a screenshot that is not blank.
+"$BIN" --headless --frames 3 --data-dir "$WORK/data" --screenshot 2:x.png 2>run.err ||
+  fail "the short run failed: $(cat run.err)"
+[ "$(python3 "$E2E_DIR/pixels.py" distinct x.png)" -gt 20 ] || fail "the screenshot is blank"
 echo "1 passed, 0 failed"

@@ -2,8 +2,9 @@
 # Usage from a test: source "$(dirname "$0")/common.bash" "$@"   (arguments: binary, source dir)
 
 set -euo pipefail
-BIN=$1
-SRC=$2
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BIN=$(realpath "$1")
+SRC=$(realpath "$2")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"

@@ -17,10 +17,10 @@ std::unique_ptr<std::ofstream>& log_file() {
 
 std::string analytics_json(std::string_view name, const AnalyticsParams& params) {
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : params) {
-    // Clang before 16 cannot capture a structured binding.
-    const auto& name_of_value = key;
-    std::visit([&values, &name_of_value](const auto& v) { values[name_of_value] = v; }, value);
+  // A structured binding cannot be captured by clang before 16 (the web and fuzz toolchains).
+  for (const auto& param : params) {
+    nlohmann::ordered_json& slot = values[param.first];
+    std::visit([&slot](const auto& v) { slot = v; }, param.second);
   }
   nlohmann::ordered_json event;
   event["name"] = std::string{name};

@@ -1,8 +1,7 @@
-// The device's language from the system locale through ICU, or from an override.
+// The device's language from the system locale, or from an override.
 #include "engine/platform/DeviceLanguage.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "engine/platform/LocaleNames.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -28,7 +27,7 @@ std::string_view base_of(std::string_view locale_id) {
 }
 
 // The values of the platform's system-language setting, between single spaces; display names
-// that ICU gives for other languages ("Swahili") are no value and end up as "Unknown".
+// that the platform gives for other languages ("Swahili") are no value and end up as "Unknown".
 constexpr std::string_view system_languages =
     " Afrikaans Arabic Basque Belarusian Bulgarian Catalan Chinese Czech Danish Dutch English"
     " Estonian Faroese Finnish French German Greek Hebrew Hindi Hungarian Icelandic Indonesian"
@@ -41,18 +40,13 @@ constexpr std::string_view system_languages =
 std::string english_language_name(std::string_view locale_id) {
   const std::string_view base = base_of(locale_id);
   if (equals_ignoring_case(base, "C") || equals_ignoring_case(base, "POSIX")) return "English";
-  const icu::Locale locale(std::string(base).c_str());
-  if (locale.isBogus() || *locale.getLanguage() == '\0') return "English";
-  icu::UnicodeString display;
-  locale.getDisplayLanguage(icu::Locale::getUS(), display);
-  std::string name;
-  display.toUTF8String(name);
+  const std::string name = english_display_language(base);
   return name.empty() ? "English" : name;
 }
 
 std::string device_language() {
   if (!language_override().empty()) return language_override();
-  return english_language_name(icu::Locale::getDefault().getName());
+  return english_language_name(system_locale());
 }
 
 void set_device_language_override(std::string name) {

@@ -3,30 +3,48 @@
 
 #include "engine/platform/AudioClip.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/WavData.hpp"
+#else
 #include <SDL.h>
+#endif
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace shardsight::engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser has no SDL; its own reader measures the header.
 double measure_wav(const std::string& path) {
-  SDL_AudioSpec spec{};
+  std::ifstream file(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  try {
+    return WavData::measure(bytes);
+  } catch (const std::runtime_error& e) {
+    throw AudioError(path + ": cannot read the WAV sound (" + e.what() + ")");
+  }
+}
+#else
+double measure_wav(const std::string& path) {
+  SDL_AudioSpec wanted{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV(path.c_str(), &wanted, &buffer, &length)) {
     throw AudioError(path + ": cannot read the WAV sound (" + SDL_GetError() + ")");
   }
   SDL_FreeWAV(buffer);
   double bytes_per_second =
-      static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+      static_cast<double>(wanted.freq) * wanted.channels * (SDL_AUDIO_BITSIZE(wanted.format) / 8);
   return bytes_per_second > 0 ? length / bytes_per_second : 0.0;
 }
+#endif
 
 double measure_vorbis(const std::string& path) {
   int error = 0;

@@ -36,7 +36,7 @@ float Camera::aspect() const {
 
 Mat4 Camera::view_projection() const {
   // View space keeps the camera's axes (x right, y up, z forward): no handedness flip.
-  const Mat4 view = glm::inverse(transform().local_to_world());
+  const Mat4 view = transform().world_to_local();
   const float hw = visible_width() * 0.5f;
   const float hh = orthographic_size_;
   Mat4 projection{1.0f};
@@ -48,10 +48,18 @@ Mat4 Camera::view_projection() const {
 }
 
 Vec3 Camera::world_to_screen_point(Vec3 world) const {
-  const Vec4 clip = view_projection() * Vec4{world, 1.0f};
-  const Vec3 local = Vec3{glm::inverse(transform().local_to_world()) * Vec4{world, 1.0f}};
-  return {(clip.x * 0.5f + 0.5f) * static_cast<float>(screen().width),
-          (clip.y * 0.5f + 0.5f) * static_cast<float>(screen().height), local.z};
+  return screen_mapping().world_to_screen_point(world);
+}
+
+Camera::ScreenMapping Camera::screen_mapping() const {
+  return {view_projection(), transform().world_to_local(), static_cast<float>(screen().width),
+          static_cast<float>(screen().height)};
+}
+
+Vec3 Camera::ScreenMapping::world_to_screen_point(Vec3 world) const {
+  const Vec4 clip = view_projection * Vec4{world, 1.0f};
+  const Vec3 local = Vec3{world_to_camera * Vec4{world, 1.0f}};
+  return {(clip.x * 0.5f + 0.5f) * width, (clip.y * 0.5f + 0.5f) * height, local.z};
 }
 
 Vec3 Camera::screen_to_world_point(Vec3 point) const {

@@ -22,6 +22,17 @@ class Camera : public Component {
   Mat4 view_projection() const;
   // Screen pixels from the bottom-left corner; z is the depth in front of the camera.
   Vec3 world_to_screen_point(Vec3 world) const;
+
+  // The view as it is now, for mapping many points with one set of matrices: the same
+  // arithmetic as world_to_screen_point, so the same answers while the view stays as it was.
+  struct ScreenMapping {
+    Mat4 view_projection;
+    Mat4 world_to_camera;
+    float width;
+    float height;
+    Vec3 world_to_screen_point(Vec3 world) const;
+  };
+  ScreenMapping screen_mapping() const;
   Vec3 screen_to_world_point(Vec3 screen) const;
 
   // The first live camera on an object tagged "MainCamera".

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -50,8 +49,12 @@ std::string one_line(std::string text) {
 tinygltf::Model parse(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) fail("cannot be opened");
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                         std::istreambuf_iterator<char>()};
+  // In blocks: a character at a time, reading was most of the time a pack's levels took to load.
+  std::vector<unsigned char> bytes;
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), block, block + in.gcount());
+  }
   if (in.bad()) fail("cannot be read");
   if (bytes.size() > std::numeric_limits<unsigned int>::max()) fail("is too large");
 
@@ -165,6 +168,25 @@ float linear_to_srgb(float linear) {
   return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
 }
 
+// The vertices of a flat triangle share their colour, so each channel keeps its last conversion;
+// inputs are compared bit for bit, so a kept answer is exactly what linear_to_srgb gives.
+class SrgbChannel {
+ public:
+  float operator()(float linear) {
+    if (!known_ || std::memcmp(&linear, &in_, sizeof linear) != 0) {
+      in_ = linear;
+      out_ = linear_to_srgb(linear);
+      known_ = true;
+    }
+    return out_;
+  }
+
+ private:
+  float in_ = 0.0f;
+  float out_ = 0.0f;
+  bool known_ = false;
+};
+
 const char* mode_name(int mode) {
   switch (mode) {
     case TINYGLTF_MODE_POINTS:
@@ -228,6 +250,7 @@ std::size_t append_vertices(const tinygltf::Model& model, const tinygltf::Primit
   }
 
   const glm::dmat3 normal_bake = glm::transpose(glm::inverse(glm::dmat3(bake)));
+  SrgbChannel red, green, blue;
   for (std::size_t v = 0; v < count; ++v) {
     const glm::dvec3 p{positions.read_float(v, 0), positions.read_float(v, 1),
                        positions.read_float(v, 2)};
@@ -239,9 +262,8 @@ std::size_t append_vertices(const tinygltf::Model& model, const tinygltf::Primit
     mesh.normals.push_back(Vec3(n));
     const float alpha =
         colors.components() == 4 ? std::clamp(colors.read_float(v, 3), 0.0f, 1.0f) : 1.0f;
-    mesh.colors.push_back(Color{linear_to_srgb(colors.read_float(v, 0)),
-                                linear_to_srgb(colors.read_float(v, 1)),
-                                linear_to_srgb(colors.read_float(v, 2)), alpha});
+    mesh.colors.push_back(Color{red(colors.read_float(v, 0)), green(colors.read_float(v, 1)),
+                                blue(colors.read_float(v, 2)), alpha});
   }
   return count;
 }

@@ -36,6 +36,7 @@ void SceneRenderer::render(const Scene& scene, Renderer& renderer) {
     return;
   }
   batches_used_ = 0;
+  last_batch_ = nullptr;
   effects_.clear();
   ui_.clear();
   for (std::size_t i = 0; i < scene.root_count(); ++i) collect_world(scene.root(i));
@@ -46,7 +47,8 @@ void SceneRenderer::render(const Scene& scene, Renderer& renderer) {
     for (std::size_t b = 0; b < batches_used_; ++b) {
       const MaterialBatch& batch = batches_[b];
       if (batch.material->blended() != (pass == 1)) continue;
-      renderer.draw(view_projection, state_of(*batch.material, true), batch.vertices);
+      renderer.draw(view_projection, state_of(*batch.material, true),
+                    {batch.vertices.data(), batch.used});
     }
   }
   effects_.submit(renderer, view_projection);
@@ -61,21 +63,32 @@ void SceneRenderer::collect_world(const SceneObject& object) {
     return;
   }
   append_mesh(object, nullptr);
-  for (std::size_t i = 0; i < object.component_count(); ++i) {
-    const Component& c = object.component(i);
-    if (const auto* d = dynamic_cast<const Drawable*>(&c); d && c.live()) d->draw(effects_);
-  }
+  object.for_each_component<Drawable>([this](const Drawable& d) {
+    if (dynamic_cast<const Component&>(d).live()) d.draw(effects_);
+  });
   for (std::size_t i = 0; i < object.child_count(); ++i) collect_world(object.child(i));
 }
 
 void SceneRenderer::collect_ui(const SceneObject& object) {
   if (!object.active_self()) return;
   append_mesh(object, &ui_);
-  for (std::size_t i = 0; i < object.component_count(); ++i) {
-    const Component& c = object.component(i);
-    if (const auto* d = dynamic_cast<const Drawable*>(&c); d && c.live()) d->draw(ui_);
-  }
+  object.for_each_component<Drawable>([this](const Drawable& d) {
+    if (dynamic_cast<const Component&>(d).live()) d.draw(ui_);
+  });
   for (std::size_t i = 0; i < object.child_count(); ++i) collect_ui(object.child(i));
+}
+
+SceneRenderer::MaterialBatch& SceneRenderer::batch_for(const Material* material) {
+  // Pieces of one picture come one after another with the same material.
+  if (last_batch_ && last_batch_->material == material) return *last_batch_;
+  for (std::size_t b = 0; b < batches_used_; ++b) {
+    if (batches_[b].material == material) return *(last_batch_ = &batches_[b]);
+  }
+  if (batches_used_ == batches_.size()) batches_.push_back({});
+  MaterialBatch& batch = batches_[batches_used_++];
+  batch.material = material;
+  batch.used = 0;
+  return *(last_batch_ = &batch);
 }
 
 void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
@@ -94,23 +107,18 @@ void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
     if (ordered) {
       out = ordered->add(state_of(*material, false), indices.size() / 3);
     } else {
-      MaterialBatch* batch = nullptr;
-      for (std::size_t b = 0; b < batches_used_ && !batch; ++b) {
-        if (batches_[b].material == material) batch = &batches_[b];
+      MaterialBatch& batch = batch_for(material);
+      const std::size_t count = indices.size() / 3 * 3;
+      if (batch.used + count > batch.vertices.size()) {
+        batch.vertices.resize(std::max(batch.used + count, batch.vertices.size() * 2));
       }
-      if (!batch) {
-        if (batches_used_ == batches_.size()) batches_.push_back({});
-        batch = &batches_[batches_used_++];
-        batch->material = material;
-        batch->vertices.clear();
-      }
-      const std::size_t first = batch->vertices.size();
-      batch->vertices.resize(first + indices.size() / 3 * 3);
-      out = {batch->vertices.data() + first, indices.size() / 3 * 3};
+      out = {batch.vertices.data() + batch.used, count};
+      batch.used += count;
     }
+    const std::size_t colored = mesh.colors.size();
     for (std::size_t k = 0; k < out.size(); ++k) {
       const std::uint32_t index = indices[k];
-      const Color color = index < mesh.colors.size() ? mesh.colors[index] : Color{1.0f};
+      const Color color = index < colored ? mesh.colors[index] : Color{1.0f};
       out[k] = {Vec3{to_world * Vec4{mesh.positions[index], 1.0f}}, color, Vec2{0.0f}};
     }
   }

@@ -27,11 +27,16 @@ class SceneRenderer {
   void append_mesh(const SceneObject& object, DrawList* ordered);
 
   struct MaterialBatch {
-    const Material* material;
+    const Material* material = nullptr;
+    // Room kept between frames; the first `used` vertices are this frame's.
     std::vector<Vertex> vertices;
+    std::size_t used = 0;
   };
+  MaterialBatch& batch_for(const Material* material);
+
   std::vector<MaterialBatch> batches_;  // kept between frames to reuse their memory
   std::size_t batches_used_ = 0;
+  MaterialBatch* last_batch_ = nullptr;
   DrawList effects_;
   DrawList ui_;
 };

@@ -51,7 +51,9 @@ class Component {
   virtual void on_enable() {}
   virtual void on_disable() {}
   virtual void on_start() {}
-  virtual void on_update() {}
+  // Doing nothing here also tells the scene that this kind of component needs no per-frame call:
+  // it is skipped from then on, so pieces and widgets without one cost nothing each frame.
+  virtual void on_update() { updates_ = false; }
   virtual void on_destroy() {}
 
  private:
@@ -63,6 +65,7 @@ class Component {
   bool created_ = false;
   bool live_ = false;
   bool started_ = false;
+  bool updates_ = true;
 };
 
 }  // namespace shardsight::engine

@@ -8,8 +8,9 @@
 //   RoutineHandle h = start_routine(AnimateIntro());  // runs the first step right here
 //
 // A routine belongs to a component: it stops when that component's scene object is deactivated
-// or destroyed, or through its handle; stopping a routine also stops the one it is waiting for. An exception that escapes a step is logged as one line
-// naming the scene object, and ends that routine only.
+// or destroyed, or through its handle; stopping a routine also stops the one it is waiting for. An
+// exception that escapes a step is logged as one line naming the scene object, and ends that
+// routine only.
 #pragma once
 
 #include "engine/Coroutine.hpp"

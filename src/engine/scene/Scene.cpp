@@ -57,7 +57,7 @@ SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
   SceneObject& created = *object;
   if (parent) {
     created.parent_ = parent;
-    created.transform_.parent_ = &parent->transform_;
+    created.transform_.set_parent(&parent->transform_);
   }
   siblings_of(parent).push_back(std::move(object));
   return created;
@@ -128,7 +128,7 @@ void Scene::frame(float real_seconds) {
   const std::size_t updating = components_.size();
   for (std::size_t i = 0; i < updating; ++i) {
     Component& c = *components_[i];
-    if (c.live_ && c.started_) guarded(c, [&c] { c.on_update(); });
+    if (c.live_ && c.started_ && c.updates_) guarded(c, [&c] { c.on_update(); });
   }
   routines_.resume(time_.delta());
   flush_destroyed();

@@ -7,7 +7,9 @@
 
 namespace shardsight::engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {
+  transform_.owner_ = this;
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -32,7 +34,7 @@ void SceneObject::set_parent(SceneObject* parent) {
   std::unique_ptr<SceneObject> self = std::move(*it);
   from.erase(it);
   parent_ = parent;
-  transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  transform_.set_parent(parent ? &parent->transform_ : nullptr);
   scene_.siblings_of(parent).push_back(std::move(self));
   if (!scene_.deferring()) scene_.refresh(*this);
 }
@@ -47,7 +49,10 @@ SceneObject* SceneObject::find_child(std::string_view name) const {
 void SceneObject::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& attached = *component;
+  // Objects mostly carry a few components: one allocation for them instead of one per doubling.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
+  look_ups_.clear();
   if (!scene_.deferring()) scene_.refresh(attached, active_in_hierarchy());
 }
 

@@ -52,19 +52,30 @@ class SceneObject {
     return added;
   }
 
+  // The first component of type T. The answer is kept per type until a component is added, so
+  // asking every frame costs a short search instead of a cast per component.
   template <class T>
   T* get_component() const {
-    for (const auto& c : components_) {
-      if (auto* found = dynamic_cast<T*>(c.get())) return found;
-    }
-    return nullptr;
+    return const_cast<T*>(static_cast<const T*>(look_up<T>().first));
   }
 
   // Every component of type T on this object, in the order they were added.
   template <class T>
   void get_components(std::vector<T*>& out) const {
+    for_each_component<T>([&out](T& found) { out.push_back(&found); });
+  }
+
+  // Calls `f(T&)` for every component of type T, in the order they were added.
+  template <class T, class F>
+  void for_each_component(F&& f) const {
+    const LookUp found = look_up<T>();
+    if (found.count == 0) return;
+    if (found.count == 1) {
+      f(*const_cast<T*>(static_cast<const T*>(found.first)));
+      return;
+    }
     for (const auto& c : components_) {
-      if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+      if (auto* match = dynamic_cast<T*>(c.get())) f(*match);
     }
   }
 
@@ -85,6 +96,32 @@ class SceneObject {
 
   void attach(std::unique_ptr<Component> component);
 
+  // What a search for one type found: its first match and how many there are.
+  struct LookUp {
+    const void* type;
+    const void* first;
+    std::size_t count;
+  };
+  // One distinct address per type: a variable, since identical functions may be merged.
+  template <class T>
+  static inline const char type_tag = 0;
+
+  template <class T>
+  LookUp look_up() const {
+    for (const LookUp& known : look_ups_) {
+      if (known.type == &type_tag<T>) return known;
+    }
+    LookUp made{&type_tag<T>, nullptr, 0};
+    for (const auto& c : components_) {
+      if (auto* match = dynamic_cast<T*>(c.get())) {
+        if (made.count++ == 0) made.first = match;
+      }
+    }
+    if (look_ups_.empty()) look_ups_.reserve(4);
+    look_ups_.push_back(made);
+    return look_ups_.back();
+  }
+
   Scene& scene_;
   std::string name_;
   std::string tag_;
@@ -94,6 +131,8 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Searches answered since the last component was added.
+  mutable std::vector<LookUp> look_ups_;
 };
 
 }  // namespace shardsight::engine

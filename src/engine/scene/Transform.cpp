@@ -2,47 +2,137 @@
 #include "engine/scene/Transform.hpp"
 
 #include "engine/math/Rotation.hpp"
+#include "engine/scene/SceneObject.hpp"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <array>
+#include <cstring>
 
 namespace shardsight::engine {
+namespace {
 
-Mat4 Transform::local_matrix() const {
-  Mat4 m = glm::translate(Mat4{1.0f}, local_position_);
-  m *= glm::mat4_cast(local_rotation_);
-  return glm::scale(m, local_scale_);
+// Bit for bit: a value written again as it was changes nothing and forgets nothing.
+template <class T>
+bool same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-Mat4 Transform::local_to_world() const {
-  return parent_ ? parent_->local_to_world() * local_matrix() : local_matrix();
+// The pieces of a picture all look the same way: their directions differ only by the rounding
+// of their depths, a handful of values, so the last few answers are kept. Inputs are compared
+// bit for bit, so a kept answer is exactly what look_rotation gives.
+struct Look {
+  Vec3 forward{0.0f};
+  Vec3 up{0.0f};
+  Quat rotation = identity_rotation;
+  bool known = false;
+};
+
+Quat remembered_look_rotation(Vec3 forward, Vec3 up) {
+  static std::array<Look, 4> kept;
+  static std::size_t next = 0;
+  for (const Look& look : kept) {
+    if (look.known && same(look.forward, forward) && same(look.up, up)) return look.rotation;
+  }
+  Look& made = kept[next];
+  next = (next + 1) % kept.size();
+  made = {forward, up, look_rotation(forward, up), true};
+  return made.rotation;
+}
+
+}  // namespace
+
+void Transform::set_local_position(Vec3 p) {
+  if (same(p, local_position_)) return;
+  local_position_ = p;
+  changed();
+}
+
+void Transform::set_local_rotation(const Quat& r) {
+  if (same(r, local_rotation_)) return;
+  local_rotation_ = r;
+  changed();
+}
+
+void Transform::set_local_scale(Vec3 s) {
+  if (same(s, local_scale_)) return;
+  local_scale_ = s;
+  changed();
+}
+
+void Transform::changed() {
+  if (kept_ == 0) return;
+  kept_ = 0;
+  if (!owner_) return;
+  for (std::size_t i = 0; i < owner_->child_count(); ++i) owner_->child(i).transform().changed();
+}
+
+Mat4 Transform::local_matrix() const {
+  // Translation · rotation · scale written out: the general products would only add zeros and
+  // multiply by ones, which changes no value.
+  const Mat3 r = glm::mat3_cast(local_rotation_);
+  Mat4 m;
+  m[0] = Vec4{r[0], 0.0f} * local_scale_.x;
+  m[1] = Vec4{r[1], 0.0f} * local_scale_.y;
+  m[2] = Vec4{r[2], 0.0f} * local_scale_.z;
+  m[3] = Vec4{local_position_, 1.0f};
+  return m;
+}
+
+void Transform::make_world() const {
+  world_ = parent_ ? parent_->world() * local_matrix() : local_matrix();
+  kept_ |= kWorld;
+}
+
+Mat4 Transform::world_to_local() const {
+  if (!(kept_ & kInverse)) {
+    inverse_ = glm::inverse(world());
+    kept_ |= kInverse;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->transform_point(local_position_) : local_position_;
+  if (!parent_) return local_position_;
+  if (!(kept_ & kPosition)) {
+    position_ = parent_->transform_point(local_position_);
+    kept_ |= kPosition;
+  }
+  return position_;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+  if (!parent_) return local_rotation_;
+  if (!(kept_ & kRotation)) {
+    // Kept with the world matrix, so that a change above forgets it too.
+    world();
+    rotation_ = parent_->rotation() * local_rotation_;
+    kept_ |= kRotation;
+  }
+  return rotation_;
+}
+
+Quat Transform::inverse_rotation() const {
+  if (!parent_) return glm::inverse(local_rotation_);
+  if (!(kept_ & kInverseRotation)) {
+    inverse_rotation_ = glm::inverse(rotation());
+    kept_ |= kInverseRotation;
+  }
+  return inverse_rotation_;
 }
 
 void Transform::set_position(Vec3 world) {
-  local_position_ = parent_ ? parent_->inverse_transform_point(world) : world;
+  set_local_position(parent_ ? parent_->inverse_transform_point(world) : world);
 }
 
 void Transform::set_rotation(const Quat& world) {
-  local_rotation_ = parent_ ? glm::inverse(parent_->rotation()) * world : world;
-}
-
-Vec3 Transform::transform_point(Vec3 local) const {
-  return Vec3{local_to_world() * Vec4{local, 1.0f}};
+  set_local_rotation(parent_ ? parent_->inverse_rotation() * world : world);
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
-  return Vec3{glm::inverse(local_to_world()) * Vec4{world, 1.0f}};
+  return Vec3{world_to_local() * Vec4{world, 1.0f}};
 }
 
 void Transform::look_at(Vec3 world_target, Vec3 world_up) {
-  set_rotation(look_rotation(world_target - position(), world_up));
+  set_rotation(remembered_look_rotation(world_target - position(), world_up));
 }
 
 }  // namespace shardsight::engine

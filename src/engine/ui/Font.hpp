@@ -1,4 +1,5 @@
-// A TrueType font at one pixel size, through SDL2_ttf; opened once per file and size, shared.
+// A TrueType font at one pixel size, opened once per file and size and shared; SDL2_ttf renders it
+// on the desktop (Font.cpp), the browser's canvas in the web build.
 #pragma once
 
 #include "engine/render/Image.hpp"
@@ -6,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-
-struct _TTF_Font;
 
 namespace shardsight::engine {
 
@@ -40,10 +39,12 @@ class Font {
   struct Opened {};
 
  public:
-  Font(Opened, _TTF_Font* font, std::string path, int pixel_size);
+  // The platform's open font.
+  struct Face;
+  Font(Opened, std::unique_ptr<Face> face, std::string path, int pixel_size);
 
  private:
-  _TTF_Font* font_;
+  std::unique_ptr<Face> face_;
   std::string path_;
   int pixel_size_;
 };

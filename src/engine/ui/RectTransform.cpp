@@ -150,7 +150,7 @@ std::array<Vec3, 4> RectTransform::world_corners() const {
 std::optional<Vec2> RectTransform::screen_to_local(Vec2 screen_point, const Camera& camera) const {
   const Vec3 origin = camera.screen_to_world_point({screen_point.x, screen_point.y, 0.0f});
   const Vec3 direction = camera.transform().rotation() * Vec3{0.0f, 0.0f, 1.0f};
-  const Mat4 to_local = glm::inverse(transform().local_to_world());
+  const Mat4 to_local = transform().world_to_local();
   const Vec3 o = Vec3{to_local * Vec4{origin, 1.0f}};
   const Vec3 d = Mat3{to_local} * direction;
   if (std::abs(d.z) < 1e-6f) return std::nullopt;

@@ -60,7 +60,7 @@ ScrollView::Span ScrollView::view_span() const {
 }
 
 ScrollView::Span ScrollView::content_span() const {
-  const Mat4 to_viewport = glm::inverse(viewport->transform().local_to_world());
+  const Mat4 to_viewport = viewport->transform().world_to_local();
   const auto corners = content->world_corners();
   const float bottom = Vec3{to_viewport * Vec4{corners[0], 1.0f}}.y;
   const float top = Vec3{to_viewport * Vec4{corners[1], 1.0f}}.y;

@@ -56,6 +56,16 @@ void GameController::on_destroy() {
 }
 
 void GameController::on_create() {
+  FitCamera();
+  engine::input().set_multi_touch_enabled(false);
+  btnBack->set_active(false);
+  btnMenu->set_active(false);
+  btnHelp->set_active(false);
+  objSettingsAndroid->set_active(true);
+  objSettingsButton->set_active(false);
+}
+
+void GameController::FitCamera() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) throw std::logic_error("the scene has no main camera");
   const float aspect =
@@ -63,12 +73,7 @@ void GameController::on_create() {
   camera->set_orthographic_size(3.0f / aspect);
   cameraWidth = aspect * camera->orthographic_size() * 2.0f;
   cameraHeight = camera->orthographic_size() * 2.0f;
-  engine::input().set_multi_touch_enabled(false);
-  btnBack->set_active(false);
-  btnMenu->set_active(false);
-  btnHelp->set_active(false);
-  objSettingsAndroid->set_active(true);
-  objSettingsButton->set_active(false);
+  fittedScreen_ = {engine::screen().width, engine::screen().height};
 }
 
 void GameController::on_start() {
@@ -94,15 +99,29 @@ void GameController::MenuClicked() {
 }
 
 void GameController::LoadLevel() {
-  if (polyImage) scene().destroy(*polyImage);
-  polyImage = nullptr;  // a level that fails to build leaves none behind
+  DestroyLevelObject();
   polyImage = &scene().instantiate(currentLevel->GetPolyObject(), &scene_object());
   polyImage->transform().set_position({0, 0, 0});
   polyImage->transform().set_rotation(engine::identity_rotation);
-  SplitMesh(*polyImage);
+  try {
+    SplitMesh(*polyImage);
+  } catch (...) {
+    // An object that cannot be split is no puzzle: nothing is left to turn or to solve.
+    DestroyLevelObject();
+    throw;
+  }
   polyImage->transform().set_rotation(engine::euler_to_rotation({180, 0, 180}));
   defaultRotation = engine::rotation_to_euler(polyImage->transform().rotation());
   defaultQuat = polyImage->transform().rotation();
+}
+
+void GameController::DestroyLevelObject() {
+  solve_.stop();
+  if (polyImage) scene().destroy(*polyImage);
+  // A level that then fails to load must not leave pointers into the old one.
+  polyImage = nullptr;
+  polyTriangles.clear();
+  polyTrianglesPos.clear();
 }
 
 void GameController::InitObjects() {
@@ -120,6 +139,8 @@ void GameController::InitObjects() {
 }
 
 void GameController::on_update() {
+  // A resized window keeps the picture area six units wide, as at start.
+  if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height}) FitCamera();
   if (engine::input().back_pressed_this_frame()) {
     if (btnMenu->active_in_hierarchy() || btnBack->active_in_hierarchy()) {
       MenuClicked();

@@ -137,6 +137,7 @@ class GameController : public engine::Component {
  private:
   friend class GameControllerTest;
 
+  void FitCamera();
   void LoadLevel();
   void InitObjects();
   void SplitMesh(SceneObject& objMesh);
@@ -146,11 +147,17 @@ class GameController : public engine::Component {
   void UpdateFacing();
   void CheckSolve();
   void TurnInWorld(float x, float y);
+  // Ends the current level object with everything that animates it.
+  void DestroyLevelObject();
   // The frame time, for routines whose progress counter is called `time`.
   float time_delta() const { return time().delta(); }
 
   // Overlapping transitions: the newest one wins and the older one stops where it is.
   engine::RoutineHandle transition_;
+  // A solve can land while the screen is being left; its animation ends with the level object.
+  engine::RoutineHandle solve_;
+  // The screen size the camera was last fitted to.
+  engine::Vec2 fittedScreen_{0.0f};
 };
 
 }  // namespace shardsight::game

@@ -42,6 +42,9 @@ void GameController::SplitMesh(SceneObject& objMesh) {
     const std::shared_ptr<engine::Material>& material = source->materials().at(s);
     for (std::size_t k = 0; k + 2 < list.size(); k += 3) {
       auto piece = std::make_shared<engine::Mesh>();
+      piece->positions.reserve(3);
+      piece->normals.reserve(3);
+      piece->colors.reserve(3);
       Vec3 sum{0.0f};
       for (std::size_t j = 0; j < 3; ++j) {
         const std::uint32_t idx = list[k + j];
@@ -57,9 +60,9 @@ void GameController::SplitMesh(SceneObject& objMesh) {
       }
       const Vec3 c = sum / 3.0f;
       for (Vec3& p : piece->positions) p -= c;
-      piece->submeshes = {{static_cast<std::uint32_t>(vertOrder[0]),
-                           static_cast<std::uint32_t>(vertOrder[1]),
-                           static_cast<std::uint32_t>(vertOrder[2])}};
+      piece->submeshes.emplace_back(std::initializer_list<std::uint32_t>{
+          static_cast<std::uint32_t>(vertOrder[0]), static_cast<std::uint32_t>(vertOrder[1]),
+          static_cast<std::uint32_t>(vertOrder[2])});
 
       SceneObject& triangle = scene().create_object("Triangle " + std::to_string(k / 3), &objMesh);
       triangle.transform().set_local_position(c);
@@ -214,7 +217,7 @@ void GameController::CheckSolve() {
       tutorialHand->scene_object().set_active(false);
       btnBack->set_active(false);
       solved = true;
-      start_routine(AnimateSolve());
+      solve_ = start_routine(AnimateSolve());
     }
   } else {
     solvedTime = 0.0f;

@@ -193,6 +193,8 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
   timeCounter = 0.0f;
   levelAccX = 0.0f;
   levelAccY = 0.0f;
+  // An intro still running from an earlier start would drive the new object too.
+  introRoutine.stop();
   introRoutine = start_routine(AnimateIntro());
   co_await start(FadeOut(0.5f));
   objResultStars->set_active(true);
@@ -205,9 +207,7 @@ engine::Routine GameController::ShowMenu() {
   if (intro) introRoutine.stop();
   co_await start(FadeIn(0.3f));
   tutorialHand->scene_object().set_active(false);
-  if (polyImage) scene().destroy(*polyImage);
-  polyImage = nullptr;
-  polyTriangles.clear();
+  DestroyLevelObject();
   menuScrollView->scene_object().set_active(true);
   btnBack->set_active(false);
   btnMenu->set_active(false);

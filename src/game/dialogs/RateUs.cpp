@@ -7,6 +7,8 @@
 #include "engine/ui/UiImage.hpp"
 #include "game/look/CommonScript.hpp"
 
+#include <stdexcept>
+
 namespace shardsight::game {
 namespace {
 // The game's own store page.
@@ -16,9 +18,10 @@ constexpr const char* kStoreLink = "market://details?id=" SHARDSIGHT_PACKAGE_ID;
 void RateUs::SetStars(int cnt) {
   activeStars = cnt;
   for (int i = 0; i < 5; ++i) {
-    if (auto* image = btnStar[i]->scene_object().get_component<engine::UiImage>()) {
-      image->sprite = imgStar[i < cnt ? 0 : 1];
-    }
+    engine::SceneObject& star = btnStar[i]->scene_object();
+    auto* image = star.get_component<engine::UiImage>();
+    if (!image) throw std::logic_error("the star button '" + star.name() + "' has no image");
+    image->sprite = imgStar[i < cnt ? 0 : 1];
   }
   if (cnt > 0) btnRate->set_active(true);
 }

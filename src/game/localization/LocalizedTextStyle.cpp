@@ -1,8 +1,8 @@
-// How a localised label turns a stored text into the text it shows, with ICU's case mappings.
+// How a localised label turns a stored text into the text it shows, with the platform's case
+// mappings.
 #include "game/localization/LocalizedTextStyle.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "engine/platform/TextCase.hpp"
 
 namespace shardsight::game {
 namespace {
@@ -26,30 +26,18 @@ std::string with_line_breaks(std::string_view text) {
 std::string StyleLocalizedText(std::string_view text, CASE_TYPE caseType,
                                std::string_view languageCode) {
   std::string broken = with_line_breaks(text);
-  if (caseType != CASE_TYPE::UPPER_FIRST && caseType != CASE_TYPE::LOWER &&
-      caseType != CASE_TYPE::UPPER) {
-    return broken;
-  }
-
-  const icu::Locale locale(std::string(languageCode).c_str());
-  icu::UnicodeString letters = icu::UnicodeString::fromUTF8(broken);
+  // Values outside the enumeration leave the letters as they are.
   switch (caseType) {
     case CASE_TYPE::UPPER:
-      letters.toUpper(locale);
-      break;
+      return engine::upper_case(broken, languageCode);
     case CASE_TYPE::LOWER:
-      letters.toLower(locale);
-      break;
-    // ICU's word boundaries split at white space, line breaks and punctuation.
+      return engine::lower_case(broken, languageCode);
     case CASE_TYPE::UPPER_FIRST:
-      letters.toLower(locale).toTitle(nullptr, locale);
-      break;
+      return engine::title_case(broken, languageCode);
     case CASE_TYPE::UNFORMATTED:
       break;
   }
-  std::string styled;
-  letters.toUTF8String(styled);
-  return styled;
+  return broken;
 }
 
 }  // namespace shardsight::game

@@ -50,13 +50,17 @@ void CommonScript::playMusic() {
 }
 
 void CommonScript::StopMusic() {
-  audioSource.at(0)->stop();
+  // As with playMusic, a scene without music has nothing to stop.
+  if (!audioSource.empty()) audioSource[0]->stop();
 }
 
 void CommonScript::playSound(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
   // A sound that failed to load was reported then; it costs only that sound.
   if (!clip || !Managers::PlayerManager().SoundsOn.Value()) return;
-  audioSource.at(1)->play_one_shot(clip, volume);
+  if (audioSource.size() < 2) {
+    throw std::logic_error("the object named Common has no second audio source for the effects");
+  }
+  audioSource[1]->play_one_shot(clip, volume);
 }
 
 void CommonScript::CustomAnal(std::string_view _name, const engine::AnalyticsParams& _param) {

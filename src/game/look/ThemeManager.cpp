@@ -11,24 +11,29 @@
 
 namespace shardsight::game {
 
-const Theme& ThemeManager::CurrentTheme() const {
+int ThemeManager::CurrentIndex() const {
   if (themes.empty()) throw std::logic_error("the scene has no themes");
   const int count = static_cast<int>(themes.size());
-  const int index = ((Managers::PlayerManager().ThemeIndex.Value() % count) + count) % count;
-  return themes[static_cast<std::size_t>(index)];
+  return ((Managers::PlayerManager().ThemeIndex.Value() % count) + count) % count;
+}
+
+const Theme& ThemeManager::CurrentTheme() const {
+  return themes[static_cast<std::size_t>(CurrentIndex())];
 }
 
 void ThemeManager::NextTheme() {
-  PlayerSetting<int>& themeIndex = Managers::PlayerManager().ThemeIndex;
-  themeIndex.Value((themeIndex.Value() + 1) % static_cast<int>(themes.size()));
+  // From the theme on show, so a stored number outside the list steps to the one after it and
+  // the stored number comes back into the list.
+  const int next = (CurrentIndex() + 1) % static_cast<int>(themes.size());
+  Managers::PlayerManager().ThemeIndex.Value(next);
   ResetGraphics();
 }
 
 void ThemeManager::ResetGraphics() {
   const Theme& theme = CurrentTheme();
-  if (engine::Camera* camera = engine::Camera::main()) {
-    camera->set_background(theme.backgroundColor);
-  }
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) throw std::logic_error("the scene has no main camera to paint the background of");
+  camera->set_background(theme.backgroundColor);
   const engine::Color hand = theme.tutorialHandColor;
   tutorialTrail->end_color = {hand.r, hand.g, hand.b, 0.0f};
   tutorialTrail->start_color = {hand.r, hand.g, hand.b, 0.0f};

@@ -30,6 +30,8 @@ class ThemeManager : public engine::Component {
   void on_start() override { ResetGraphics(); }
 
  private:
+  // The stored number folded into the list; throws when there are no themes.
+  int CurrentIndex() const;
   void ResetGraphics();
 };
 

@@ -69,8 +69,10 @@ void LevelBtn::CreatePolyImageIfNeeded() {
 }
 
 void LevelBtn::SetPictureMaterial(const std::shared_ptr<engine::Material>& material) {
-  // The picture keeps its own copy, so that fading one button never reaches another.
-  polyImage->set_material(material == defaultObjectMaterial ? material : material->clone());
+  // One slot for the whole picture: a level made of several sub-meshes would otherwise keep its
+  // own materials on the later ones and stay visible while the first one fades. The fading
+  // material is copied, so that fading one button never reaches another.
+  polyImage->set_materials({material == defaultObjectMaterial ? material : material->clone()});
 }
 
 void LevelBtn::ResetUI() {

@@ -112,18 +112,20 @@ void MenuScrollView::RecalculateVisibleMenuItems() {
   const float low = H * -0.3f;
   const float high = H * 1.3f;
   const engine::Transform& content = scrollArea->content->transform();
+  // One look at the camera for the whole pass: it does not move while items are made.
+  const engine::Camera::ScreenMapping view = gameCamera->screen_mapping();
   std::vector<std::string> entering;
   for (const auto& [key, record] : uninstantiatedMenuItems) {
-    const float top = gameCamera->world_to_screen_point(content.transform_point(record.position)).y;
+    const float top = view.world_to_screen_point(content.transform_point(record.position)).y;
     const float bottom =
-        gameCamera->world_to_screen_point(content.transform_point(record.bottomPosition())).y;
+        view.world_to_screen_point(content.transform_point(record.bottomPosition())).y;
     if (top > low && bottom < high) entering.push_back(key);
   }
   for (const std::string& key : entering) InstantiateMenuItem(key);
   for (const auto& [key, item] : menuItems) {
     const auto corners = item->world_corners();
-    const float top_left = gameCamera->world_to_screen_point(corners[1]).y;
-    const float bottom_left = gameCamera->world_to_screen_point(corners[0]).y;
+    const float top_left = view.world_to_screen_point(corners[1]).y;
+    const float bottom_left = view.world_to_screen_point(corners[0]).y;
     item->scene_object().set_active(bottom_left < high && top_left > low);
   }
 }

@@ -15,8 +15,9 @@ TEST(Analytics, KeepsParametersInTheOrderTheyWereAdded) {
                                {"help", false},
                                {"firstSolve", true},
                                {"theme", 1}};
-  EXPECT_EQ(analytics_json("Complete", params),
-            R"({"name":"Complete","params":{"level":"0","stars":3,"help":false,"firstSolve":true,"theme":1}})");
+  EXPECT_EQ(
+      analytics_json("Complete", params),
+      R"({"name":"Complete","params":{"level":"0","stars":3,"help":false,"firstSolve":true,"theme":1}})");
   EXPECT_EQ(analytics_json("Rate Us", {}), R"({"name":"Rate Us","params":{}})");
 }
 

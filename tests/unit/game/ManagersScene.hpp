@@ -9,6 +9,7 @@
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/progress/PlayerManager.hpp"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,10 +69,14 @@ class LogCatcher {
 };
 
 // A scene holding one object tagged "Managers" with a LevelsManager (packs named free0...,
-// premium0...) and, unless left out, a PlayerManager after it.
+// premium0...) and, unless left out, a PlayerManager after it; `more` adds to the scene while it
+// loads, after the managers.
 class ManagersScene {
  public:
-  ManagersScene(int free_packs, int premium_packs, bool with_player = true) {
+  using Addition = std::function<void(engine::Scene&, engine::SceneObject& managers)>;
+
+  ManagersScene(int free_packs, int premium_packs, bool with_player = true,
+                const Addition& more = {}) {
     scene.load([&](engine::Scene& s) {
       auto& managers = s.create_object("Managers");
       managers.set_tag("Managers");
@@ -85,6 +90,7 @@ class ManagersScene {
             std::make_unique<game::PremiumPackData>("premium" + std::to_string(i)));
       }
       if (with_player) player = &managers.add_component<game::PlayerManager>();
+      if (more) more(s, managers);
     });
   }
 

@@ -11,8 +11,8 @@ TEST(SolveCheck, RollMayUseWhatTiltsLeaveOfTheBudget) {
     bool near;
   };
   const Case cases[] = {
-      {1.5f, 1.5f, 9.9f, true}, {2.0f, 2.0f, 9.0f, true}, {2.0f, 2.0f, 9.1f, false},
-      {2.01f, 0.0f, 0.0f, false}, {0.0f, 2.01f, 0.0f, false}, {0.0f, 0.0f, 13.0f, true},
+      {1.5f, 1.5f, 9.9f, true},   {2.0f, 2.0f, 9.0f, true},    {2.0f, 2.0f, 9.1f, false},
+      {2.01f, 0.0f, 0.0f, false}, {0.0f, 2.01f, 0.0f, false},  {0.0f, 0.0f, 13.0f, true},
       {0.0f, 0.0f, 13.1f, false}, {-1.5f, -1.5f, -9.9f, true},
   };
   const shardsight::engine::Vec3 reference{0, 180, 0};
@@ -34,8 +34,8 @@ TEST(SolveCheck, StarsDropStrictlyAtFifteenAndThirtySeconds) {
     float seconds;
     int stars;
   };
-  for (const Case c : {Case{0, 3}, Case{14.99f, 3}, Case{15.0f, 2}, Case{29.99f, 2},
-                       Case{30.0f, 1}, Case{600, 1}}) {
+  for (const Case c : {Case{0, 3}, Case{14.99f, 3}, Case{15.0f, 2}, Case{29.99f, 2}, Case{30.0f, 1},
+                       Case{600, 1}}) {
     EXPECT_EQ(StarsForDuration(c.seconds), c.stars) << c.seconds;
   }
 }

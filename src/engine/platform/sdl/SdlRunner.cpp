@@ -60,7 +60,9 @@ bool SdlRunner::poll_events() {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: update_screen(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          update_screen();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimized_ = true;
@@ -70,8 +72,11 @@ bool SdlRunner::poll_events() {
           if (desc_.on_background) desc_.on_background();
           break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+          minimized_ = false;
+          break;
+        default:
+          break;
       }
       continue;
     }
@@ -120,6 +125,8 @@ void SdlRunner::run(Scene& scene) {
   if (desc_.on_background) desc_.on_background();
 }
 
-int SdlRunner::draw_calls() const { return renderer_ ? renderer_->draw_calls() : 0; }
+int SdlRunner::draw_calls() const {
+  return renderer_ ? renderer_->draw_calls() : 0;
+}
 
 }  // namespace shardsight::engine

@@ -23,8 +23,8 @@ class Renderer;
 
 struct RunDesc {
   WindowDesc window;
-  std::optional<float> fixed_delta;         // seconds of game time per frame
-  std::optional<std::uint64_t> frames;      // quit after this many frames
+  std::optional<float> fixed_delta;                  // seconds of game time per frame
+  std::optional<std::uint64_t> frames;               // quit after this many frames
   std::map<std::uint64_t, std::string> screenshots;  // frame (from 1) → PNG path
   // Called at the start of each frame after the platform's events, before the scene's frame.
   std::function<void(std::uint64_t frame)> before_frame;

@@ -1,0 +1,56 @@
+// The game's start-up as `shardsight --headless` makes it, up to its first presented frame.
+//
+//   startup_game CONTENT DATA_DIR
+//
+// The same steps as the game's run (resources, the save file, the runner, audio, the scene),
+// then it reports the moment the first frame was presented and leaves at once, so that the
+// figure is start-up alone, without the run or the shutdown that follow.
+#include "bench/StartupClock.hpp"
+
+#include "engine/math/Random.hpp"
+#include "engine/platform/AudioBackEnd.hpp"
+#include "engine/platform/ContentResources.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/SqlitePreferenceStorage.hpp"
+#include "engine/platform/sdl/SdlMixerAudio.hpp"
+#include "engine/platform/sdl/SdlRunner.hpp"
+#include "engine/scene/Scene.hpp"
+#include "scene/GameScene.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+int main(int argc, char** argv) {
+  using namespace shardsight;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: startup_game CONTENT DATA_DIR\n");
+    return 2;
+  }
+  try {
+    const std::filesystem::path content = argv[1];
+    engine::random().reseed(1);
+    engine::install_resources(std::make_unique<engine::ContentResources>(content));
+    engine::install_preferences(std::make_unique<engine::PreferenceStore>(
+        std::make_unique<engine::SqlitePreferenceStorage>(argv[2])));
+    engine::RunDesc desc;
+    desc.window.headless = true;
+    desc.fixed_delta = 0.016f;
+    // Frame 2 begins right after frame 1 was presented.
+    desc.before_frame = [](std::uint64_t frame) {
+      if (frame < 2) return;
+      bench::report_first_frame();
+      std::_Exit(0);
+    };
+    engine::SdlRunner runner(desc);
+    runner.open();
+    engine::install_audio(engine::open_audio(true));
+    scene::GameScene game(content);
+    engine::Scene scene;
+    scene.load([&game](engine::Scene& s) { game.build(s); });
+    runner.run(scene);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "startup_game: %s\n", e.what());
+  }
+  return 1;
+}

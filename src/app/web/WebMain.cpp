@@ -1,0 +1,214 @@
+// The browser's entry point: the page's URL parameters as options, the web back ends, the scene
+// once the fonts have loaded, and the hooks the page (and its tests) call.
+//
+// URL parameters name the command line's options without their dashes (?autoplay=12&seed=3);
+// lang, seed, fixed-dt, dpi, frames and autoplay are taken, and step=manual runs frames only
+// through shardsight_step(). A bad option is said in one line and the game starts without the
+// options, as a player who mistyped a link still wants to play.
+#include "app/Options.hpp"
+#include "app/PlayBot.hpp"
+#include "app/StateDump.hpp"
+#include "engine/Log.hpp"
+#include "engine/math/Random.hpp"
+#include "engine/platform/AudioBackEnd.hpp"
+#include "engine/platform/ContentResources.hpp"
+#include "engine/platform/DeviceLanguage.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/platform/web/WebAudio.hpp"
+#include "engine/platform/web/WebFonts.hpp"
+#include "engine/platform/web/WebPreferenceStorage.hpp"
+#include "engine/platform/web/WebRunner.hpp"
+#include "engine/scene/Scene.hpp"
+#include "scene/GameScene.hpp"
+
+#include <emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace shardsight::app {
+namespace {
+
+// Where the page's data package puts the assembled content folder.
+const std::filesystem::path kContent = "/content";
+
+// The page's URL parameters as {"name": "value", ...}; a malloc'd UTF-8 string.
+// clang-format off
+EM_JS(char*, web_query, (), {
+  const parameters = {};
+  new URLSearchParams(window.location.search).forEach((value, name) => parameters[name] = value);
+  const json = JSON.stringify(parameters);
+  const size = lengthBytesUTF8(json) + 1;
+  const out = _malloc(size);
+  stringToUTF8(json, out, size);
+  return out;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_tell_page, (const char* name, const char* detail), {
+  window.dispatchEvent(new CustomEvent(UTF8ToString(name), {detail : UTF8ToString(detail)}));
+});
+// clang-format on
+
+struct Query {
+  Options options;
+  bool manual_frames = false;
+};
+
+Query read_query() {
+  const std::unique_ptr<char, void (*)(void*)> text{web_query(), std::free};
+  const nlohmann::json parameters = nlohmann::json::parse(text.get());
+  constexpr const char* kTaken[] = {"lang", "seed", "fixed-dt", "dpi", "frames", "autoplay"};
+  Query query;
+  std::vector<std::string> args;
+  for (const auto& [name, value] : parameters.items()) {
+    if (name == "step") {
+      query.manual_frames = value == "manual";
+    } else if (std::find(std::begin(kTaken), std::end(kTaken), name) != std::end(kTaken)) {
+      args.push_back("--" + name);
+      args.push_back(value.get<std::string>());
+    }
+  }
+  const ParsedOptions parsed = parse_options(args);
+  if (!parsed.ok()) {
+    engine::log_error("page", parsed.error + "; starting without the page's options");
+    return query;
+  }
+  query.options = parsed.options;
+  return query;
+}
+
+// Everything a run keeps between the browser's calls.
+struct WebGame {
+  Query query;
+  std::unique_ptr<engine::WebRunner> runner;
+  std::unique_ptr<scene::GameScene> game;
+  std::unique_ptr<engine::Scene> scene;
+  std::optional<PlayBot> bot;
+  std::string answer;  // the last text handed to the page
+};
+
+WebGame& web_game() {
+  static WebGame run;
+  return run;
+}
+
+std::vector<std::string> font_files() {
+  std::vector<std::string> fonts;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(kContent / "fonts", error)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".ttf" || extension == ".otf") fonts.push_back(entry.path().string());
+  }
+  std::sort(fonts.begin(), fonts.end());
+  return fonts;
+}
+
+void start_scene() {
+  WebGame& run = web_game();
+  try {
+    run.game = std::make_unique<scene::GameScene>(kContent);
+    run.scene = std::make_unique<engine::Scene>();
+    run.scene->load([&run](engine::Scene& s) { run.game->build(s); });
+    if (run.query.options.autoplay) run.bot.emplace(*run.game, *run.query.options.autoplay);
+    run.runner->start(*run.scene);
+    web_tell_page("shardsight-started", "");
+  } catch (const std::exception& e) {
+    engine::log_error("", e.what());
+    web_tell_page("shardsight-failed", e.what());
+  }
+}
+
+int start() {
+  WebGame& run = web_game();
+  run.query = read_query();
+  const Options& options = run.query.options;
+  engine::random().reseed(options.seed.value_or(std::random_device{}()));
+  if (!options.lang.empty()) engine::set_device_language_override(options.lang);
+  if (!std::filesystem::is_directory(kContent)) {
+    engine::log_error("content", "the page's data package holds no content folder");
+    web_tell_page("shardsight-failed", "the game's content did not load");
+    return 1;
+  }
+  engine::install_resources(std::make_unique<engine::ContentResources>(kContent));
+  engine::install_preferences(
+      std::make_unique<engine::PreferenceStore>(std::make_unique<engine::WebPreferenceStorage>()));
+
+  engine::WebRunDesc desc;
+  desc.fixed_delta = options.fixed_dt;
+  desc.frames = options.frames;
+  desc.manual_frames = run.query.manual_frames;
+  desc.dpi = options.dpi;
+  desc.before_frame = [&run](std::uint64_t) {
+    if (run.bot) run.bot->feed(engine::input());
+  };
+  desc.on_background = [] { engine::preferences().save(); };
+  desc.on_quit = [] { web_tell_page("shardsight-quit", ""); };
+  try {
+    run.runner = std::make_unique<engine::WebRunner>(std::move(desc));
+    run.runner->open();
+  } catch (const std::exception& e) {
+    engine::log_error("", e.what());
+    web_tell_page("shardsight-failed", e.what());
+    return 1;
+  }
+  engine::install_audio(engine::open_web_audio());
+  engine::load_web_fonts(font_files(), start_scene);
+  return 0;
+}
+
+}  // namespace
+}  // namespace shardsight::app
+
+using shardsight::app::web_game;
+
+extern "C" {
+
+// Runs `frames` frames now (the tests' clock); returns the number of the last frame run.
+EMSCRIPTEN_KEEPALIVE double shardsight_step(int frames) {
+  auto& run = web_game();
+  return run.runner ? static_cast<double>(run.runner->step(frames)) : 0.0;
+}
+
+// The state dump of --dump-state, as JSON; empty before the scene is built.
+EMSCRIPTEN_KEEPALIVE const char* shardsight_state() {
+  auto& run = web_game();
+  run.answer = run.game ? shardsight::app::state_dump_json(*run.game) : "";
+  return run.answer.c_str();
+}
+
+// The run as JSON: frame, stopped, firstFrameMs, drawCalls, the screen's size and density, the
+// device language, and the levels the bot played.
+EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
+  auto& run = web_game();
+  nlohmann::json status = {{"started", run.scene != nullptr}};
+  if (run.runner) {
+    status["frame"] = run.runner->frame();
+    status["stopped"] = run.runner->stopped();
+    status["firstFrameMs"] = run.runner->first_frame_ms();
+    status["drawCalls"] = run.runner->draw_calls();
+    status["width"] = shardsight::engine::screen().width;
+    status["height"] = shardsight::engine::screen().height;
+    status["dpi"] = shardsight::engine::screen().dpi;
+  }
+  status["language"] = shardsight::engine::device_language();
+  if (run.bot) status["levelsPlayed"] = run.bot->levels_played();
+  run.answer = status.dump();
+  return run.answer.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  return shardsight::app::start();
+}

@@ -1,0 +1,243 @@
+// Sound in the browser through the Web Audio API.
+#include "engine/platform/web/WebAudio.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/platform/AudioClip.hpp"
+#include "engine/platform/SilentAudio.hpp"
+#include "engine/platform/web/WavData.hpp"
+
+#include <emscripten.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace shardsight::engine {
+namespace {
+
+// clang-format off
+EM_JS(int, web_audio_open, (), {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return 0;
+  const audio = {context : new Context(), buffers : new Map(), voices : new Map()};
+  Module.shardsightAudio = audio;
+  // Browsers open the sound on a gesture only; each of these is one.
+  const unlock = () => {
+    if (audio.context.state != "running") audio.context.resume();
+  };
+  for (const name of [ "pointerdown", "pointerup", "touchend", "keydown" ]) {
+    window.addEventListener(name, unlock, {capture : true, passive : true});
+  }
+  return 1;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_audio_close, (), {
+  const audio = Module.shardsightAudio;
+  if (!audio) return;
+  audio.context.close();
+  Module.shardsightAudio = null;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, web_audio_running, (), {
+  return Module.shardsightAudio && Module.shardsightAudio.context.state == "running" ? 1 : 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_audio_buffer,
+      (int id, int channels, int frames, int rate, const float* planar), {
+        const audio = Module.shardsightAudio;
+        const buffer = audio.context.createBuffer(channels, frames, rate);
+        for (let channel = 0; channel < channels; ++channel) {
+          const start = (planar >> 2) + channel * frames;
+          buffer.copyToChannel(HEAPF32.subarray(start, start + frames), channel);
+        }
+        audio.buffers.set(id, buffer);
+      });
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_audio_release, (int id), {
+  if (Module.shardsightAudio) Module.shardsightAudio.buffers.delete(id);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_audio_start, (int voice, int buffer, int loop, float volume), {
+  const audio = Module.shardsightAudio;
+  const source = audio.context.createBufferSource();
+  source.buffer = audio.buffers.get(buffer);
+  source.loop = loop != 0;
+  const gain = audio.context.createGain();
+  gain.gain.value = volume;
+  source.connect(gain).connect(audio.context.destination);
+  const playing = {source : source, gain : gain};
+  source.onended = () => audio.voices.delete(voice);
+  audio.voices.set(voice, playing);
+  source.start();
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_audio_stop, (int voice), {
+  const audio = Module.shardsightAudio;
+  const playing = audio.voices.get(voice);
+  if (!playing) return;
+  audio.voices.delete(voice);
+  playing.source.onended = null;
+  playing.source.stop();
+  playing.source.disconnect();
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, web_audio_playing, (int voice), {
+  return Module.shardsightAudio.voices.has(voice) ? 1 : 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_audio_volume, (int voice, float volume), {
+  const playing = Module.shardsightAudio.voices.get(voice);
+  if (playing) playing.gain.gain.value = volume;
+});
+// clang-format on
+
+class WebSamples : public AudioClip::Samples {
+ public:
+  explicit WebSamples(int id) : id_(id) {}
+  ~WebSamples() override { web_audio_release(id_); }
+  WebSamples(const WebSamples&) = delete;
+  WebSamples& operator=(const WebSamples&) = delete;
+  int id() const { return id_; }
+
+ private:
+  int id_;
+};
+
+struct Decoded {
+  int channels = 0;
+  int rate = 0;
+  std::vector<float> planar;  // one channel after the other
+  int frames() const { return channels > 0 ? static_cast<int>(planar.size()) / channels : 0; }
+};
+
+Decoded planar_of(const std::vector<float>& interleaved, int channels, int rate) {
+  Decoded decoded{channels, rate, std::vector<float>(interleaved.size())};
+  const std::size_t frames = interleaved.size() / channels;
+  for (std::size_t frame = 0; frame < frames; ++frame) {
+    for (int channel = 0; channel < channels; ++channel) {
+      decoded.planar[channel * frames + frame] = interleaved[frame * channels + channel];
+    }
+  }
+  return decoded;
+}
+
+Decoded decode_vorbis(const std::string& bytes, const std::string& path) {
+  int channels = 0, rate = 0;
+  short* samples = nullptr;
+  const int frames =
+      stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                               static_cast<int>(bytes.size()), &channels, &rate, &samples);
+  if (frames < 0 || channels < 1) {
+    std::free(samples);
+    throw AudioError(path + ": cannot read the Ogg Vorbis sound");
+  }
+  std::vector<float> interleaved(static_cast<std::size_t>(frames) * channels);
+  for (std::size_t i = 0; i < interleaved.size(); ++i) interleaved[i] = samples[i] / 32768.0f;
+  std::free(samples);
+  return planar_of(interleaved, channels, rate);
+}
+
+Decoded decode_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw AudioError(path + ": cannot open the sound");
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WAVE") {
+    try {
+      const WavData wav = WavData::decode(bytes);
+      return planar_of(wav.samples, wav.channels, wav.sample_rate);
+    } catch (const std::runtime_error& e) {
+      throw AudioError(path + ": cannot read the WAV sound (" + e.what() + ")");
+    }
+  }
+  if (bytes.starts_with("OggS")) return decode_vorbis(bytes, path);
+  throw AudioError(path + ": not a WAV or Ogg Vorbis sound");
+}
+
+int to_js(VoiceId voice) {
+  return static_cast<int>(voice & 0x7FFFFFFF);
+}
+
+}  // namespace
+
+WebAudio::WebAudio() {
+  if (!web_audio_open()) throw AudioError("the browser has no Web Audio");
+}
+
+WebAudio::~WebAudio() {
+  web_audio_close();
+}
+
+std::shared_ptr<AudioClip> WebAudio::load_clip(const std::string& path) {
+  static int next_buffer = 1;
+  const Decoded decoded = decode_file(path);
+  if (decoded.frames() == 0) {
+    return std::make_shared<AudioClip>(path, 0.0);  // nothing to hear, and nothing to make
+  }
+  const int id = next_buffer++;
+  web_audio_buffer(id, decoded.channels, decoded.frames(), decoded.rate, decoded.planar.data());
+  return std::make_shared<AudioClip>(path, static_cast<double>(decoded.frames()) / decoded.rate,
+                                     std::make_unique<WebSamples>(id));
+}
+
+VoiceId WebAudio::start(std::shared_ptr<const AudioClip> clip, bool loop, float volume,
+                        double now) {
+  if (!clip) return kNoVoice;
+  const auto* samples = dynamic_cast<const WebSamples*>(clip->samples());
+  for (auto it = held_back_.begin(); it != held_back_.end();) {
+    it = it->second <= now ? held_back_.erase(it) : std::next(it);
+  }
+  const VoiceId voice = next_voice_++;
+  if (!samples || (!loop && !web_audio_running())) {
+    if (!samples && clip->duration() > 0.0) {
+      log_warning(clip->name(), "not played: the sound was loaded without the audio device");
+    }
+    held_back_.emplace(voice, now + clip->duration());
+    return voice;
+  }
+  web_audio_start(to_js(voice), samples->id(), loop ? 1 : 0, std::clamp(volume, 0.0f, 1.0f));
+  return voice;
+}
+
+void WebAudio::stop(VoiceId voice) {
+  if (held_back_.erase(voice) == 0 && voice != kNoVoice) web_audio_stop(to_js(voice));
+}
+
+bool WebAudio::playing(VoiceId voice, double now) const {
+  if (auto held = held_back_.find(voice); held != held_back_.end()) return now < held->second;
+  return voice != kNoVoice && web_audio_playing(to_js(voice)) != 0;
+}
+
+void WebAudio::set_volume(VoiceId voice, float volume) {
+  if (voice != kNoVoice) web_audio_volume(to_js(voice), std::clamp(volume, 0.0f, 1.0f));
+}
+
+std::unique_ptr<AudioBackEnd> open_web_audio() {
+  try {
+    return std::make_unique<WebAudio>();
+  } catch (const AudioError& e) {
+    log_info("", std::string{e.what()} + "; running without sound");
+    return std::make_unique<SilentAudio>();
+  }
+}
+
+}  // namespace shardsight::engine

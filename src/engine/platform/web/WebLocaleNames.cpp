@@ -1,0 +1,60 @@
+// Locale names in the browser: navigator.language, and Intl.DisplayNames for its English name.
+//
+// Platform: the web build (emscripten). Limits: only the language part of a locale is named
+// ("de-AT" is "German"), as on the desktop; a browser without Intl.DisplayNames names English
+// alone. Depends on emscripten's EM_JS.
+#include "engine/platform/LocaleNames.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace shardsight::engine {
+namespace {
+
+// clang-format off
+EM_JS(char*, web_english_language, (const char* locale), {
+  const language = UTF8ToString(locale).split(/[-_]/)[0].toLowerCase();
+  let name = "";
+  try {
+    if (/^[a-z]{2,3}$/.test(language)) {
+      const names = new Intl.DisplayNames([ "en" ], {type : "language", fallback : "none"});
+      name = names.of(language) || "";
+    }
+  } catch (e) {
+    name = language == "en" ? "English" : "";
+  }
+  const size = lengthBytesUTF8(name) + 1;
+  const out = _malloc(size);
+  stringToUTF8(name, out, size);
+  return out;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(char*, web_browser_locale, (), {
+  const locale = (navigator.languages && navigator.languages[0]) || navigator.language || "en";
+  const size = lengthBytesUTF8(locale) + 1;
+  const out = _malloc(size);
+  stringToUTF8(locale, out, size);
+  return out;
+});
+// clang-format on
+
+std::string taken(char* text) {
+  const std::unique_ptr<char, void (*)(void*)> owned{text, std::free};
+  return owned.get();
+}
+
+}  // namespace
+
+std::string english_display_language(std::string_view locale) {
+  return taken(web_english_language(std::string(locale).c_str()));
+}
+
+std::string system_locale() {
+  return taken(web_browser_locale());
+}
+
+}  // namespace shardsight::engine

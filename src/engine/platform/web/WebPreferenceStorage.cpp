@@ -1,0 +1,98 @@
+// Preference storage in the browser's localStorage.
+#include "engine/platform/web/WebPreferenceStorage.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/platform/web/PreferenceJson.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace shardsight::engine {
+namespace {
+
+// The stored text as a malloc'd UTF-8 string; null when there is none or storage is refused.
+// clang-format off
+EM_JS(char*, web_storage_get, (const char* key), {
+  try {
+    const value = window.localStorage.getItem(UTF8ToString(key));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+  } catch (e) {
+    console.warn("shardsight: warning: saves: the browser refuses its storage (" + e + ")");
+    return 0;
+  }
+});
+// clang-format on
+
+// Returns 0 when it was stored, else a malloc'd reason.
+// clang-format off
+EM_JS(char*, web_storage_set, (const char* key, const char* value), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    return 0;
+  } catch (e) {
+    const reason = String(e && e.name || e);
+    const size = lengthBytesUTF8(reason) + 1;
+    const out = _malloc(size);
+    stringToUTF8(reason, out, size);
+    return out;
+  }
+});
+// clang-format on
+
+using Owned = std::unique_ptr<char, void (*)(void*)>;
+
+std::optional<std::string> stored(const std::string& key) {
+  const Owned value{web_storage_get(key.c_str()), std::free};
+  if (!value) return std::nullopt;
+  return std::string{value.get()};
+}
+
+std::string store(const std::string& key, const std::string& value) {
+  const Owned reason{web_storage_set(key.c_str(), value.c_str()), std::free};
+  return reason ? reason.get() : "";
+}
+
+}  // namespace
+
+WebPreferenceStorage::WebPreferenceStorage(std::function<std::time_t()> clock)
+    : clock_(clock ? std::move(clock) : [] { return std::time(nullptr); }) {}
+
+PreferenceEntries WebPreferenceStorage::load() {
+  const std::optional<std::string> text = stored(storage_key);
+  if (!text) return {};
+  try {
+    return preferences_from_json(*text);
+  } catch (const std::exception& e) {
+    const std::string aside = std::string{storage_key} + ".damaged-" + std::to_string(clock_());
+    const std::string refused = store(aside, *text);
+    log_error("saves", std::string{"the stored progress cannot be read ("} + e.what() + "); " +
+                           (refused.empty() ? "kept aside as " + aside
+                                            : "could not keep it aside (" + refused + ")") +
+                           ", starting afresh");
+    return {};
+  }
+}
+
+bool WebPreferenceStorage::save(const PreferenceEntries& entries) {
+  const std::string refused = store(storage_key, preferences_to_json(entries));
+  if (!refused.empty()) {
+    if (!last_save_failed_) {
+      log_warning("saves", "the browser does not keep the progress (" + refused +
+                               "); playing without saving");
+    }
+    last_save_failed_ = true;
+    return false;
+  }
+  last_save_failed_ = false;
+  return true;
+}
+
+}  // namespace shardsight::engine

@@ -1,0 +1,198 @@
+// The browser's frame loop.
+#include "engine/platform/web/WebRunner.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/Screen.hpp"
+#include "engine/platform/Services.hpp"
+#include "engine/platform/web/StoreLink.hpp"
+#include "engine/render/SceneRenderer.hpp"
+#include "engine/render/gles/GlesRenderer.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace shardsight::engine {
+namespace {
+
+WebRunner*& current() {
+  static WebRunner* running = nullptr;
+  return running;
+}
+
+// Sizes the canvas's drawing buffer to its size on screen in device pixels; returns
+// width * 65536 + height, and the device pixel ratio through `ratio`.
+// clang-format off
+EM_JS(int, web_canvas_fit, (const char* selector, double* ratio), {
+  const canvas = document.querySelector(UTF8ToString(selector));
+  const dpr = window.devicePixelRatio || 1;
+  const width = Math.max(1, Math.min(8192, Math.round(canvas.clientWidth * dpr)));
+  const height = Math.max(1, Math.min(8192, Math.round(canvas.clientHeight * dpr)));
+  if (canvas.width != width) canvas.width = width;
+  if (canvas.height != height) canvas.height = height;
+  HEAPF64[ratio >> 3] = dpr;
+  return width * 65536 + height;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_watch_page, (const char* selector), {
+  const background = () => _shardsight_background();
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState == "hidden") background();
+  });
+  window.addEventListener("pagehide", background);
+  const canvas = document.querySelector(UTF8ToString(selector));
+  canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    _shardsight_context_lost();
+  });
+  canvas.addEventListener("webglcontextrestored", () => _shardsight_context_restored());
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, web_open_url, (const char* link), {
+  const opened = window.open(UTF8ToString(link), "_blank");
+  if (!opened) return 0;
+  opened.opener = null;
+  return 1;
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void shardsight_background() {
+  if (current()) current()->go_to_background();
+}
+EMSCRIPTEN_KEEPALIVE void shardsight_context_lost() {
+  if (current()) current()->context_lost();
+}
+EMSCRIPTEN_KEEPALIVE void shardsight_context_restored() {
+  if (current()) current()->context_restored();
+}
+}
+
+WebRunner::WebRunner(WebRunDesc desc) : desc_(std::move(desc)) {
+  current() = this;
+}
+
+WebRunner::~WebRunner() {
+  stopped_ = true;
+  scene_renderer_.reset();
+  renderer_.reset();
+  input_.reset();
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+  current() = nullptr;
+}
+
+void WebRunner::open() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  // The renderer draws into a multisampled framebuffer of its own and copies the result here.
+  attributes.antialias = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.alpha = EM_FALSE;
+  context_ = emscripten_webgl_create_context(desc_.canvas.c_str(), &attributes);
+  if (context_ <= 0) throw std::runtime_error("this browser offers no WebGL 2");
+  emscripten_webgl_make_context_current(context_);
+  renderer_ = std::make_unique<GlesRenderer>();
+  scene_renderer_ = std::make_unique<SceneRenderer>();
+  input_ = std::make_unique<WebInput>(desc_.canvas);
+  web_watch_page(desc_.canvas.c_str());
+  services().set_url_opener(
+      [](const std::string& url) { return web_open_url(browser_link(url).c_str()) != 0; });
+  fit_canvas();
+}
+
+void WebRunner::fit_canvas() {
+  double ratio = 1.0;
+  const int packed = web_canvas_fit(desc_.canvas.c_str(), &ratio);
+  const int width = packed / 65536, height = packed % 65536;
+  screen().dpi = desc_.dpi.value_or(static_cast<float>(160.0 * ratio));
+  if (width == screen().width && height == screen().height) return;
+  screen().width = width;
+  screen().height = height;
+  input().set_window_size(width, height);
+}
+
+void WebRunner::start(Scene& scene) {
+  scene_ = &scene;
+  scene.time().set_fixed_delta(desc_.fixed_delta);
+  if (!desc_.manual_frames) {
+    emscripten_request_animation_frame_loop(
+        [](double now_ms, void* runner) -> EM_BOOL {
+          return static_cast<WebRunner*>(runner)->run_frame(now_ms) ? EM_TRUE : EM_FALSE;
+        },
+        this);
+  }
+}
+
+std::uint64_t WebRunner::step(int frames) {
+  for (int i = 0; i < frames && !stopped_ && scene_; ++i) {
+    const double now = last_ms_ < 0.0 ? emscripten_get_now() : last_ms_ + 1000.0 / 60.0;
+    if (!run_frame(now)) break;
+  }
+  return frame();
+}
+
+bool WebRunner::run_frame(double now_ms) {
+  if (stopped_ || !scene_) return false;
+  // A long stall (a hidden tab, a debugger) must not throw the animations far ahead.
+  const float real = last_ms_ < 0.0
+                         ? 0.0f
+                         : std::clamp(static_cast<float>((now_ms - last_ms_) / 1000.0), 0.0f, 0.1f);
+  last_ms_ = now_ms;
+  fit_canvas();
+  input().begin_frame();
+  input_->feed(input());
+  const std::uint64_t number = scene_->time().frame() + 1;
+  if (desc_.before_frame) desc_.before_frame(number);
+  scene_->frame(real);
+  if (!context_lost_) {
+    scene_renderer_->render(*scene_, *renderer_);
+    if (first_frame_ms_ == 0.0) first_frame_ms_ = emscripten_get_now();
+  }
+  if (services().quit_requested() || (desc_.frames && number >= *desc_.frames)) {
+    stop();
+    return false;
+  }
+  return true;
+}
+
+void WebRunner::stop() {
+  stopped_ = true;
+  go_to_background();
+  if (desc_.on_quit) desc_.on_quit();
+}
+
+std::uint64_t WebRunner::frame() const {
+  return scene_ ? scene_->time().frame() : 0;
+}
+
+int WebRunner::draw_calls() const {
+  return renderer_ ? renderer_->draw_calls() : 0;
+}
+
+void WebRunner::go_to_background() {
+  if (desc_.on_background) desc_.on_background();
+}
+
+void WebRunner::context_restored() {
+  log_info("render", "the WebGL context is back; rebuilding the renderer");
+  renderer_.reset();
+  emscripten_webgl_make_context_current(context_);
+  renderer_ = std::make_unique<GlesRenderer>();
+  context_lost_ = false;
+}
+
+}  // namespace shardsight::engine

@@ -1,0 +1,86 @@
+// The browser's frame loop: a WebGL 2 canvas, the page's events, the scene's frames, drawing.
+//
+// Platform: the web build (emscripten), in any browser with WebGL 2 (phones, tablets, desktops).
+// The canvas is laid out by the page (full screen in portrait, a portrait column on a landscape
+// screen); each frame its drawing buffer follows its size on screen times devicePixelRatio, and
+// the screen's density is 160 dpi per device pixel ratio, as on Android. Frames follow the
+// display through requestAnimationFrame, which browsers pause in hidden tabs; with
+// `manual_frames` they run only when step() is called, which is how tests drive the page.
+// Going to the background (the tab hidden, the page left) calls on_background. Links open in a
+// new tab, the store's market:// links as the store's web page. A quit stops the frames and keeps
+// the last picture. A lost WebGL context is waited out and the renderer rebuilt on its return.
+// Limits: one canvas, one scene. Depends on emscripten's html5.h and EM_JS, and WebGL 2.
+#pragma once
+
+#include "engine/platform/web/WebInput.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace shardsight::engine {
+
+class Scene;
+class Renderer;
+class SceneRenderer;
+
+struct WebRunDesc {
+  std::string canvas = "#canvas";       // CSS selector of the canvas element
+  std::optional<float> fixed_delta;     // seconds of game time per frame
+  std::optional<std::uint64_t> frames;  // quit after this many frames
+  bool manual_frames = false;           // frames run only through step()
+  std::optional<float> dpi;             // the screen density to report instead of the browser's
+  // Called at the start of each frame after the page's events, before the scene's frame.
+  std::function<void(std::uint64_t frame)> before_frame;
+  // Called when the page goes to the background and when the game quits.
+  std::function<void()> on_background;
+  // Called once the frames have stopped for good.
+  std::function<void()> on_quit;
+};
+
+class WebRunner {
+ public:
+  explicit WebRunner(WebRunDesc desc);
+  ~WebRunner();
+  WebRunner(const WebRunner&) = delete;
+  WebRunner& operator=(const WebRunner&) = delete;
+
+  // Makes the WebGL 2 context and the renderer and sets the screen; throws when the browser has
+  // no WebGL 2. Call before building a scene.
+  void open();
+  // Starts the frames of `scene`, which must outlive the runner's frames.
+  void start(Scene& scene);
+  // Runs up to `frames` frames at once; returns the number of the last frame run.
+  std::uint64_t step(int frames);
+
+  bool stopped() const { return stopped_; }
+  std::uint64_t frame() const;
+  int draw_calls() const;
+  // Milliseconds from the page's start to the end of the first drawn frame; 0 before it.
+  double first_frame_ms() const { return first_frame_ms_; }
+
+  void go_to_background();
+  void context_lost() { context_lost_ = true; }
+  void context_restored();
+
+ private:
+  // One frame at `now_ms` on the page's clock; false once the game has quit.
+  bool run_frame(double now_ms);
+  void fit_canvas();
+  void stop();
+
+  WebRunDesc desc_;
+  std::unique_ptr<WebInput> input_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SceneRenderer> scene_renderer_;
+  Scene* scene_ = nullptr;
+  int context_ = 0;
+  double last_ms_ = -1.0;
+  double first_frame_ms_ = 0.0;
+  bool context_lost_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace shardsight::engine

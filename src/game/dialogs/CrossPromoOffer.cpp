@@ -1,0 +1,16 @@
+// Offers the cross-promotion panel once a run.
+#include "game/dialogs/CrossPromoOffer.hpp"
+
+#include "game/catalogue/Managers.hpp"
+#include "game/core/GameController.hpp"
+#include "game/progress/PlayerManager.hpp"
+
+namespace shardsight::game {
+
+void CrossPromoOffer::on_enable() {
+  if (offered || !Managers::PlayerManager().ShowCrossPromoOnNextMenu()) return;
+  offered = true;
+  GameController::i().ShowCrossPromo();
+}
+
+}  // namespace shardsight::game

@@ -1,0 +1,230 @@
+// The game screen's side panels: more stars, cross-promotion (with its analytics, its remembered
+// install and the offer on the menu), settings, no internet and quit.
+#include "../engine/TempFolder.hpp"
+#include "LookScene.hpp"
+#include "engine/platform/Analytics.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/Services.hpp"
+#include "engine/platform/SqlitePreferenceStorage.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/core/GameController.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace shardsight;
+using game::GameController;
+using test::LookScene;
+using ::testing::ElementsAre;
+
+namespace {
+
+const std::string kCrossPromoLink = std::string{"market://details?id="} + SHARDSIGHT_CROSS_PROMO_ID;
+
+class DialogsTest : public test::LookTest {
+ protected:
+  void TearDown() override {
+    engine::set_analytics_log("");
+    LookTest::TearDown();
+  }
+
+  static std::vector<std::string> Lines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Hides the menu as a level does, then shows it again as the return to the menu does.
+  static void BackToTheMenu(LookScene& look) {
+    look.menu->set_active(false);
+    look.menu->set_active(true);
+  }
+};
+
+}  // namespace
+
+TEST_F(DialogsTest, MoreStarsWritesTheNumberIntoEveryPlaceholder) {
+  struct Case {
+    const char* text;
+    int starsNeeded;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"[X] more stars", 6, "6 more stars"},
+      {"Win [X] stars, [X] in all", 6, "Win 6 stars, 6 in all"},
+      {"[X][X]", 12, "1212"},
+      {"Still [X] to go", -3, "Still -3 to go"},
+      {"No number here", 4, "No number here"},
+  };
+  LookScene look;
+  look.Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UseMoreStarsText(c.text);
+    look.controller->HideMoreStars();
+    look.controller->ShowMoreStars(c.starsNeeded, nullptr);
+    EXPECT_EQ(look.controller->moreStarsText->text(), c.shown);
+    EXPECT_TRUE(look.controller->objMoreStars->active_self());
+  }
+}
+
+TEST_F(DialogsTest, UnlockRunsTheLastCallbackEachTimeAndHidesThePanel) {
+  LookScene look;
+  look.Frame();
+  std::vector<std::string> calls;
+  GameController& c = *look.controller;
+  c.ShowMoreStars(2, [&calls] { calls.push_back("first"); });
+  c.ShowMoreStars(5, [&calls] { calls.push_back("second"); });
+  c.UnlockLevelClicked();
+  EXPECT_FALSE(c.objMoreStars->active_self());
+  c.UnlockLevelClicked();
+  EXPECT_THAT(calls, ElementsAre("second", "second"));
+}
+
+TEST_F(DialogsTest, UnlockWithoutACallbackOnlyHidesThePanel) {
+  LookScene look;
+  look.Frame();
+  look.controller->ShowMoreStars(3, nullptr);
+  look.controller->UnlockLevelClicked();
+  EXPECT_FALSE(look.controller->objMoreStars->active_self());
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(DialogsTest, EachPanelShowsAndHidesThroughItsOwnPair) {
+  using Operation = void (GameController::*)();
+  struct Pair {
+    const char* panel;
+    Operation show;
+    Operation hide;
+    engine::SceneObject* GameController::*object;
+  };
+  const Pair pairs[] = {
+      {"settings", &GameController::ShowSettings, &GameController::HideSettings,
+       &GameController::objSettings},
+      {"no internet", &GameController::ShowNoInternet, &GameController::HideNoInternet,
+       &GameController::objNoInternet},
+      {"quit", &GameController::ShowQuit, &GameController::HideQuit, &GameController::objQuit},
+      {"cross-promotion", &GameController::ShowCrossPromo, &GameController::HideCrossPromo,
+       &GameController::objCrossPromo},
+  };
+  LookScene look;
+  look.Frame();
+  GameController& c = *look.controller;
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.panel);
+    (c.*pair.show)();
+    (c.*pair.show)();
+    EXPECT_TRUE((c.*pair.object)->active_self());
+    for (const Pair& other : pairs) {
+      if (&other != &pair) {
+        EXPECT_FALSE((c.*other.object)->active_self()) << other.panel;
+      }
+    }
+    (c.*pair.hide)();
+    EXPECT_FALSE((c.*pair.object)->active_self());
+  }
+}
+
+TEST_F(DialogsTest, QuitAsksThePlatformToEndTheRun) {
+  LookScene look;
+  look.Frame();
+  look.controller->Quit();
+  EXPECT_TRUE(engine::services().quit_requested());
+}
+
+TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
+  TempFolder folder;
+  const auto events = folder.path() / "events.jsonl";
+  engine::set_analytics_log(events.string());
+  engine::preferences().set_string("themeIndex", "2");
+  LookScene look;
+  look.Frame();
+  GameController& c = *look.controller;
+
+  c.ShowCrossPromo();
+  c.DismissCrossPromo();
+  EXPECT_FALSE(c.objCrossPromo->active_self());
+  EXPECT_FALSE(look.player().CrossPromoInstallClicked.Value());
+  EXPECT_TRUE(openedUrls.empty());
+
+  // What the platform sees when the link reaches it.
+  bool panelShownThen = true;
+  bool installRememberedThen = false;
+  engine::services().set_url_opener([&](const std::string& url) {
+    openedUrls.push_back(url);
+    panelShownThen = c.objCrossPromo->active_self();
+    installRememberedThen = look.player().CrossPromoInstallClicked.Value();
+    return true;
+  });
+  c.ShowCrossPromo();
+  c.OpenCrossPromoLink();
+  EXPECT_THAT(openedUrls, ElementsAre(kCrossPromoLink));
+  EXPECT_EQ(engine::services().last_opened_url(), kCrossPromoLink);
+  EXPECT_FALSE(panelShownThen);
+  EXPECT_TRUE(installRememberedThen);
+  EXPECT_FALSE(engine::preferences().has_key("lastCrossPromoDate_Quartzel"));
+
+  EXPECT_THAT(Lines(events),
+              ElementsAre(R"({"name":"CrossPromo","params":{"action":"dismissed","theme":2}})",
+                          R"({"name":"CrossPromo","params":{"action":"clicked","theme":2}})"));
+}
+
+TEST_F(DialogsTest, TheInstallLinkUsedOnceStaysRememberedAcrossRestarts) {
+  TempFolder folder;
+  engine::install_preferences(std::make_unique<engine::PreferenceStore>(
+      std::make_unique<engine::SqlitePreferenceStorage>(folder.path())));
+  {
+    LookScene look;
+    look.Frame();
+    EXPECT_FALSE(look.player().CrossPromoInstallClicked.Value());
+    look.controller->ShowCrossPromo();
+    look.controller->OpenCrossPromoLink();
+  }
+  // The run ends without another save; the next one reads the file afresh.
+  engine::install_preferences(std::make_unique<engine::PreferenceStore>());
+  engine::install_preferences(std::make_unique<engine::PreferenceStore>(
+      std::make_unique<engine::SqlitePreferenceStorage>(folder.path())));
+  LookScene next;
+  next.Frame();
+  EXPECT_TRUE(next.player().CrossPromoInstallClicked.Value());
+  EXPECT_EQ(engine::preferences().get_string("crossPromosInstallClicked_Quartzel"), "True");
+}
+
+TEST_F(DialogsTest, TheMenuOffersCrossPromotionOnlyWhenAskedAndOnceARun) {
+  LookScene look;
+  look.Frame();
+  GameController& c = *look.controller;
+  BackToTheMenu(look);
+  EXPECT_FALSE(c.objCrossPromo->active_self()) << "nothing asked for it yet";
+
+  look.player().ShowCrossPromoOnNextMenu(true);
+  EXPECT_FALSE(c.objCrossPromo->active_self()) << "the request waits for the menu";
+  BackToTheMenu(look);
+  EXPECT_TRUE(c.objCrossPromo->active_self());
+
+  c.DismissCrossPromo();
+  BackToTheMenu(look);
+  BackToTheMenu(look);
+  EXPECT_FALSE(c.objCrossPromo->active_self()) << "once a run";
+}
+
+TEST_F(DialogsTest, CompletingEveryFreePackBringsTheOfferOnTheNextMenu) {
+  LookScene look;
+  look.Frame();
+  look.menu->set_active(false);
+  for (const game::LevelData& level : look.managers.free(0).levels) {
+    look.player().SetLevelStatus(level, 3, true);
+  }
+  ASSERT_TRUE(look.player().ShowCrossPromoOnNextMenu());
+  EXPECT_FALSE(look.controller->objCrossPromo->active_self());
+  look.menu->set_active(true);
+  EXPECT_TRUE(look.controller->objCrossPromo->active_self());
+}

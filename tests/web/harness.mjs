@@ -1,0 +1,158 @@
+// Shared by the browser tests: the site served on 127.0.0.1, headless Chromium through
+// playwright-core, and a page of the game on a phone-sized screen with touch.
+import { createServer } from "node:http";
+import { readFile, stat } from "node:fs/promises";
+import { extname, join, normalize, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+export const siteDir = process.env.SHARDSIGHT_SITE ?? resolve(here, "../../build/web/site");
+export const chromiumPath = process.env.CHROMIUM ?? "/usr/bin/chromium";
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+};
+
+// A static server of the site on a free port of 127.0.0.1; `served` counts the requests by path.
+export async function serve(dir = siteDir) {
+  const served = new Map();
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = normalize(join(dir, path.endsWith("/") ? path + "index.html" : path));
+    served.set(path, (served.get(path) ?? 0) + 1);
+    try {
+      if (!file.startsWith(normalize(dir)) || !(await stat(file)).isFile()) throw new Error(path);
+      response.writeHead(200, {
+        "Content-Type": types[extname(file)] ?? "application/octet-stream",
+        "Cache-Control": "no-cache",
+      });
+      response.end(await readFile(file));
+    } catch {
+      response.writeHead(404, { "Content-Type": "text/plain" });
+      response.end("not found");
+    }
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+// Headless Chromium, Debian's; WebGL 2 through SwiftShader. Playwright gives it a new, empty
+// profile, and runs it without its sandbox unless asked for one, which root cannot have.
+export function launch(extraArgs = []) {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [
+      "--disable-gpu",
+      "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      ...extraArgs,
+    ],
+  });
+}
+
+// A phone's screen: portrait, touch, two device pixels per CSS pixel.
+export const phone = {
+  viewport: { width: 360, height: 640 },
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+};
+
+// Opens the game at `query` (such as "?step=manual&fixed-dt=0.016&seed=1") and waits until its
+// scene runs; console lines are kept in `page.lines`.
+export async function openGame(context, url, query = "") {
+  const page = await context.newPage();
+  page.lines = [];
+  page.on("console", (message) => page.lines.push(message.text()));
+  page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
+  await page.goto(url + query);
+  await page.waitForFunction(() => window.shardsight?.status?.().started === true, null, {
+    timeout: 30000,
+  });
+  return page;
+}
+
+// Runs frames inside the page, a batch at a time so that the page stays responsive.
+export async function step(page, frames) {
+  return page.evaluate((n) => window.shardsight.step(n), frames);
+}
+
+export const state = (page) => page.evaluate(() => window.shardsight.state());
+export const status = (page) => page.evaluate(() => window.shardsight.status());
+
+// Runs frames until `done(state)` holds or `limit` frames have run; returns the last state.
+export async function stepUntil(page, done, limit, batch = 10) {
+  let current = await state(page);
+  for (let ran = 0; ran < limit && !done(current); ran += batch) {
+    await step(page, batch);
+    current = await state(page);
+  }
+  return current;
+}
+
+// One finger pressed at `from` (CSS pixels), moved to `to` in `moves` frames, held still for
+// `hold` frames so that nothing coasts, and lifted; a frame runs after every touch event.
+export async function touchDrag(page, from, to, { moves = 30, hold = 20 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+  await touch("touchStart", [{ x: from.x, y: from.y }]);
+  await step(page, 1);
+  for (let i = 1; i <= moves; ++i) {
+    const f = i / moves;
+    await touch("touchMove", [{ x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f }]);
+    await step(page, 1);
+  }
+  await step(page, hold);
+  await touch("touchEnd", []);
+  await step(page, 2);
+  await cdp.detach();
+}
+
+// How many colours (at 5 bits a channel) a PNG of the page shows: one or two for a blank or a
+// covered screen, many for a picture.
+export function colours(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) {
+      seen.add(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
+    }
+    return seen.size;
+  }, png.toString("base64"));
+}
+
+// Where the tests leave their screenshots for a person to look at.
+export const screenshotDir = process.env.SHARDSIGHT_SCREENSHOTS ?? resolve(siteDir, "../screenshots");
+
+// The entries the game stored in the browser, by key.
+export async function storedPreferences(page) {
+  const text = await page.evaluate(() => window.localStorage.getItem("shardsight.prefs"));
+  if (text === null) return null;
+  return Object.fromEntries(JSON.parse(text).prefs.map((row) => [row.key, row]));
+}
+
+// Errors the page logged: the engine's error lines and the page's own failures.
+export const errors = (page) =>
+  page.lines.filter((line) => line.includes("shardsight: error") || line.startsWith("page error"));

@@ -1,0 +1,160 @@
+// The page on other screens and in other hands: a landscape desktop, a German browser, the back
+// key and the browser's back gesture, a mistyped link, sound held back until a touch, the page
+// hidden or left, a mouse, a browser without WebGL 2.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import {
+  launch, openGame, phone, serve, status, step, stepUntil, storedPreferences,
+} from "./harness.mjs";
+
+const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
+let server, browser;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+test("a landscape desktop shows a portrait column in the middle", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, server.url, query);
+  await step(page, 2);
+  const box = await page.locator("#canvas").boundingBox();
+  assert.equal(box.height, 720);
+  assert.equal(box.width, 405);
+  assert.equal(box.x, (1280 - 405) / 2);
+  const run = await status(page);
+  assert.deepEqual([run.width, run.height], [405, 720]);
+  assert.equal(run.dpi, 160);
+  await context.close();
+});
+
+test("the device language comes from the browser", async () => {
+  const cases = [
+    { locale: "de-DE", language: "German" },
+    { locale: "ru-RU", language: "Russian" },
+    { locale: "pt-BR", language: "Portuguese" },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ ...phone, locale: c.locale });
+    const page = await openGame(context, server.url, query);
+    assert.equal((await status(page)).language, c.language, c.locale);
+    await context.close();
+  }
+});
+
+// A fresh player's first level, past its intro.
+async function inFirstLevel() {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, query);
+  const dump = await stepUntil(page, (d) => d.screen === "game" && d.level && !d.level.intro, 600);
+  assert.equal(dump.level.key, "b0");
+  return { context, page };
+}
+
+test("Escape returns from a level to the menu", async () => {
+  const { context, page } = await inFirstLevel();
+  await page.keyboard.press("Escape");
+  const dump = await stepUntil(page, (d) => d.screen === "menu", 300);
+  assert.equal(dump.screen, "menu");
+  await context.close();
+});
+
+test("the browser's back gesture returns from a level to the menu", async () => {
+  const { context, page } = await inFirstLevel();
+  // A touch first: browsers skip history entries that no gesture made.
+  await page.touchscreen.tap(20, 600);
+  await step(page, 5);
+  const url = page.url();
+  await page.evaluate(() => window.history.back());
+  await page.waitForFunction(() => window.history.state === null);
+  const dump = await stepUntil(page, (d) => d.screen === "menu", 300);
+  assert.equal(dump.screen, "menu");
+  assert.equal(page.url(), url, "the back gesture left the game's page");
+  await context.close();
+});
+
+test("a mistyped option is said in one line and the game starts without options", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, "?step=manual&seed=oops&lang=German");
+  const dump = await stepUntil(page, (d) => d.level !== null, 300);
+  assert.equal(dump.level.key, "b0");
+  const said = page.lines.filter((line) => line.startsWith("shardsight: error"));
+  assert.equal(said.length, 1, said.join("\n"));
+  assert.match(said[0], /--seed: .*'oops'/);
+  assert.notEqual((await status(page)).language, "German", "an option of the bad link was taken");
+  await context.close();
+});
+
+test("a touch opens the sound that the browser holds back", async () => {
+  const context = await browser.newContext(phone);
+  const page = await openGame(context, server.url, query);
+  await step(page, 5);
+  const audio = () => page.evaluate(() => ({
+    state: window.Module.shardsightAudio.context.state,
+    voices: window.Module.shardsightAudio.voices.size,
+  }));
+  // As a phone's browser keeps it until a gesture (headless Chromium plays at once).
+  await page.evaluate(() => window.Module.shardsightAudio.context.suspend());
+  assert.deepEqual(await audio(), { state: "suspended", voices: 1 });
+  await page.touchscreen.tap(20, 600);
+  await page.waitForFunction(() => window.Module.shardsightAudio.context.state === "running");
+  await step(page, 5);
+  assert.deepEqual(await audio(), { state: "running", voices: 1 }, "the music is not playing");
+  await context.close();
+});
+
+test("hiding or leaving the page writes the store to the browser's storage", async () => {
+  const { context, page } = await inFirstLevel();
+  const stored = await storedPreferences(page);
+  assert.equal(stored.lastLevelKey.value, "b0");
+  const events = [
+    () => {
+      Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    },
+    () => window.dispatchEvent(new Event("pagehide")),
+  ];
+  for (const happen of events) {
+    await page.evaluate(() => window.localStorage.removeItem("shardsight.prefs"));
+    await page.evaluate(happen);
+    assert.deepEqual(await storedPreferences(page), stored, String(happen));
+  }
+  await context.close();
+});
+
+test("a mouse drag turns the shards as a finger does", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, server.url, query);
+  const before = await stepUntil(page, (d) => d.screen === "game" && d.level && !d.level.intro, 600);
+  await page.mouse.move(560, 360);
+  await page.mouse.down();
+  await step(page, 1);
+  for (let i = 1; i <= 20; ++i) {
+    await page.mouse.move(560 + i * 8, 360);
+    await step(page, 1);
+  }
+  await page.mouse.up();
+  const after = await stepUntil(page, () => false, 30);
+  assert.notDeepEqual(after.level.euler, before.level.euler, "the drag did not turn the picture");
+  await context.close();
+});
+
+test("a browser without WebGL 2 says so on the page", async () => {
+  const old = await launch(["--disable-webgl2"]);
+  try {
+    const page = await old.newPage();
+    await page.goto(server.url + "?offline=off");
+    await page.waitForFunction(() => document.getElementById("message").textContent.includes("cannot"));
+    assert.equal(await page.locator("#message").textContent(),
+      "Shardsight cannot start here: this browser offers no WebGL 2");
+    assert.equal(await page.locator("#notice").isVisible(), true);
+  } finally {
+    await old.close();
+  }
+});

@@ -1,0 +1,70 @@
+// The browser's preference storage against the page's real localStorage: saves come back, and a
+// value that cannot be read is kept aside while a fresh store begins.
+#include "engine/Log.hpp"
+#include "engine/platform/web/WebPreferenceStorage.hpp"
+
+#include <emscripten.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace shardsight::engine;
+using ::testing::HasSubstr;
+
+namespace {
+
+// clang-format off
+EM_JS(void, set_item, (const char* key, const char* value), {
+  window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+});
+
+EM_JS(int, item_equals, (const char* key, const char* value), {
+  return window.localStorage.getItem(UTF8ToString(key)) === UTF8ToString(value) ? 1 : 0;
+});
+// clang-format on
+
+class WebPreferenceStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EM_ASM(window.localStorage.clear());
+    previous_ = set_log_sink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
+  }
+  void TearDown() override {
+    set_log_sink(previous_);
+    EM_ASM(window.localStorage.clear());
+  }
+  std::vector<std::string> lines_;
+
+ private:
+  LogSink previous_;
+};
+
+TEST_F(WebPreferenceStorageTest, NothingStoredIsAnEmptyStore) {
+  EXPECT_TRUE(WebPreferenceStorage{}.load().empty());
+  EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(WebPreferenceStorageTest, SavedEntriesComeBackInAnotherRun) {
+  const PreferenceEntries entries = {{"levelData[0]", 3}, {"lastLevelKey", std::string{"b0"}}};
+  ASSERT_TRUE(WebPreferenceStorage{}.save(entries));
+  EXPECT_EQ(WebPreferenceStorage{}.load(), entries);
+  ASSERT_TRUE(WebPreferenceStorage{}.save({{"levelData[0]", 2}}));
+  EXPECT_EQ(WebPreferenceStorage{}.load(), (PreferenceEntries{{"levelData[0]", 2}}));
+}
+
+TEST_F(WebPreferenceStorageTest, UnreadableValueIsKeptAsideAndAFreshStoreBegins) {
+  set_item(WebPreferenceStorage::storage_key, "{\"prefs\": [oops");
+  WebPreferenceStorage storage([] { return std::time_t{1700000000}; });
+  EXPECT_TRUE(storage.load().empty());
+  EXPECT_TRUE(item_equals("shardsight.prefs.damaged-1700000000", "{\"prefs\": [oops"));
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_THAT(lines_[0], HasSubstr("kept aside as shardsight.prefs.damaged-1700000000"));
+  // The next save starts the store afresh and leaves the damaged copy alone.
+  ASSERT_TRUE(storage.save({{"levelData[0]", 1}}));
+  EXPECT_EQ(WebPreferenceStorage{}.load(), (PreferenceEntries{{"levelData[0]", 1}}));
+  EXPECT_TRUE(item_equals("shardsight.prefs.damaged-1700000000", "{\"prefs\": [oops"));
+}
+
+}  // namespace

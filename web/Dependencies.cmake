@@ -1,0 +1,29 @@
+# Third-party code of the browser build: Debian ships glm, nlohmann-json, stb and tinygltf as
+# headers (stb and tinygltf with their implementations inside), so the web build compiles them
+# itself. The host's /usr/include is never put on the include path whole: only these libraries
+# are linked into a folder of the build, so no glibc header can reach emscripten's libc.
+set(web_third_party ${CMAKE_BINARY_DIR}/third_party/include)
+file(MAKE_DIRECTORY ${web_third_party})
+foreach(item glm/glm.hpp nlohmann/json.hpp stb/stb_image.h tiny_gltf.h)
+  find_path(found_${item} ${item} PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT found_${item})
+    message(FATAL_ERROR "${item} is missing: scripts/install-deps installs it")
+  endif()
+  string(REGEX REPLACE "/.*" "" top ${item})
+  file(CREATE_LINK ${found_${item}}/${top} ${web_third_party}/${top} SYMBOLIC)
+endforeach()
+
+# C++ exceptions as WebAssembly exceptions: the engine catches a fault per frame step.
+add_compile_options(-fwasm-exceptions)
+# Its libc++ has only <experimental/coroutine>, which clang 14 calls deprecated.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Its libc++ has no ranges, which nlohmann-json would otherwise take.
+add_compile_definitions(JSON_HAS_RANGES=0)
+add_link_options(-fwasm-exceptions)
+
+add_library(shardsight_web_dependencies STATIC
+  ${CMAKE_SOURCE_DIR}/src/engine/platform/web/WebThirdParty.cpp)
+# tinygltf includes stb by bare file name.
+target_include_directories(shardsight_web_dependencies SYSTEM PUBLIC
+  ${web_third_party} ${web_third_party}/stb)
+target_compile_options(shardsight_web_dependencies PRIVATE -w)
