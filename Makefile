@@ -7,7 +7,7 @@ WEB := build/web
 SITE := $(WEB)/site
 
 .PHONY: run test build deps configure format clean content sanitize reliability fuzz bench web \
-	test-web serve-web deps-web
+	test-web serve-web deps-web deps-fuzz
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
@@ -47,7 +47,7 @@ reliability: build
 
 # Each fuzz target for FUZZ_SECONDS from its seeds; needs clang with libFuzzer.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: deps-fuzz
 	JOBS=$(JOBS) tests/fuzz/fuzz.sh $(FUZZ_SECONDS)
 
 deps:
@@ -55,6 +55,9 @@ deps:
 
 deps-web:
 	@scripts/install-deps web
+
+deps-fuzz:
+	@scripts/install-deps fuzz
 
 # The browser build (emscripten) in build/web; the site to serve is build/web/site. Its content is
 # the desktop build's assembled content folder, made first.

@@ -76,10 +76,12 @@ void PlayBot::feed(engine::Input& input) {
     was_solved_ = c.solved;
     if (c.fadeGroup->scene_object().active_in_hierarchy()) {
       wait(1);
-    } else if (c.objNoInternet->active_in_hierarchy()) {
-      // The level just started could not be loaded.
-      if (c.currentLevel) unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
-      const engine::SceneObject* box = c.objNoInternet->find_child("Box");
+    } else if (engine::SceneObject* panel = open_panel()) {
+      // A level that could not be loaded says so; the cross-promotion offer comes on its own.
+      if (panel == c.objNoInternet && c.currentLevel) {
+        unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
+      }
+      const engine::SceneObject* box = panel->find_child("Box");
       const engine::SceneObject* close = box ? box->find_child("Close") : nullptr;
       if (close) {
         tap(screen_center(*close));
@@ -153,6 +155,14 @@ void PlayBot::drag_turn(float degrees, bool vertical) {
     const Vec2 along = vertical ? Vec2{0.0f, part} : Vec2{-part, 0.0f};
     stroke(centre - along * 0.5f, centre + along * 0.5f, steps);
   }
+}
+
+engine::SceneObject* PlayBot::open_panel() const {
+  game::GameController& c = game_.controller();
+  for (engine::SceneObject* panel : {c.objNoInternet, c.objCrossPromo}) {
+    if (panel->active_in_hierarchy()) return panel;
+  }
+  return nullptr;
 }
 
 const game::LevelData* PlayBot::next_level() const {

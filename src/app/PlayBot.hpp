@@ -50,6 +50,8 @@ class PlayBot {
   // Where the centre of a widget's rectangle is on screen, in game pixels.
   static engine::Vec2 screen_center(const engine::SceneObject& widget);
 
+  // The panel over the menu that the bot closes before anything else, if one is open.
+  engine::SceneObject* open_panel() const;
   void plan_menu();
   // The next level to tap: the first open, unsolved one, else the next solved one after the
   // last level played; null when no level can be played.

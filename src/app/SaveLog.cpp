@@ -26,18 +26,21 @@ SaveLogStorage::~SaveLogStorage() {
 }
 
 bool SaveLogStorage::save(const engine::PreferenceEntries& entries) {
+  append("saving\n");
   if (!storage_->save(entries)) return false;
-  if (fd_ >= 0) {
-    const std::string line = line_of(entries) + '\n';
-    // A short write would leave half a line; the reader ignores a last line without its break.
-    if (::write(fd_, line.data(), line.size()) < 0) {
-      engine::log_warning("saves", std::string("cannot write the save log (") +
-                                       std::strerror(errno) + "); saves are no longer logged");
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
+  append(line_of(entries) + '\n');
   return true;
+}
+
+void SaveLogStorage::append(const std::string& line) {
+  if (fd_ < 0) return;
+  // A short write would leave half a line; the reader ignores a last line without its break.
+  if (::write(fd_, line.data(), line.size()) < 0) {
+    engine::log_warning("saves", std::string("cannot write the save log (") +
+                                     std::strerror(errno) + "); saves are no longer logged");
+    ::close(fd_);
+    fd_ = -1;
+  }
 }
 
 std::string SaveLogStorage::line_of(const engine::PreferenceEntries& entries) {

@@ -1,10 +1,11 @@
 // The save log of crash tests: one line for every save that the storage made durable.
 //
-// With SHARDSIGHT_SAVE_LOG=FILE in the environment, each save that returns successfully appends
-// one line to FILE: "saved" and then " <key>=<value>" for every entry of the store, in key
-// order; integers bare, texts in double quotes with \", \\ and \n escaped. A line is one
-// write() on a file opened for appending, made after the save returned, so a process killed at
-// any moment leaves whole lines only, and every line names a save that had reached the disk.
+// With SHARDSIGHT_SAVE_LOG=FILE in the environment, each save appends "saving" to FILE as it
+// begins and, once it returned successfully, "saved" and then " <key>=<value>" for every entry
+// of the store, in key order; integers bare, texts in double quotes with \", \\ and \n escaped.
+// A line is one write() on a file opened for appending, so a process killed at any moment
+// leaves whole lines only, and every "saved" line names a save that had reached the disk. The
+// "saving" lines let a test kill the game while a save is being written.
 #pragma once
 
 #include "engine/platform/PreferenceStore.hpp"
@@ -28,6 +29,9 @@ class SaveLogStorage : public engine::PreferenceStorage {
   static std::string line_of(const engine::PreferenceEntries& entries);
 
  private:
+  // Appends one line; a failure stops the log, with one warning.
+  void append(const std::string& line);
+
   std::unique_ptr<engine::PreferenceStorage> storage_;
   int fd_ = -1;
 };

@@ -7,8 +7,8 @@
 # The game logs each save that returned (SHARDSIGHT_SAVE_LOG: "saved <key>=<value> ..."). Runs
 # go on from the data folder the last kill left, journal and all, so the game itself recovers
 # what a kill left behind; now and then a run starts afresh. A run is killed at a random moment
-# ("anytime"), or as soon as the rollback journal of its n-th save appears ("mid-save"), which
-# lands inside the transaction. Most runs play without drawing (the saves come fast then);
+# ("anytime"), or as soon as its n-th save begins ("mid-save": the game logs "saving" first),
+# which lands the kill inside the save or just after it. Most runs play without drawing (the saves come fast then);
 # some draw through the offscreen GL path as a player's run does, in a small window.
 # SHARDSIGHT_RELIABILITY=full in the environment runs the long form.
 import argparse
@@ -47,6 +47,16 @@ def last_saved(log_path):
     lines = text.split("\n")[:-1]  # a last line without its break was cut by the kill
     lines = [l for l in lines if l.startswith("saved")]
     return (parse_saved(lines[-1]) if lines else None), len(lines)
+
+
+def saves_begun(log_path, offset=0):
+    """How many saves the log says were begun after byte `offset`, and where the log ends."""
+    if not os.path.exists(log_path):
+        return 0, 0
+    with open(log_path, "rb") as f:
+        f.seek(offset)
+        text = f.read()
+    return text.count(b"saving\n"), offset + len(text)
 
 
 def sqlite(db, sql):
@@ -89,7 +99,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
     parser.add_argument("source")
-    parser.add_argument("--runs", type=int, default=72 if full else 24)
+    parser.add_argument("--runs", type=int, default=150 if full else 50)
     parser.add_argument("--seed", type=int, default=20261222)
     args = parser.parse_args()
     rng = random.Random(args.seed)
@@ -118,7 +128,7 @@ def main():
                 confirmed = None
                 lines_seen = 0
                 figures["fresh_starts"] += 1
-            drawing = rng.random() < 0.2
+            drawing = rng.random() < (0.2 if full else 0.1)
             mode = rng.choice(["anytime", "mid-save"])
             env = dict(os.environ, SHARDSIGHT_SAVE_LOG=log)
             size = []
@@ -127,6 +137,7 @@ def main():
             else:
                 # SDL finds no EGL, so the game runs its null renderer.
                 env["SDL_VIDEO_EGL_DRIVER"] = os.path.join(work, "no-egl.so")
+            _, log_end = saves_begun(log)
             err_path = os.path.join(work, f"run{run}.err")
             command = [args.binary, "--headless", "--fixed-dt", "0.016",
                        "--seed", str(rng.randrange(1, 1 << 30)), "--data-dir", data,
@@ -136,21 +147,22 @@ def main():
             with open(err_path, "w") as err:
                 game = subprocess.Popen(command, env=env, stderr=err, stdout=subprocess.DEVNULL)
             if mode == "anytime":
-                deadline = time.monotonic() + rng.uniform(0.05, 12.0 if drawing else 2.5)
+                deadline = time.monotonic() + rng.uniform(0.05, 6.0 if drawing else 2.5)
                 while game.poll() is None and time.monotonic() < deadline:
                     time.sleep(0.001)
             else:
-                # Kill as the n-th save's journal appears, so the kill lands inside a commit.
-                wanted = rng.randint(1, 20 if drawing else 150)
-                give_up = time.monotonic() + 120
-                seen, was_there = 0, False
+                # Kill as the n-th save of this run begins, a moment into it.
+                wanted = rng.randint(1, 8 if drawing else 60)
+                delay = rng.uniform(0.0, 0.004)
+                give_up = time.monotonic() + 60
+                begun, offset = 0, log_end
                 while game.poll() is None and time.monotonic() < give_up:
-                    there = os.path.exists(journal)
-                    if there and not was_there:
-                        seen += 1
-                        if seen >= wanted:
-                            break
-                    was_there = there
+                    more, offset = saves_begun(log, offset)
+                    begun += more
+                    if begun >= wanted:
+                        time.sleep(delay)
+                        break
+                    time.sleep(0.0005)
             hot_at_kill = False
             if game.poll() is None:
                 game.send_signal(signal.SIGKILL)

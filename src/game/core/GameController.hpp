@@ -149,6 +149,8 @@ class GameController : public engine::Component {
   void TurnInWorld(float x, float y);
   // Ends the current level object with everything that animates it.
   void DestroyLevelObject();
+  // What the screen shows under the fade when it goes from a level to the menu.
+  void SwapGameScreenForMenu();
   // The frame time, for routines whose progress counter is called `time`.
   float time_delta() const { return time().delta(); }
 

@@ -178,11 +178,8 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
   }
   if (!loaded) {
     // Back to the menu rather than behind an opaque fade for good.
-    if (polyImage) scene().destroy(*polyImage);
-    polyImage = nullptr;
-    menuScrollView->scene_object().set_active(true);
-    btnBack->set_active(false);
-    btnSounds->set_active(true);
+    introRoutine.stop();
+    SwapGameScreenForMenu();
     co_await start(FadeOut(0.5f));
     ShowNoInternet();
     co_return;
@@ -206,6 +203,11 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
 engine::Routine GameController::ShowMenu() {
   if (intro) introRoutine.stop();
   co_await start(FadeIn(0.3f));
+  SwapGameScreenForMenu();
+  co_await start(FadeOut(0.7f));
+}
+
+void GameController::SwapGameScreenForMenu() {
   tutorialHand->scene_object().set_active(false);
   DestroyLevelObject();
   menuScrollView->scene_object().set_active(true);
@@ -215,7 +217,6 @@ engine::Routine GameController::ShowMenu() {
   resultText->scene_object().set_active(false);
   objResultStars->set_active(false);
   btnHelp->set_active(false);
-  co_await start(FadeOut(0.7f));
 }
 
 engine::Routine GameController::FadeIn(float duration) {

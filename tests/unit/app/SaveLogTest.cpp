@@ -60,7 +60,7 @@ TEST(SaveLog, LineHoldsEveryEntryIntegersBareTextsQuotedAndEscaped) {
   EXPECT_EQ(SaveLogStorage::line_of({}), "saved");
 }
 
-TEST_F(SaveLogTest, OnlySavesThatReturnedAreLogged) {
+TEST_F(SaveLogTest, EverySaveBeginsALineAndOnlyThoseThatReturnedEndOne) {
   bool succeeds = true;
   const fs::path log = dir / "saves.log";
   SaveLogStorage storage(std::make_unique<ScriptedStorage>(succeeds), log.string());
@@ -72,7 +72,8 @@ TEST_F(SaveLogTest, OnlySavesThatReturnedAreLogged) {
   EXPECT_FALSE(storage.save({{"levelData[0]", 3}, {"levelData[1]", 2}}));
   succeeds = true;
   EXPECT_TRUE(storage.save({{"levelData[1]", 1}}));
-  EXPECT_EQ(read_text(log), "saved levelData[0]=3\nsaved levelData[1]=1\n");
+  EXPECT_EQ(read_text(log),
+            "saving\nsaved levelData[0]=3\nsaving\nsaving\nsaved levelData[1]=1\n");
 }
 
 TEST_F(SaveLogTest, LogThatCannotBeOpenedIsOneWarningAndSavesGoOn) {

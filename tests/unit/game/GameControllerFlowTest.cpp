@@ -227,7 +227,7 @@ TEST_F(Flow, BackDuringTheUncoverFadeEndsOnTheMenu) {
   EXPECT_FALSE(controller->introRoutine.running());
 }
 
-TEST_F(Flow, LevelThatFailsToLoadLeavesNoLevelObjectBehind) {
+TEST_F(Flow, LevelThatFailsToLoadGoesBackToTheMenuAndLeavesNoLevelObject) {
   test::LogCatcher log;
   const auto broken = files.path() / "broken.gltf";
   std::ofstream(broken) << "not a level";
@@ -236,14 +236,13 @@ TEST_F(Flow, LevelThatFailsToLoadLeavesNoLevelObjectBehind) {
   Play(Free(0, 3));
   // A new start while a level is on screen replaces it, even when the new one cannot load.
   controller->StartLevel(Free(0, 6));
-  for (int i = 0; i < 60; ++i) Frame();
-  EXPECT_EQ(controller->polyImage, nullptr);
+  ASSERT_TRUE(BackOnMenu());
   EXPECT_TRUE(controller->polyTriangles.empty());
+  EXPECT_TRUE(controller->objNoInternet->active_self());
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("broken.gltf"), std::string::npos) << log.lines.back();
 
-  Back();
-  ASSERT_TRUE(BackOnMenu());
+  controller->HideNoInternet();
   ExpectMenu();
 }
 
