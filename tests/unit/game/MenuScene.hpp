@@ -294,6 +294,7 @@ class MenuScene {
     view->content = content;
     view->viewport = viewport;
     menu = &menuObject.add_component<game::MenuScrollView>();
+    controller->menuScrollView = menu;
     if (contentFolder) {
       library = std::make_unique<scene::ContentLibrary>(*contentFolder);
       ui = std::make_unique<scene::UiBuilder>(s, *library);

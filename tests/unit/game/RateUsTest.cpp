@@ -80,9 +80,19 @@ class RateUsTest : public test::LookTest {
   }
 
   void Choose(int stars) {
-    void (RateUs::*const choices[])() = {&RateUs::Set1Star, &RateUs::Set2Star, &RateUs::Set3Star,
-                                         &RateUs::Set4Star, &RateUs::Set5Star};
-    (rate->*choices[stars - 1])();
+    switch (stars) {
+      case 1:
+        return rate->Set1Star();
+      case 2:
+        return rate->Set2Star();
+      case 3:
+        return rate->Set3Star();
+      case 4:
+        return rate->Set4Star();
+      case 5:
+        return rate->Set5Star();
+    }
+    FAIL() << "no choice of " << stars << " stars";
   }
 
   TempFolder folder;
