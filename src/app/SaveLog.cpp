@@ -36,8 +36,8 @@ void SaveLogStorage::append(const std::string& line) {
   if (fd_ < 0) return;
   // A short write would leave half a line; the reader ignores a last line without its break.
   if (::write(fd_, line.data(), line.size()) < 0) {
-    engine::log_warning("saves", std::string("cannot write the save log (") +
-                                     std::strerror(errno) + "); saves are no longer logged");
+    engine::log_warning("saves", std::string("cannot write the save log (") + std::strerror(errno) +
+                                     "); saves are no longer logged");
     ::close(fd_);
     fd_ = -1;
   }

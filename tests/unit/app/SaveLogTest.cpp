@@ -72,8 +72,7 @@ TEST_F(SaveLogTest, EverySaveBeginsALineAndOnlyThoseThatReturnedEndOne) {
   EXPECT_FALSE(storage.save({{"levelData[0]", 3}, {"levelData[1]", 2}}));
   succeeds = true;
   EXPECT_TRUE(storage.save({{"levelData[1]", 1}}));
-  EXPECT_EQ(read_text(log),
-            "saving\nsaved levelData[0]=3\nsaving\nsaving\nsaved levelData[1]=1\n");
+  EXPECT_EQ(read_text(log), "saving\nsaved levelData[0]=3\nsaving\nsaving\nsaved levelData[1]=1\n");
 }
 
 TEST_F(SaveLogTest, LogThatCannotBeOpenedIsOneWarningAndSavesGoOn) {
