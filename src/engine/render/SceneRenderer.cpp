@@ -1,6 +1,7 @@
 // Turns the scene into draws.
 #include "engine/render/SceneRenderer.hpp"
 
+#include "engine/math/MatrixProducts.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Drawable.hpp"
@@ -23,6 +24,19 @@ DrawState state_of(const Material& material, bool depth_test) {
 
 bool draws(const Component* c) {
   return c && c->live();
+}
+
+// The corners of a sub-mesh in world space, with their colours, written straight into `out`.
+void write_world_vertices(const Mesh& mesh, const std::vector<std::uint32_t>& indices,
+                          const Mat4& to_world, std::span<Vertex> out) {
+  const std::size_t colored = mesh.colors.size();
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::uint32_t index = indices[k];
+    Vertex& vertex = out[k];
+    vertex.position = transform_point(to_world, mesh.positions[index]);
+    vertex.color = index < colored ? mesh.colors[index] : Color{1.0f};
+    vertex.uv = Vec2{0.0f};
+  }
 }
 
 }  // namespace
@@ -88,6 +102,7 @@ SceneRenderer::MaterialBatch& SceneRenderer::batch_for(const Material* material)
   MaterialBatch& batch = batches_[batches_used_++];
   batch.material = material;
   batch.used = 0;
+  batch.runs = 0;
   return *(last_batch_ = &batch);
 }
 
@@ -97,30 +112,31 @@ void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
   const auto* filter = object.get_component<MeshFilter>();
   if (!filter || !filter->mesh()) return;
   const Mesh& mesh = *filter->mesh();
-  const Mat4 to_world = object.transform().local_to_world();
+  const Transform& transform = object.transform();
   for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
     const Material* material =
         renderer->materials()[std::min(s, renderer->materials().size() - 1)].get();
     if (!material) continue;
     const auto& indices = mesh.submeshes[s];
-    std::span<Vertex> out;
     if (ordered) {
-      out = ordered->add(state_of(*material, false), indices.size() / 3);
-    } else {
-      MaterialBatch& batch = batch_for(material);
-      const std::size_t count = indices.size() / 3 * 3;
-      if (batch.used + count > batch.vertices.size()) {
-        batch.vertices.resize(std::max(batch.used + count, batch.vertices.size() * 2));
-      }
-      out = {batch.vertices.data() + batch.used, count};
-      batch.used += count;
+      write_world_vertices(mesh, indices, transform.local_to_world(),
+                           ordered->add(state_of(*material, false), indices.size() / 3));
+      continue;
     }
-    const std::size_t colored = mesh.colors.size();
-    for (std::size_t k = 0; k < out.size(); ++k) {
-      const std::uint32_t index = indices[k];
-      const Color color = index < colored ? mesh.colors[index] : Color{1.0f};
-      out[k] = {Vec3{to_world * Vec4{mesh.positions[index], 1.0f}}, color, Vec2{0.0f}};
+    MaterialBatch& batch = batch_for(material);
+    const std::size_t count = indices.size() / 3 * 3;
+    const Written made{transform.world_stamp(), filter->mesh_stamp(), s, batch.used};
+    if (batch.used + count > batch.vertices.size()) {
+      batch.vertices.resize(std::max(batch.used + count, batch.vertices.size() * 2));
     }
+    const std::span<Vertex> out{batch.vertices.data() + batch.used, count};
+    batch.used += count;
+    const std::size_t run = batch.runs++;
+    if (run < batch.written.size() && batch.written[run] == made) continue;
+    // The runs after this one may lie where it now writes.
+    batch.written.resize(run);
+    batch.written.push_back(made);
+    write_world_vertices(mesh, indices, transform.local_to_world(), out);
   }
 }
 

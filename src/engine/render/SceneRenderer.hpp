@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Renderer.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace shardsight::engine {
@@ -26,11 +27,24 @@ class SceneRenderer {
   void collect_ui(const SceneObject& object);
   void append_mesh(const SceneObject& object, DrawList* ordered);
 
+  // What one run of a batch's vertices was made from.
+  struct Written {
+    std::uint64_t world_stamp;
+    std::uint64_t mesh_stamp;
+    std::size_t submesh;
+    std::size_t first;
+    bool operator==(const Written&) const = default;
+  };
   struct MaterialBatch {
     const Material* material = nullptr;
     // Room kept between frames; the first `used` vertices are this frame's.
     std::vector<Vertex> vertices;
     std::size_t used = 0;
+    // Kept between frames: a run that comes at the same place from the same world matrix and
+    // mesh finds its vertices already written, as a picture held still does for every piece.
+    // Every run listed still holds what it lists.
+    std::vector<Written> written;
+    std::size_t runs = 0;
   };
   MaterialBatch& batch_for(const Material* material);
 
