@@ -20,28 +20,30 @@ inline __m128 column(const Mat4& m, int i) {
   return _mm_loadu_ps(&m[i][0]);
 }
 
-template <int Lane>
-inline __m128 splat(__m128 v) {
-  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
-}
-
 }  // namespace simd
 #endif
+
+// Column `i` of a * b, where `column` is column i of b.
+inline Vec4 product_column(const Mat4& a, Vec4 column) {
+#if defined(__SSE2__)
+  // ((a0·b0 + a1·b1) + a2·b2) + a3·b3, as glm sums it.
+  __m128 sum = _mm_add_ps(_mm_mul_ps(simd::column(a, 0), _mm_set1_ps(column.x)),
+                          _mm_mul_ps(simd::column(a, 1), _mm_set1_ps(column.y)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(simd::column(a, 2), _mm_set1_ps(column.z)));
+  sum = _mm_add_ps(sum, _mm_mul_ps(simd::column(a, 3), _mm_set1_ps(column.w)));
+  Vec4 out;
+  _mm_storeu_ps(&out[0], sum);
+  return out;
+#else
+  return a[0] * column[0] + a[1] * column[1] + a[2] * column[2] + a[3] * column[3];
+#endif
+}
 
 // a * b.
 inline Mat4 multiply(const Mat4& a, const Mat4& b) {
 #if defined(__SSE2__)
-  const __m128 a0 = simd::column(a, 0), a1 = simd::column(a, 1);
-  const __m128 a2 = simd::column(a, 2), a3 = simd::column(a, 3);
   Mat4 product;
-  for (int i = 0; i < 4; ++i) {
-    const __m128 bi = simd::column(b, i);
-    // ((a0·b0 + a1·b1) + a2·b2) + a3·b3, as glm sums it.
-    __m128 sum = _mm_add_ps(_mm_mul_ps(a0, simd::splat<0>(bi)), _mm_mul_ps(a1, simd::splat<1>(bi)));
-    sum = _mm_add_ps(sum, _mm_mul_ps(a2, simd::splat<2>(bi)));
-    sum = _mm_add_ps(sum, _mm_mul_ps(a3, simd::splat<3>(bi)));
-    _mm_storeu_ps(&product[i][0], sum);
-  }
+  for (int i = 0; i < 4; ++i) product[i] = product_column(a, b[i]);
   return product;
 #else
   return a * b;

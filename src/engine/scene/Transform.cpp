@@ -56,7 +56,21 @@ Mat4 Transform::local_matrix() const {
 }
 
 void Transform::make_world() const {
-  world_ = parent_ ? multiply(parent_->world(), local_matrix()) : local_matrix();
+  if (!parent_) {
+    world_ = local_matrix();
+  } else {
+    const Mat4& above = parent_->world();
+    ChildBasis& basis = parent_->child_basis_;
+    if ((parent_->kept_ & kChildBasis) && same(basis.rotation, local_rotation_) &&
+        same(basis.scale, local_scale_)) {
+      for (int i = 0; i < 3; ++i) world_[i] = basis.columns[i];
+      world_[3] = product_column(above, Vec4{local_position_, 1.0f});
+    } else {
+      world_ = multiply(above, local_matrix());
+      basis = {local_rotation_, local_scale_, {world_[0], world_[1], world_[2]}};
+      parent_->kept_ |= kChildBasis;
+    }
+  }
   kept_ |= kWorld;
 }
 

@@ -60,6 +60,7 @@ class Transform {
     kRotation = 4,
     kInverseRotation = 8,
     kPosition = 16,
+    kChildBasis = 32,
   };
 
   void set_parent(const Transform* parent) {
@@ -90,6 +91,15 @@ class Transform {
   mutable Quat rotation_ = identity_rotation;
   mutable Quat inverse_rotation_ = identity_rotation;
   mutable Mat4 inverse_{1.0f};
+  // The turning part of the last world matrix made for a child below this one, with the local
+  // rotation and scale it came from. The pieces of a picture all share one, so each of them
+  // needs only its own translation column: the very columns the full product would give.
+  struct ChildBasis {
+    Quat rotation;
+    Vec3 scale;
+    Vec4 columns[3];
+  };
+  mutable ChildBasis child_basis_{};
 };
 
 }  // namespace shardsight::engine
