@@ -26,13 +26,15 @@ bool draws(const Component* c) {
   return c && c->live();
 }
 
-// The corners of a sub-mesh in world space, with their colours, written straight into `out`.
+// The corners of a sub-mesh in world space, with their colours, written straight into `out`,
+// and their positions in the mesh into `local`.
 void write_world_vertices(const Mesh& mesh, const std::vector<std::uint32_t>& indices,
-                          const Mat4& to_world, std::span<Vertex> out) {
+                          const Mat4& to_world, std::span<Vertex> out, Vec3* local) {
   const std::size_t colored = mesh.colors.size();
   for (std::size_t k = 0; k < out.size(); ++k) {
     const std::uint32_t index = indices[k];
     Vertex& vertex = out[k];
+    if (local) local[k] = mesh.positions[index];
     vertex.position = transform_point(to_world, mesh.positions[index]);
     vertex.color = index < colored ? mesh.colors[index] : Color{1.0f};
     vertex.uv = Vec2{0.0f};
@@ -106,37 +108,72 @@ SceneRenderer::MaterialBatch& SceneRenderer::batch_for(const Material* material)
   return *(last_batch_ = &batch);
 }
 
+bool SceneRenderer::append_kept(const Transform& transform, const MeshRenderer& renderer,
+                                const MeshFilter& filter) {
+  // The pieces of a picture come one after another into one batch, each where it was before.
+  MaterialBatch* batch = last_batch_;
+  if (!batch || batch->runs >= batch->written.size()) return false;
+  Written& run = batch->written[batch->runs];
+  // Same mesh and materials: the same corners and colours, in the batch of the same material.
+  const RunSource& source = run.source;
+  if (!source.whole_object || source.first != batch->used ||
+      source.mesh_stamp != filter.mesh_stamp() ||
+      source.materials_stamp != renderer.materials_stamp() || source.material != batch->material) {
+    return false;
+  }
+  ++batch->runs;
+  batch->used += source.count;
+  if (run.world_stamp == transform.world_stamp()) return true;
+  run.world_stamp = transform.world_stamp();
+  const Mat4& to_world = transform.local_to_world();
+  for (std::size_t k = source.first; k < source.first + source.count; ++k) {
+    batch->vertices[k].position = transform_point(to_world, batch->local_positions[k]);
+  }
+  return true;
+}
+
 void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
   const auto* renderer = object.get_component<MeshRenderer>();
-  if (!draws(renderer) || renderer->materials().empty()) return;
+  if (!draws(renderer)) return;
   const auto* filter = object.get_component<MeshFilter>();
   if (!filter || !filter->mesh()) return;
-  const Mesh& mesh = *filter->mesh();
   const Transform& transform = object.transform();
+  if (!ordered && append_kept(transform, *renderer, *filter)) return;
+  const auto& materials = renderer->materials();
+  if (materials.empty()) return;
+  const Mesh& mesh = *filter->mesh();
   for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
-    const Material* material =
-        renderer->materials()[std::min(s, renderer->materials().size() - 1)].get();
+    const Material* material = materials[std::min(s, materials.size() - 1)].get();
     if (!material) continue;
     const auto& indices = mesh.submeshes[s];
     if (ordered) {
       write_world_vertices(mesh, indices, transform.local_to_world(),
-                           ordered->add(state_of(*material, false), indices.size() / 3));
+                           ordered->add(state_of(*material, false), indices.size() / 3), nullptr);
       continue;
     }
     MaterialBatch& batch = batch_for(material);
     const std::size_t count = indices.size() / 3 * 3;
-    const Written made{transform.world_stamp(), filter->mesh_stamp(), s, batch.used};
+    const RunSource source{
+        filter->mesh_stamp(),      renderer->materials_stamp(), material, s, batch.used, count,
+        mesh.submeshes.size() == 1};
     if (batch.used + count > batch.vertices.size()) {
-      batch.vertices.resize(std::max(batch.used + count, batch.vertices.size() * 2));
+      const std::size_t room = std::max(batch.used + count, batch.vertices.size() * 2);
+      batch.vertices.resize(room);
+      batch.local_positions.resize(room);
     }
     const std::span<Vertex> out{batch.vertices.data() + batch.used, count};
+    Vec3* local = batch.local_positions.data() + batch.used;
     batch.used += count;
     const std::size_t run = batch.runs++;
-    if (run < batch.written.size() && batch.written[run] == made) continue;
-    // The runs after this one may lie where it now writes.
-    batch.written.resize(run);
-    batch.written.push_back(made);
-    write_world_vertices(mesh, indices, transform.local_to_world(), out);
+    if (run < batch.written.size() && batch.written[run].source == source) {
+      if (batch.written[run].world_stamp == transform.world_stamp()) continue;
+    } else {
+      // The runs after this one may lie where it now writes.
+      batch.written.resize(run);
+      batch.written.push_back({source, 0});
+    }
+    batch.written[run].world_stamp = transform.world_stamp();
+    write_world_vertices(mesh, indices, transform.local_to_world(), out, local);
   }
 }
 

@@ -16,6 +16,9 @@ namespace shardsight::engine {
 class Scene;
 class SceneObject;
 class Material;
+class MeshFilter;
+class MeshRenderer;
+class Transform;
 
 class SceneRenderer {
  public:
@@ -27,18 +30,29 @@ class SceneRenderer {
   void collect_ui(const SceneObject& object);
   void append_mesh(const SceneObject& object, DrawList* ordered);
 
-  // What one run of a batch's vertices was made from.
-  struct Written {
-    std::uint64_t world_stamp;
+  // What one run of a batch's vertices was made from, and where it lies, but for the world
+  // matrix: a run whose source stays while its object moves is written again in place.
+  struct RunSource {
     std::uint64_t mesh_stamp;
+    std::uint64_t materials_stamp;
+    const Material* material;
     std::size_t submesh;
     std::size_t first;
-    bool operator==(const Written&) const = default;
+    std::size_t count;
+    bool whole_object;  // the only run its object makes
+    bool operator==(const RunSource&) const = default;
+  };
+  struct Written {
+    RunSource source;
+    std::uint64_t world_stamp;
   };
   struct MaterialBatch {
     const Material* material = nullptr;
     // Room kept between frames; the first `used` vertices are this frame's.
     std::vector<Vertex> vertices;
+    // Each vertex's position in its mesh, so that a run that only moved is written again from
+    // here, next to its vertices, instead of from its mesh.
+    std::vector<Vec3> local_positions;
     std::size_t used = 0;
     // Kept between frames: a run that comes at the same place from the same world matrix and
     // mesh finds its vertices already written, as a picture held still does for every piece.
@@ -46,6 +60,10 @@ class SceneRenderer {
     std::vector<Written> written;
     std::size_t runs = 0;
   };
+  // The frame's next run when it is what `object` made last time in the batch of the object
+  // before: brought up to date from the batch alone. False when the object needs the full path.
+  bool append_kept(const Transform& transform, const MeshRenderer& renderer,
+                   const MeshFilter& filter);
   MaterialBatch& batch_for(const Material* material);
 
   std::vector<MaterialBatch> batches_;  // kept between frames to reuse their memory

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Transform.hpp"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,7 +109,10 @@ class SceneObject {
 
   template <class T>
   LookUp look_up() const {
-    for (const LookUp& known : look_ups_) {
+    for (std::size_t i = 0; i < look_up_count_; ++i) {
+      if (look_ups_[i].type == &type_tag<T>) return look_ups_[i];
+    }
+    for (const LookUp& known : more_look_ups_) {
       if (known.type == &type_tag<T>) return known;
     }
     LookUp made{&type_tag<T>, nullptr, 0};
@@ -117,9 +121,12 @@ class SceneObject {
         if (made.count++ == 0) made.first = match;
       }
     }
-    if (look_ups_.empty()) look_ups_.reserve(4);
-    look_ups_.push_back(made);
-    return look_ups_.back();
+    if (look_up_count_ < look_ups_.size()) {
+      look_ups_[look_up_count_++] = made;
+    } else {
+      more_look_ups_.push_back(made);
+    }
+    return made;
   }
 
   Scene& scene_;
@@ -131,8 +138,11 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  // Searches answered since the last component was added.
-  mutable std::vector<LookUp> look_ups_;
+  // Searches answered since the last component was added: the first few inside the object, next
+  // to what a frame reads of it, since the renderer asks every object for the same few types.
+  mutable std::array<LookUp, 4> look_ups_{};
+  mutable std::size_t look_up_count_ = 0;
+  mutable std::vector<LookUp> more_look_ups_;
 };
 
 }  // namespace shardsight::engine

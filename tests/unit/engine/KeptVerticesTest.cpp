@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -81,6 +82,13 @@ struct Picture {
             {0.3f * static_cast<float>(i), -0.2f * static_cast<float>(i), 0.1f * i});
         pieces.push_back(&piece);
       }
+      // One piece in two parts, one in each material.
+      SceneObject& both = s.create_object("two-part piece", level);
+      auto mesh = quad(0.5f, {0.5f, 0.5f, 0.5f, 1});
+      mesh->submeshes = {{0, 1, 2}, {0, 2, 3}};
+      both.add_component<MeshFilter>(std::move(mesh));
+      both.add_component<MeshRenderer>(std::vector<std::shared_ptr<Material>>{red, green});
+      pieces.push_back(&both);
     });
     level->transform().set_local_rotation(glm::angleAxis(0.4f, glm::normalize(Vec3{1, 2, 3})));
   }
@@ -96,9 +104,12 @@ struct Picture {
         world = o->transform().local_matrix() * world;
       }
       const Mesh& mesh = *piece->get_component<MeshFilter>()->mesh();
-      std::vector<Vertex>& out = draws[piece->get_component<MeshRenderer>()->material()->color().r];
-      for (std::uint32_t index : mesh.submeshes[0]) {
-        out.push_back({Vec3{world * Vec4{mesh.positions[index], 1.0f}}, mesh.colors[index], {}});
+      const auto& materials = piece->get_component<MeshRenderer>()->materials();
+      for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
+        std::vector<Vertex>& out = draws[materials[std::min(s, materials.size() - 1)]->color().r];
+        for (std::uint32_t index : mesh.submeshes[s]) {
+          out.push_back({Vec3{world * Vec4{mesh.positions[index], 1.0f}}, mesh.colors[index], {}});
+        }
       }
     }
     return draws;
@@ -148,6 +159,10 @@ TEST(KeptVertices, EveryFrameDrawsWhatAFreshDrawGives) {
       {"a piece gets another mesh of the same size",
        [](Picture& p) {
          p.pieces[2]->get_component<MeshFilter>()->set_mesh(triangle(0.4f, {1, 0, 1, 1}));
+       }},
+      {"the two-part piece moves",
+       [](Picture& p) {
+         p.pieces.back()->transform().set_local_position({0, 2, 0});
        }},
       {"a piece changes material",
        [](Picture& p) { p.pieces[4]->get_component<MeshRenderer>()->set_material(p.green); }},
