@@ -74,14 +74,16 @@ void SceneRenderer::render(const Scene& scene, Renderer& renderer) {
 
 void SceneRenderer::collect_world(const SceneObject& object) {
   if (!object.active_self()) return;
-  if (draws(object.get_component<Canvas>())) {
-    collect_ui(object);
-    return;
+  if (!append_kept(object)) {
+    if (draws(object.get_component<Canvas>())) {
+      collect_ui(object);
+      return;
+    }
+    append_mesh(object, nullptr);
+    object.for_each_component<Drawable>([this](const Drawable& d) {
+      if (dynamic_cast<const Component&>(d).live()) d.draw(effects_);
+    });
   }
-  append_mesh(object, nullptr);
-  object.for_each_component<Drawable>([this](const Drawable& d) {
-    if (dynamic_cast<const Component&>(d).live()) d.draw(effects_);
-  });
   for (std::size_t i = 0; i < object.child_count(); ++i) collect_world(object.child(i));
 }
 
@@ -108,21 +110,26 @@ SceneRenderer::MaterialBatch& SceneRenderer::batch_for(const Material* material)
   return *(last_batch_ = &batch);
 }
 
-bool SceneRenderer::append_kept(const Transform& transform, const MeshRenderer& renderer,
-                                const MeshFilter& filter) {
+bool SceneRenderer::append_kept(const SceneObject& object) {
   // The pieces of a picture come one after another into one batch, each where it was before.
   MaterialBatch* batch = last_batch_;
   if (!batch || batch->runs >= batch->written.size()) return false;
   Written& run = batch->written[batch->runs];
-  // Same mesh and materials: the same corners and colours, in the batch of the same material.
   const RunSource& source = run.source;
-  if (!source.whole_object || source.first != batch->used ||
-      source.mesh_stamp != filter.mesh_stamp() ||
-      source.materials_stamp != renderer.materials_stamp() || source.material != batch->material) {
+  // The same components as then, so the same renderer and filter and nothing else to draw.
+  if (!source.alone || source.object != &object ||
+      source.components_stamp != object.components_stamp()) {
+    return false;
+  }
+  // Same mesh and materials: the same corners and colours, in the batch of the same material.
+  if (!source.renderer->live() || source.filter->mesh_stamp() != source.mesh_stamp ||
+      source.renderer->materials_stamp() != source.materials_stamp ||
+      source.material != batch->material || source.first != batch->used) {
     return false;
   }
   ++batch->runs;
   batch->used += source.count;
+  const Transform& transform = object.transform();
   if (run.world_stamp == transform.world_stamp()) return true;
   run.world_stamp = transform.world_stamp();
   const Mat4& to_world = transform.local_to_world();
@@ -138,7 +145,6 @@ void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
   const auto* filter = object.get_component<MeshFilter>();
   if (!filter || !filter->mesh()) return;
   const Transform& transform = object.transform();
-  if (!ordered && append_kept(transform, *renderer, *filter)) return;
   const auto& materials = renderer->materials();
   if (materials.empty()) return;
   const Mesh& mesh = *filter->mesh();
@@ -154,8 +160,18 @@ void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
     MaterialBatch& batch = batch_for(material);
     const std::size_t count = indices.size() / 3 * 3;
     const RunSource source{
-        filter->mesh_stamp(),      renderer->materials_stamp(), material, s, batch.used, count,
-        mesh.submeshes.size() == 1};
+        .object = &object,
+        .components_stamp = object.components_stamp(),
+        .renderer = renderer,
+        .filter = filter,
+        .mesh_stamp = filter->mesh_stamp(),
+        .materials_stamp = renderer->materials_stamp(),
+        .material = material,
+        .submesh = s,
+        .first = batch.used,
+        .count = count,
+        .alone = mesh.submeshes.size() == 1 && object.component_count() == 2,
+    };
     if (batch.used + count > batch.vertices.size()) {
       const std::size_t room = std::max(batch.used + count, batch.vertices.size() * 2);
       batch.vertices.resize(room);

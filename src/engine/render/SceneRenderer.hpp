@@ -33,13 +33,19 @@ class SceneRenderer {
   // What one run of a batch's vertices was made from, and where it lies, but for the world
   // matrix: a run whose source stays while its object moves is written again in place.
   struct RunSource {
+    const SceneObject* object;
+    std::uint64_t components_stamp;
+    const MeshRenderer* renderer;
+    const MeshFilter* filter;
     std::uint64_t mesh_stamp;
     std::uint64_t materials_stamp;
     const Material* material;
     std::size_t submesh;
     std::size_t first;
     std::size_t count;
-    bool whole_object;  // the only run its object makes
+    // The only run its object makes, and the object holds nothing but its renderer and filter:
+    // nothing else of it to draw.
+    bool alone;
     bool operator==(const RunSource&) const = default;
   };
   struct Written {
@@ -60,10 +66,10 @@ class SceneRenderer {
     std::vector<Written> written;
     std::size_t runs = 0;
   };
-  // The frame's next run when it is what `object` made last time in the batch of the object
-  // before: brought up to date from the batch alone. False when the object needs the full path.
-  bool append_kept(const Transform& transform, const MeshRenderer& renderer,
-                   const MeshFilter& filter);
+  // The frame's next run, when it is what `object` alone made last time in the batch of the
+  // object before: brought up to date from the batch, without asking the object for its
+  // components. False when the object needs the full path.
+  bool append_kept(const SceneObject& object);
   MaterialBatch& batch_for(const Material* material);
 
   std::vector<MaterialBatch> batches_;  // kept between frames to reuse their memory

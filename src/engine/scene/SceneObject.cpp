@@ -54,6 +54,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   look_up_count_ = 0;
   more_look_ups_.clear();
+  components_stamp_ = next_stamp();
   if (!scene_.deferring()) scene_.refresh(attached, active_in_hierarchy());
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Stamp.hpp"
 #include "engine/scene/Transform.hpp"
 
 #include <array>
@@ -88,6 +89,8 @@ class SceneObject {
   }
 
   std::size_t component_count() const { return components_.size(); }
+  // Renewed whenever a component is added; no two objects show the same one (see Stamp.hpp).
+  std::uint64_t components_stamp() const { return components_stamp_; }
   Component& component(std::size_t index) const { return *components_[index]; }
 
   bool destroy_pending() const { return destroy_pending_; }
@@ -143,6 +146,7 @@ class SceneObject {
   mutable std::array<LookUp, 4> look_ups_{};
   mutable std::size_t look_up_count_ = 0;
   mutable std::vector<LookUp> more_look_ups_;
+  std::uint64_t components_stamp_ = next_stamp();
 };
 
 }  // namespace shardsight::engine

@@ -2,6 +2,7 @@
 // gives, whatever moved, turned, dropped out, came back or changed its mesh in between.
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Drawable.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
@@ -24,17 +25,36 @@ namespace {
 // Keeps each world draw's vertices, by the draw's colour (each material here has its own).
 class RecordingRenderer : public Renderer {
  public:
-  void begin_frame(int, int, Color) override { draws_.clear(); }
+  void begin_frame(int, int, Color) override {
+    draws_.clear();
+    effect_vertices_ = 0;
+  }
   void draw(const Mat4&, const DrawState& state, std::span<const Vertex> triangles) override {
-    if (state.depth_test) draws_[state.color.r].assign(triangles.begin(), triangles.end());
+    if (state.depth_test) {
+      draws_[state.color.r].assign(triangles.begin(), triangles.end());
+    } else {
+      effect_vertices_ += triangles.size();
+    }
   }
   void end_frame() override {}
   std::optional<Image> read_frame() override { return std::nullopt; }
   int draw_calls() const override { return static_cast<int>(draws_.size()); }
   const std::map<float, std::vector<Vertex>>& draws() const { return draws_; }
+  std::size_t effect_vertices() const { return effect_vertices_; }
 
  private:
   std::map<float, std::vector<Vertex>> draws_;
+  std::size_t effect_vertices_ = 0;
+};
+
+// Draws one triangle of its own among the effects, where its object is.
+class Marker : public Component, public Drawable {
+ public:
+  void draw(DrawList& list) const override {
+    const Vec3 at = scene_object().transform().position();
+    std::span<Vertex> out = list.add(DrawState{.color = {0.5f, 0, 0, 1}}, 1);
+    for (Vertex& v : out) v = {at, Color{1.0f}, Vec2{0.0f}};
+  }
 };
 
 std::shared_ptr<Mesh> triangle(float size, Color color) {
@@ -99,6 +119,7 @@ struct Picture {
     std::map<float, std::vector<Vertex>> draws;
     for (const SceneObject* piece : pieces) {
       if (!piece->active_in_hierarchy()) continue;
+      if (!piece->get_component<MeshRenderer>()->enabled()) continue;
       Mat4 world{1.0f};
       for (const SceneObject* o = piece; o; o = o->parent()) {
         world = o->transform().local_matrix() * world;
@@ -164,6 +185,10 @@ TEST(KeptVertices, EveryFrameDrawsWhatAFreshDrawGives) {
        [](Picture& p) {
          p.pieces.back()->transform().set_local_position({0, 2, 0});
        }},
+      {"a piece's renderer is switched off",
+       [](Picture& p) { p.pieces[2]->get_component<MeshRenderer>()->set_enabled(false); }},
+      {"a piece gains a component that draws nothing",
+       [](Picture& p) { p.pieces[3]->add_component<Camera>().set_enabled(false); }},
       {"a piece changes material",
        [](Picture& p) { p.pieces[4]->get_component<MeshRenderer>()->set_material(p.green); }},
       {"the first piece leaves the level",
@@ -205,4 +230,18 @@ TEST(KeptVertices, APieceThatComesBackIsDrawnWhereItIsNow) {
   picture.pieces[0]->set_active(true);
   scene_renderer.render(picture.scene, renderer);
   expect_fresh(renderer, picture, "back");
+}
+
+TEST(KeptVertices, AComponentAddedToAKeptPieceIsDrawnToo) {
+  screen() = Screen{200, 400, 160.0f};
+  Picture picture;
+  SceneRenderer scene_renderer;
+  RecordingRenderer renderer;
+  scene_renderer.render(picture.scene, renderer);
+  scene_renderer.render(picture.scene, renderer);
+  ASSERT_EQ(renderer.effect_vertices(), 0u);
+  picture.pieces[4]->add_component<Marker>();
+  scene_renderer.render(picture.scene, renderer);
+  EXPECT_EQ(renderer.effect_vertices(), 3u);
+  expect_fresh(renderer, picture, "with the marker");
 }
