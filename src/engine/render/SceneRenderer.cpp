@@ -116,7 +116,8 @@ bool SceneRenderer::append_kept(const SceneObject& object) {
   if (!batch || batch->runs >= batch->written.size()) return false;
   Written& run = batch->written[batch->runs];
   const RunSource& source = run.source;
-  // The same components as then, so the same renderer and filter and nothing else to draw.
+  // The same components as then: the renderer and filter it names are this object's, still
+  // there, and the object has nothing else to draw.
   if (!source.alone || source.object != &object ||
       source.components_stamp != object.components_stamp()) {
     return false;
@@ -170,6 +171,7 @@ void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
         .submesh = s,
         .first = batch.used,
         .count = count,
+        // Two components: this renderer and this filter, so no canvas and nothing drawable.
         .alone = mesh.submeshes.size() == 1 && object.component_count() == 2,
     };
     if (batch.used + count > batch.vertices.size()) {
