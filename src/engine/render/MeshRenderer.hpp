@@ -3,6 +3,7 @@
 
 #include "engine/render/Material.hpp"
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Stamp.hpp"
 
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@ class MeshRenderer : public Component {
   const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
   void set_materials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
+    stamp_ = next_stamp();
   }
   // Slot 0.
   const std::shared_ptr<Material>& material() const { return materials_.at(0); }
@@ -28,10 +30,15 @@ class MeshRenderer : public Component {
     } else {
       materials_[0] = std::move(material);
     }
+    stamp_ = next_stamp();
   }
+  // Changes with every change of the materials, and no two renderers show the same one (see
+  // Stamp.hpp).
+  std::uint64_t materials_stamp() const { return stamp_; }
 
  private:
   std::vector<std::shared_ptr<Material>> materials_;
+  std::uint64_t stamp_ = next_stamp();
 };
 
 }  // namespace shardsight::engine

@@ -1,6 +1,7 @@
 // Turns the scene into draws.
 #include "engine/render/SceneRenderer.hpp"
 
+#include "engine/math/MatrixProducts.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Drawable.hpp"
@@ -23,6 +24,21 @@ DrawState state_of(const Material& material, bool depth_test) {
 
 bool draws(const Component* c) {
   return c && c->live();
+}
+
+// The corners of a sub-mesh in world space, with their colours, written straight into `out`,
+// and their positions in the mesh into `local`.
+void write_world_vertices(const Mesh& mesh, const std::vector<std::uint32_t>& indices,
+                          const Mat4& to_world, std::span<Vertex> out, Vec3* local) {
+  const std::size_t colored = mesh.colors.size();
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const std::uint32_t index = indices[k];
+    Vertex& vertex = out[k];
+    if (local) local[k] = mesh.positions[index];
+    vertex.position = transform_point(to_world, mesh.positions[index]);
+    vertex.color = index < colored ? mesh.colors[index] : Color{1.0f};
+    vertex.uv = Vec2{0.0f};
+  }
 }
 
 }  // namespace
@@ -58,14 +74,16 @@ void SceneRenderer::render(const Scene& scene, Renderer& renderer) {
 
 void SceneRenderer::collect_world(const SceneObject& object) {
   if (!object.active_self()) return;
-  if (draws(object.get_component<Canvas>())) {
-    collect_ui(object);
-    return;
+  if (!append_kept(object)) {
+    if (draws(object.get_component<Canvas>())) {
+      collect_ui(object);
+      return;
+    }
+    append_mesh(object, nullptr);
+    object.for_each_component<Drawable>([this](const Drawable& d) {
+      if (dynamic_cast<const Component&>(d).live()) d.draw(effects_);
+    });
   }
-  append_mesh(object, nullptr);
-  object.for_each_component<Drawable>([this](const Drawable& d) {
-    if (dynamic_cast<const Component&>(d).live()) d.draw(effects_);
-  });
   for (std::size_t i = 0; i < object.child_count(); ++i) collect_world(object.child(i));
 }
 
@@ -88,39 +106,92 @@ SceneRenderer::MaterialBatch& SceneRenderer::batch_for(const Material* material)
   MaterialBatch& batch = batches_[batches_used_++];
   batch.material = material;
   batch.used = 0;
+  batch.runs = 0;
   return *(last_batch_ = &batch);
+}
+
+bool SceneRenderer::append_kept(const SceneObject& object) {
+  // The pieces of a picture come one after another into one batch, each where it was before.
+  MaterialBatch* batch = last_batch_;
+  if (!batch || batch->runs >= batch->written.size()) return false;
+  Written& run = batch->written[batch->runs];
+  const RunSource& source = run.source;
+  // The same components as then: the renderer and filter it names are this object's, still
+  // there, and the object has nothing else to draw.
+  if (!source.alone || source.object != &object ||
+      source.components_stamp != object.components_stamp()) {
+    return false;
+  }
+  // Same mesh and materials: the same corners and colours, in the batch of the same material.
+  if (!source.renderer->live() || source.filter->mesh_stamp() != source.mesh_stamp ||
+      source.renderer->materials_stamp() != source.materials_stamp ||
+      source.material != batch->material || source.first != batch->used) {
+    return false;
+  }
+  ++batch->runs;
+  batch->used += source.count;
+  const Transform& transform = object.transform();
+  if (run.world_stamp == transform.world_stamp()) return true;
+  run.world_stamp = transform.world_stamp();
+  const Mat4& to_world = transform.local_to_world();
+  for (std::size_t k = source.first; k < source.first + source.count; ++k) {
+    batch->vertices[k].position = transform_point(to_world, batch->local_positions[k]);
+  }
+  return true;
 }
 
 void SceneRenderer::append_mesh(const SceneObject& object, DrawList* ordered) {
   const auto* renderer = object.get_component<MeshRenderer>();
-  if (!draws(renderer) || renderer->materials().empty()) return;
+  if (!draws(renderer)) return;
   const auto* filter = object.get_component<MeshFilter>();
   if (!filter || !filter->mesh()) return;
+  const Transform& transform = object.transform();
+  const auto& materials = renderer->materials();
+  if (materials.empty()) return;
   const Mesh& mesh = *filter->mesh();
-  const Mat4 to_world = object.transform().local_to_world();
   for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
-    const Material* material =
-        renderer->materials()[std::min(s, renderer->materials().size() - 1)].get();
+    const Material* material = materials[std::min(s, materials.size() - 1)].get();
     if (!material) continue;
     const auto& indices = mesh.submeshes[s];
-    std::span<Vertex> out;
     if (ordered) {
-      out = ordered->add(state_of(*material, false), indices.size() / 3);
+      write_world_vertices(mesh, indices, transform.local_to_world(),
+                           ordered->add(state_of(*material, false), indices.size() / 3), nullptr);
+      continue;
+    }
+    MaterialBatch& batch = batch_for(material);
+    const std::size_t count = indices.size() / 3 * 3;
+    const RunSource source{
+        .object = &object,
+        .components_stamp = object.components_stamp(),
+        .renderer = renderer,
+        .filter = filter,
+        .mesh_stamp = filter->mesh_stamp(),
+        .materials_stamp = renderer->materials_stamp(),
+        .material = material,
+        .submesh = s,
+        .first = batch.used,
+        .count = count,
+        // Two components: this renderer and this filter, so no canvas and nothing drawable.
+        .alone = mesh.submeshes.size() == 1 && object.component_count() == 2,
+    };
+    if (batch.used + count > batch.vertices.size()) {
+      const std::size_t room = std::max(batch.used + count, batch.vertices.size() * 2);
+      batch.vertices.resize(room);
+      batch.local_positions.resize(room);
+    }
+    const std::span<Vertex> out{batch.vertices.data() + batch.used, count};
+    Vec3* local = batch.local_positions.data() + batch.used;
+    batch.used += count;
+    const std::size_t run = batch.runs++;
+    if (run < batch.written.size() && batch.written[run].source == source) {
+      if (batch.written[run].world_stamp == transform.world_stamp()) continue;
     } else {
-      MaterialBatch& batch = batch_for(material);
-      const std::size_t count = indices.size() / 3 * 3;
-      if (batch.used + count > batch.vertices.size()) {
-        batch.vertices.resize(std::max(batch.used + count, batch.vertices.size() * 2));
-      }
-      out = {batch.vertices.data() + batch.used, count};
-      batch.used += count;
+      // The runs after this one may lie where it now writes.
+      batch.written.resize(run);
+      batch.written.push_back({source, 0});
     }
-    const std::size_t colored = mesh.colors.size();
-    for (std::size_t k = 0; k < out.size(); ++k) {
-      const std::uint32_t index = indices[k];
-      const Color color = index < colored ? mesh.colors[index] : Color{1.0f};
-      out[k] = {Vec3{to_world * Vec4{mesh.positions[index], 1.0f}}, color, Vec2{0.0f}};
-    }
+    batch.written[run].world_stamp = transform.world_stamp();
+    write_world_vertices(mesh, indices, transform.local_to_world(), out, local);
   }
 }
 

@@ -39,7 +39,8 @@ Scene::~Scene() {
   tearing_down_ = true;
   for (auto& root : roots_) root->set_active(false);
   for (auto& root : roots_) tear_down(*root);
-  components_.clear();
+  unstarted_.clear();
+  updating_.clear();
   roots_.clear();
   if (active_scene() == this) active_scene() = nullptr;
 }
@@ -118,18 +119,20 @@ void Scene::frame(float real_seconds) {
   time_.advance(real_seconds);
   routines_.begin_frame(time_.frame());
   // Components started here may create more; those start in this same pass.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    Component& c = *unstarted_[i];
     if (c.live_ && !c.started_) {
       c.started_ = true;
       guarded(c, [&c] { c.on_start(); });
     }
   }
-  const std::size_t updating = components_.size();
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+  const std::size_t updating = updating_.size();
   for (std::size_t i = 0; i < updating; ++i) {
-    Component& c = *components_[i];
+    Component& c = *updating_[i];
     if (c.live_ && c.started_ && c.updates_) guarded(c, [&c] { c.on_update(); });
   }
+  std::erase_if(updating_, [](const Component* c) { return !c->updates_; });
   routines_.resume(time_.delta());
   flush_destroyed();
 }
@@ -152,7 +155,8 @@ void Scene::refresh(SceneObject& object, bool active_in_hierarchy) {
 void Scene::refresh(Component& c, bool active_in_hierarchy) {
   if (active_in_hierarchy && !c.created_ && !deferring()) {
     c.created_ = true;
-    components_.push_back(&c);
+    unstarted_.push_back(&c);
+    updating_.push_back(&c);
     guarded(c, [&c] { c.on_create(); });
     // on_create may have switched its own object off.
     active_in_hierarchy = c.scene_object().active_in_hierarchy();
@@ -186,7 +190,9 @@ void Scene::flush_destroyed() {
       if (object->active_) object->set_active(false);
       tear_down(*object);
     }
-    std::erase_if(components_, [](const Component* c) { return c->object_ == nullptr; });
+    const auto torn_down = [](const Component* c) { return c->object_ == nullptr; };
+    std::erase_if(unstarted_, torn_down);
+    std::erase_if(updating_, torn_down);
     for (SceneObject* object : tops) {
       auto& siblings = siblings_of(object->parent_);
       std::erase_if(siblings, [object](const auto& o) { return o.get() == object; });

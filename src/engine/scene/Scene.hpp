@@ -80,7 +80,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>>& siblings_of(SceneObject* parent);
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> components_;  // in creation order
+  // Both in creation order. A component leaves the first once started and the second once it
+  // shows it needs no per-frame call, so a frame walks only what may still need it.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updating_;
   std::vector<SceneObject*> destroy_queue_;
   GameTime time_;
   RoutineScheduler routines_;

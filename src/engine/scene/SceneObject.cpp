@@ -52,7 +52,9 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
   // Objects mostly carry a few components: one allocation for them instead of one per doubling.
   if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(component));
-  look_ups_.clear();
+  look_up_count_ = 0;
+  more_look_ups_.clear();
+  components_stamp_ = next_stamp();
   if (!scene_.deferring()) scene_.refresh(attached, active_in_hierarchy());
 }
 

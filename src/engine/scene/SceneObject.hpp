@@ -2,8 +2,10 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Stamp.hpp"
 #include "engine/scene/Transform.hpp"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,6 +89,8 @@ class SceneObject {
   }
 
   std::size_t component_count() const { return components_.size(); }
+  // Renewed whenever a component is added; no two objects show the same one (see Stamp.hpp).
+  std::uint64_t components_stamp() const { return components_stamp_; }
   Component& component(std::size_t index) const { return *components_[index]; }
 
   bool destroy_pending() const { return destroy_pending_; }
@@ -108,7 +112,10 @@ class SceneObject {
 
   template <class T>
   LookUp look_up() const {
-    for (const LookUp& known : look_ups_) {
+    for (std::size_t i = 0; i < look_up_count_; ++i) {
+      if (look_ups_[i].type == &type_tag<T>) return look_ups_[i];
+    }
+    for (const LookUp& known : more_look_ups_) {
       if (known.type == &type_tag<T>) return known;
     }
     LookUp made{&type_tag<T>, nullptr, 0};
@@ -117,9 +124,12 @@ class SceneObject {
         if (made.count++ == 0) made.first = match;
       }
     }
-    if (look_ups_.empty()) look_ups_.reserve(4);
-    look_ups_.push_back(made);
-    return look_ups_.back();
+    if (look_up_count_ < look_ups_.size()) {
+      look_ups_[look_up_count_++] = made;
+    } else {
+      more_look_ups_.push_back(made);
+    }
+    return made;
   }
 
   Scene& scene_;
@@ -131,8 +141,12 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  // Searches answered since the last component was added.
-  mutable std::vector<LookUp> look_ups_;
+  // Searches answered since the last component was added: the first few inside the object, next
+  // to what a frame reads of it, since the renderer asks every object for the same few types.
+  mutable std::array<LookUp, 4> look_ups_{};
+  mutable std::size_t look_up_count_ = 0;
+  mutable std::vector<LookUp> more_look_ups_;
+  std::uint64_t components_stamp_ = next_stamp();
 };
 
 }  // namespace shardsight::engine

@@ -4,7 +4,6 @@
 #include "engine/math/Rotation.hpp"
 #include "engine/scene/SceneObject.hpp"
 
-#include <array>
 #include <cstring>
 
 namespace shardsight::engine {
@@ -14,28 +13,6 @@ namespace {
 template <class T>
 bool same(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
-// The pieces of a picture all look the same way: their directions differ only by the rounding
-// of their depths, a handful of values, so the last few answers are kept. Inputs are compared
-// bit for bit, so a kept answer is exactly what look_rotation gives.
-struct Look {
-  Vec3 forward{0.0f};
-  Vec3 up{0.0f};
-  Quat rotation = identity_rotation;
-  bool known = false;
-};
-
-Quat remembered_look_rotation(Vec3 forward, Vec3 up) {
-  static std::array<Look, 4> kept;
-  static std::size_t next = 0;
-  for (const Look& look : kept) {
-    if (look.known && same(look.forward, forward) && same(look.up, up)) return look.rotation;
-  }
-  Look& made = kept[next];
-  next = (next + 1) % kept.size();
-  made = {forward, up, look_rotation(forward, up), true};
-  return made.rotation;
 }
 
 }  // namespace
@@ -61,6 +38,7 @@ void Transform::set_local_scale(Vec3 s) {
 void Transform::changed() {
   if (kept_ == 0) return;
   kept_ = 0;
+  stamp_ = next_stamp();
   if (!owner_) return;
   for (std::size_t i = 0; i < owner_->child_count(); ++i) owner_->child(i).transform().changed();
 }
@@ -78,7 +56,21 @@ Mat4 Transform::local_matrix() const {
 }
 
 void Transform::make_world() const {
-  world_ = parent_ ? parent_->world() * local_matrix() : local_matrix();
+  if (!parent_) {
+    world_ = local_matrix();
+  } else {
+    const Mat4& above = parent_->world();
+    ChildBasis& basis = parent_->child_basis_;
+    if ((parent_->kept_ & kChildBasis) && same(basis.rotation, local_rotation_) &&
+        same(basis.scale, local_scale_)) {
+      for (int i = 0; i < 3; ++i) world_[i] = basis.columns[i];
+      world_[3] = product_column(above, Vec4{local_position_, 1.0f});
+    } else {
+      world_ = multiply(above, local_matrix());
+      basis = {local_rotation_, local_scale_, {world_[0], world_[1], world_[2]}};
+      parent_->kept_ |= kChildBasis;
+    }
+  }
   kept_ |= kWorld;
 }
 
@@ -93,7 +85,7 @@ Mat4 Transform::world_to_local() const {
 Vec3 Transform::position() const {
   if (!parent_) return local_position_;
   if (!(kept_ & kPosition)) {
-    position_ = parent_->transform_point(local_position_);
+    position_ = engine::transform_point(parent_->world(), local_position_);
     kept_ |= kPosition;
   }
   return position_;
@@ -128,11 +120,11 @@ void Transform::set_rotation(const Quat& world) {
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
-  return Vec3{world_to_local() * Vec4{world, 1.0f}};
+  return engine::transform_point(world_to_local(), world);
 }
 
 void Transform::look_at(Vec3 world_target, Vec3 world_up) {
-  set_rotation(remembered_look_rotation(world_target - position(), world_up));
+  set_rotation(look_rotation(world_target - position(), world_up));
 }
 
 }  // namespace shardsight::engine

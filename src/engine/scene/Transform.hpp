@@ -7,7 +7,9 @@
 // piece of a level for its world values then costs one product per piece and no walk up the tree.
 #pragma once
 
+#include "engine/math/MatrixProducts.hpp"
 #include "engine/math/Types.hpp"
+#include "engine/scene/Stamp.hpp"
 
 #include <cstdint>
 
@@ -36,13 +38,17 @@ class Transform {
   Mat4 local_to_world() const { return world(); }
   // The inverse of local_to_world().
   Mat4 world_to_local() const;
-  Vec3 transform_point(Vec3 local) const { return Vec3{world() * Vec4{local, 1.0f}}; }
+  Vec3 transform_point(Vec3 local) const { return engine::transform_point(world(), local); }
   Vec3 inverse_transform_point(Vec3 world) const;
 
   // Turns +z of this transform towards a world point, keeping +y as close to world up as it can.
   void look_at(Vec3 world_target, Vec3 world_up = {0, 1, 0});
 
   const Transform* parent() const { return parent_; }
+
+  // Changes whenever local_to_world() may have changed, and no two transforms ever show the
+  // same one: something made from the world matrix is still good while this stays equal.
+  std::uint64_t world_stamp() const { return stamp_; }
 
  private:
   friend class SceneObject;
@@ -54,6 +60,7 @@ class Transform {
     kRotation = 4,
     kInverseRotation = 8,
     kPosition = 16,
+    kChildBasis = 32,
   };
 
   void set_parent(const Transform* parent) {
@@ -74,6 +81,8 @@ class Transform {
   Vec3 local_scale_{1.0f};
   const Transform* parent_ = nullptr;
   const SceneObject* owner_ = nullptr;  // whose children lie below
+  // Renewed whenever kept values are forgotten: whoever read the world matrix left it kept.
+  std::uint64_t stamp_ = next_stamp();
 
   // What a frame asks for most comes first, next to the local values it is made from.
   mutable std::uint8_t kept_ = 0;
@@ -82,6 +91,15 @@ class Transform {
   mutable Quat rotation_ = identity_rotation;
   mutable Quat inverse_rotation_ = identity_rotation;
   mutable Mat4 inverse_{1.0f};
+  // The turning part of the last world matrix made for a child below this one, with the local
+  // rotation and scale it came from. The pieces of a picture all share one, so each of them
+  // needs only its own translation column: the very columns the full product would give.
+  struct ChildBasis {
+    Quat rotation;
+    Vec3 scale;
+    Vec4 columns[3];
+  };
+  mutable ChildBasis child_basis_{};
 };
 
 }  // namespace shardsight::engine

@@ -189,10 +189,19 @@ void GameController::UpdateTutorial() {
 }
 
 void GameController::UpdateFacing() {
-  for (SceneObject* piece : polyTriangles) {
-    engine::Transform& t = piece->transform();
-    const Vec3 at = t.position();
-    t.look_at(at + Vec3{0, 0, -1}, {0, 1, 0});
+  // Every piece looks from its position towards that position plus (0, 0, -1) with world up: one
+  // world rotation for all of them, hence one local rotation for the pieces of one parent.
+  static const engine::Quat facing = engine::look_rotation({0, 0, -1}, {0, 1, 0});
+  const engine::Transform* parent = nullptr;
+  engine::Quat local = facing;
+  for (std::size_t i = 0; i < polyTriangles.size(); ++i) {
+    engine::Transform& t = polyTriangles[i]->transform();
+    if (i == 0 || t.parent() != parent) {
+      parent = t.parent();
+      // What set_rotation(facing) computes, once.
+      local = parent ? parent->inverse_rotation() * facing : facing;
+    }
+    t.set_local_rotation(local);
   }
 }
 

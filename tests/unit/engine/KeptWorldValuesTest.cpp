@@ -117,6 +117,63 @@ TEST(KeptWorldValues, ANeighbourChangingLeavesAnotherBranchAsItWas) {
   EXPECT_TRUE(same_bits(tree.leaf->transform().local_to_world(), fresh_world(tree.leaf_chain())));
 }
 
+TEST(KeptWorldValues, SiblingsSharingATurnStillGetEachTheirOwnWorld) {
+  struct Case {
+    const char* change;
+    std::function<void(std::vector<SceneObject*>&, SceneObject&)> apply;
+  };
+  const Quat shared = euler_to_rotation({15, 200, -40});
+  const std::vector<Case> cases = {
+      {"nothing", [](std::vector<SceneObject*>&, SceneObject&) {}},
+      {"the middle one turns",
+       [](std::vector<SceneObject*>& c, SceneObject&) {
+         c[1]->transform().set_local_rotation(euler_to_rotation({1, 2, 3}));
+       }},
+      {"the first one scales",
+       [](std::vector<SceneObject*>& c, SceneObject&) {
+         c[0]->transform().set_local_scale({1, 1, 2});
+       }},
+      {"the last one moves",
+       [](std::vector<SceneObject*>& c, SceneObject&) {
+         c[2]->transform().set_local_position({-4, 4, 0});
+       }},
+      {"the parent turns",
+       [](std::vector<SceneObject*>&, SceneObject& p) {
+         p.transform().set_local_rotation(euler_to_rotation({70, 0, 10}));
+       }},
+      {"all turn alike again",
+       [shared](std::vector<SceneObject*>& c, SceneObject&) {
+         const Quat other = shared * euler_to_rotation({0, 0, 1});
+         for (SceneObject* child : c) child->transform().set_local_rotation(other);
+       }},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> children;
+    scene.load([&](Scene& s) {
+      parent = &s.create_object("parent");
+      for (int i = 0; i < 3; ++i) children.push_back(&s.create_object("child", parent));
+    });
+    parent->transform().set_local_position({1, -2, 5});
+    parent->transform().set_local_rotation(euler_to_rotation({30, 60, 90}));
+    parent->transform().set_local_scale({1.5f, 0.5f, 2});
+    for (int i = 0; i < 3; ++i) {
+      children[i]->transform().set_local_rotation(shared);
+      children[i]->transform().set_local_position({0.5f * i, 1.0f - i, 0.25f * i});
+    }
+    for (const SceneObject* child : children) (void)child->transform().local_to_world();
+    c.apply(children, *parent);
+    // Asked last to first, so that the one asked first is not always the one that made the part
+    // they share.
+    for (std::size_t i = children.size(); i-- > 0;) {
+      const Transform& t = children[i]->transform();
+      EXPECT_TRUE(same_bits(t.local_to_world(), fresh_world({&parent->transform(), &t})))
+          << c.change << ", child " << i;
+    }
+  }
+}
+
 TEST(KeptWorldValues, LocalMatrixIsTranslateRotateScale) {
   Transform t;
   t.set_local_position({1.5f, -2, 0.25f});

@@ -128,6 +128,34 @@ TEST_F(SceneLifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
   EXPECT_THAT(journal, ElementsAre("late.create", "late.enable", "late.start", "late.update"));
 }
 
+TEST_F(SceneLifecycle, UpdatesKeepCreationOrderWhateverOrderTheComponentsStartedIn) {
+  // "quiet" has no per-frame call of its own; the scene stops asking it, and nobody else.
+  struct Quiet : Component {};
+  SceneObject* early = nullptr;
+  Recorder* first = nullptr;
+  scene.load([&](Scene& s) {
+    early = &s.create_object("early");
+    first = &early->add_component<Recorder>(journal, "early");
+    first->set_enabled(false);
+    s.create_object("quiet").add_component<Quiet>();
+    s.create_object("late").add_component<Recorder>(journal, "late");
+  });
+  scene.frame(0.1f);
+  journal.clear();
+  first->set_enabled(true);
+  scene.frame(0.1f);
+  scene.frame(0.1f);
+  EXPECT_THAT(journal, ElementsAre("early.enable", "early.start", "early.update", "late.update",
+                                   "early.update", "late.update"));
+  journal.clear();
+  early->set_active(false);
+  scene.frame(0.1f);
+  early->set_active(true);
+  scene.frame(0.1f);
+  EXPECT_THAT(journal, ElementsAre("early.disable", "late.update", "early.enable", "early.update",
+                                   "late.update"));
+}
+
 TEST_F(SceneLifecycle, DestroyWaitsForTheEndOfTheFrame) {
   SceneObject* doomed = nullptr;
   scene.load([&](Scene& s) {
