@@ -19,7 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -196,7 +199,8 @@ TEST_F(SoundMix, EveryRewardStandsAFewDecibelsOverWhatSoundsUnderIt) {
   };
   const Case cases[] = {
       {"solve", {}}, {"win", {}}, {"star1", {"win"}}, {"star2", {"win"}}, {"star3", {"win"}}};
-  // dBFS in the mix; "loudest" is the loudest 3 s of the music, the loudest 0.4 s of an effect.
+  // dBFS in the mix. "loudest": the music's loudest 3 s, an effect's loudest 0.4 s; "over": the
+  // effect's loudest 0.4 s against the music's loudest 3 s and what rings under it then.
   std::printf("%-6s %6s %6s %9s %7s %7s\n", "sound", "volume", "RMS", "loudest", "peak", "over");
   std::printf("%-6s %6.2f %6.1f %9.1f %7.1f\n", "music", music.volume,
               PowerDb(Power(SoundOf(music), 0, static_cast<long>(SoundOf(music).frames()),
