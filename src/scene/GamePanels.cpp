@@ -40,8 +40,8 @@ Panel panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float 
             std::string_view title, game::CASE_TYPE case_type = game::CASE_TYPE::UPPER_FIRST) {
   engine::UiImage& dim = ui.image(canvas, std::move(name), Place::fill(), "", {0, 0, 0, 0.55f});
   dim.scene_object().add_component<engine::WidgetGroup>().blocks_input = true;
-  engine::UiImage& box =
-      ui.image(dim.scene_object(), "Box", Place::at(kMiddle, {400, height}), "panel");
+  engine::SceneObject& area = GameScene::safe_area(ui, dim.scene_object(), "Area");
+  engine::UiImage& box = ui.image(area, "Box", Place::at(kMiddle, {400, height}), "panel");
   box.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
   engine::Text& heading =
       ui.localized(box.scene_object(), "Title", Place::at({0.5f, 1.0f}, {340, 60}, {0, -24}), title,
