@@ -85,6 +85,7 @@ void GameScene::build(engine::Scene& scene) {
 
   engine::SceneObject& canvas = scene.create_object("Canvas");
   canvas.add_component<engine::Canvas>().rect_transform();
+  canvas_ = &canvas;
   // Menu and game screen are laid out for a 9:16 screen, scaled down to fit narrower ones and
   // kept clear of the device's insets.
   engine::SceneObject& layout = safe_area(ui, canvas, "Layout");

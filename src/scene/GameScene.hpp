@@ -34,6 +34,8 @@ class GameScene {
 
   game::GameController& controller() const { return *controller_; }
   game::MenuScrollView& menu() const { return *menu_; }
+  // The root of everything the UI draws.
+  engine::SceneObject& canvas() const { return *canvas_; }
 
   // A rectangle over the safe area of `parent` (which covers the canvas), at the design width's
   // scale; what is built under it fits every screen shape.
@@ -51,6 +53,7 @@ class GameScene {
   std::shared_ptr<engine::Material> effect_material_;
   game::GameController* controller_ = nullptr;
   game::MenuScrollView* menu_ = nullptr;
+  engine::SceneObject* canvas_ = nullptr;
 };
 
 }  // namespace shardsight::scene
