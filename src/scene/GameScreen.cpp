@@ -108,7 +108,8 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
   c.tutorialTrail = &trail;
 
   c.resultText = &ui.localized(layout, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 172}),
-                               game::LString::WELL_DONE, {.size = 48.0f, .bold = true});
+                               game::LString::WELL_DONE, {.size = 48.0f, .bold = true},
+                               game::CASE_TYPE::UNFORMATTED);
   themed(*c.resultText);
 
   engine::Button& menu = ui.button(layout, "MenuButton", Place::at({0.5f, 0}, {96, 96}, {0, 48}),

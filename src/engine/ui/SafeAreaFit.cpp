@@ -11,8 +11,10 @@
 namespace shardsight::engine {
 
 void SafeAreaFit::fit() {
-  SceneObject* parent = scene_object().parent();
-  const Canvas* canvas = parent ? parent->get_component<Canvas>() : nullptr;
+  const Canvas* canvas = nullptr;
+  for (SceneObject* up = scene_object().parent(); up && !canvas; up = up->parent()) {
+    canvas = up->get_component<Canvas>();
+  }
   auto* rect = scene_object().get_component<RectTransform>();
   if (!canvas || !rect) return;
   const Vec2 size = canvas->size();

@@ -1,9 +1,9 @@
 // Lays its rectangle over the canvas's safe area and scales it down uniformly where that area is
 // narrower than the width its content is designed for, so one layout fits every screen shape.
 //
-// Its object must be a direct child of the canvas. Content below it is laid out in its units:
-// `design_width` wide or wider, as tall as the safe area makes it. On a 9:16 screen without
-// insets it is exactly the canvas, at scale 1.
+// Its parent must cover the whole canvas (the canvas itself, or a rectangle stretched over
+// it). Content below it is laid out in its units: `design_width` wide or wider, as tall as the
+// safe area makes it. On a 9:16 screen without insets it is exactly the canvas, at scale 1.
 #pragma once
 
 #include "engine/math/Types.hpp"
