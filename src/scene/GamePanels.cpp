@@ -125,7 +125,7 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   close_button(ui, offline.box, [&c] { c.HideNoInternet(); });
 
   // The rating panel opens from the settings panel, so it is built after it to draw above it.
-  Panel settings = panel(ui, canvas, "Settings", 340, LString::SETTINGS);
+  Panel settings = panel(ui, canvas, "Settings", 300, LString::SETTINGS);
   c.objSettings = &settings.root;
   Panel rate =
       panel(ui, canvas, "RateUs", 400, LString::RATE_US, game::CASE_TYPE::UNFORMATTED, 100);
@@ -163,7 +163,7 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
     rating.btnRate->set_active(rating.activeStars > 0);
     rating.scene_object().set_active(true);
   };
-  const float row = 36.0f;
+  const float row = 18.0f;
   // Theme icons are drawn in their theme's colours: only the sprite follows the theme.
   engine::Button& theme =
       ui.button(settings.box, "Theme", Place::at(kMiddle, {84, 84}, {-112, row}), "theme_daylight",

@@ -48,14 +48,14 @@ engine::Template MakeLevelButtonTemplate(UiBuilder& ui) {
         level.imgPlay = &ui.image(root, "Play", Place::at(middle, {84, 84}, {0, 10}), "play");
         level.imgLock = &ui.image(root, "Lock", Place::at(middle, {72, 72}, {0, 10}), "lock");
         engine::UiImage& badge =
-            ui.image(root, "Number backing", Place::at({0, 1}, {62, 40}, {8, -8}), "pill");
+            ui.image(root, "Number backing", Place::at({0, 1}, {58, 36}, {16, -16}), "pill");
         badge.raycast_target = false;
         badge.scene_object().add_component<game::ThemedImage>().colorType =
             game::Theme::ColorType::Background;
         level.levelNumText = &ui.label(badge.scene_object(), "Number", Place::fill(), "",
                                        {.size = 26.0f, .bold = true});
         engine::UiImage& strip =
-            ui.image(root, "Stars backing", Place::at({0.5f, 0}, {150, 42}, {0, 8}), "pill");
+            ui.image(root, "Stars backing", Place::at({0.5f, 0}, {146, 40}, {0, 14}), "pill");
         strip.raycast_target = false;
         strip.scene_object().add_component<game::ThemedImage>().colorType =
             game::Theme::ColorType::Background;

@@ -5,7 +5,7 @@ Runs the game headless to each screen (through its real input: taps found in the
 text beyond its box, no controls over each other, WCAG contrast, no literal "\\n". Used by the
 screen matrix test and by `make gallery`, which lays the screenshots out as contact sheets.
 
-Usage: screens.py check BINARY SOURCE_DIR [--full] [--jobs N]
+Usage: screens.py check BINARY SOURCE_DIR [--full] [--jobs N] [--only SCREEN]
        screens.py gallery BINARY SOURCE_DIR OUT_DIR [--jobs N]
 """
 import argparse
@@ -274,23 +274,39 @@ def box_pixels(image, rect, grow=0):
     return image[y0:y1, x0:x1], (x0, y0, x1, y1)
 
 
+def reaching_sides(mask):
+    """The part of `mask` connected to its left or right edge (4-neighbours)."""
+    reach = numpy.zeros_like(mask)
+    reach[:, 0], reach[:, -1] = mask[:, 0], mask[:, -1]
+    while True:
+        grown = reach.copy()
+        grown[1:, :] |= reach[:-1, :]
+        grown[:-1, :] |= reach[1:, :]
+        grown[:, 1:] |= reach[:, :-1]
+        grown[:, :-1] |= reach[:, 1:]
+        grown &= mask
+        if (grown == reach).all():
+            return reach
+        reach = grown
+
+
 def text_contrast(image, entry):
     """The contrast of a label's glyphs with what is behind them. Labels sit in the middle of
-    their box's height, so in that band the commonest colour is what is behind the text and
-    the commonest of the clearly different ones is the glyphs' solid colour (not the edge
-    blends, nor a backing's corners, which are fewer)."""
+    their box's height; in that band the commonest colour is what is behind the text, and the
+    glyphs are what differs from it without reaching the band's sides (a backing's rounded
+    corners do); their most contrasting pixel is a solid part of a stroke."""
     x, y, w, h = visible(entry)
     ink_height = min(entry["textSize"][1], h)
     band = (x, y + (h - ink_height) / 2, w, ink_height)
     pixels, _ = box_pixels(image, band)
-    if pixels.size == 0:
+    if pixels.size == 0 or pixels.shape[1] < 3:
         return None
-    flat = pixels.reshape(-1, 3)
-    behind = mode_colour(flat)
-    differs = numpy.abs(flat.astype(int) - behind).max(axis=1) > 40
-    if not differs.any():
+    behind = mode_colour(pixels)
+    differs = numpy.abs(pixels.astype(int) - behind).max(axis=2) > 24
+    glyphs = differs & ~reaching_sides(differs)
+    if not glyphs.any():
         return 1.0
-    return float(contrast(mode_colour(flat[differs]), behind))
+    return float(contrast(pixels[glyphs], behind).max())
 
 
 def icon_contrast(image, entry):
@@ -423,13 +439,19 @@ def overlaps(layer, picture):
     return faults
 
 
+# At a real phone's resolution a run costs four times as much: the screens that hold every level
+# button, panel and HUD element.
+FULL_SCREENS = ["menu top", "menu end", "level scattered", "settings", "rate thanks",
+                "no internet", "more stars", "quit"]
+
+
 def cases(full):
     """A covering sample: every screen on every shape, the languages and themes turning so that
     each shape and each screen meets every language and every theme."""
     shapes = FULL_SHAPES if full else SHAPES
     out = []
     for s, shape in enumerate(shapes):
-        for j, screen in enumerate(SCREENS):
+        for j, screen in enumerate(FULL_SCREENS if full else SCREENS):
             language = LANGUAGES[(s + j) % len(LANGUAGES)]
             theme = (2 * s + j) % THEMES
             out.append((screen, shape, shapes[shape], language, theme))
