@@ -67,7 +67,7 @@ def solve_first_level(width, height, start):
 # ("wait", frames) or ("solve",). Taps look their target up in the dump of the run so far.
 SCREENS = {
     "menu top": (PROGRESS, []),
-    "menu middle": (dict(PROGRESS, lastLevelKey="b40"), []),
+    "menu middle": (dict(PROGRESS, lastLevelKey="b60"), []),
     "menu end": (dict(PROGRESS, lastLevelKey="END"), []),
     "level scattered": (dict(PROGRESS, lastLevelKey="b46"),
                         [("tap", "Play", "image", "last"), ("wait", 110)]),
@@ -175,14 +175,14 @@ def game_area(dump, shape):
 
 
 def visible(entry):
-    """The part of an entry's rectangle that can be seen: inside its list's window, if any."""
+    """The part of an entry's rectangle that can be seen: a scrolled list's entries between the
+    top and bottom of its window (the list scrolls up and down; what runs past a side shows)."""
     x, y, w, h = entry["rect"]
     if "clip" not in entry:
         return x, y, w, h
-    cx, cy, cw, ch = entry["clip"]
-    x0, y0 = max(x, cx), max(y, cy)
-    x1, y1 = min(x + w, cx + cw), min(y + h, cy + ch)
-    return x0, y0, max(0.0, x1 - x0), max(0.0, y1 - y0)
+    _, cy, _, ch = entry["clip"]
+    y0, y1 = max(y, cy), min(y + h, cy + ch)
+    return x, y0, w, max(0.0, y1 - y0)
 
 
 def centre(entry):
@@ -536,46 +536,46 @@ def check_all(game, navigator, args):
 
 
 def gallery(game, navigator, args):
-    """Contact sheets: one per theme, screens down, shapes across, languages turning."""
+    """One contact sheet: the screens down, the shapes across, each cell in the language and
+    theme that the covering sample gives it; then the sheet's first rows, smaller, for the
+    README."""
     os.makedirs(args.out, exist_ok=True)
-    selected = []
-    screens = list(SCREENS)
-    shapes = list(SHAPES)
-    for theme in range(THEMES):
+    with open(os.path.join(args.source, "content", "themes.json")) as f:
+        theme_names = [t["name"] for t in json.load(f)["themes"]]
+    results = run_all(game, navigator, cases(False), args.jobs)
+    cell_h, gap, label_w = 480, 16, 170
+    font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 15)
+    cells = {}
+    for (screen, shape_name, shape, language, theme), dump, shot, messages in results:
+        if shot is None:
+            raise RuntimeError(messages)
+        picture = Image.open(shot).convert("RGB")
+        size = (max(1, round(picture.width * cell_h / picture.height)), cell_h)
+        cells[(screen, shape_name)] = (picture.resize(size, Image.LANCZOS),
+                                       f"{language}, {theme_names[theme]}")
+    screens, shapes = list(SCREENS), list(SHAPES)
+    widths = [max(cells[(screen, shape)][0].width for screen in screens) for shape in shapes]
+    row_h = cell_h + 2 * gap + 8
+    sheet = Image.new("RGB", (label_w + sum(widths) + gap * len(shapes), 36 + row_h * len(screens)),
+                      (34, 34, 38))
+    draw = ImageDraw.Draw(sheet)
+    x = label_w
+    for s, shape in enumerate(shapes):
+        draw.text((x, 10), shape, fill=(235, 235, 235), font=font)
         for j, screen in enumerate(screens):
-            for s, shape in enumerate(shapes):
-                language = LANGUAGES[(theme + j + s) % len(LANGUAGES)]
-                selected.append((screen, shape, SHAPES[shape], language, theme))
-    results = run_all(game, navigator, selected, args.jobs)
-    cell_h = 420
-    font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 14)
-    for theme in range(THEMES):
-        rows = [r for r in results if r[0][4] == theme]
-        cells = {}
-        for (screen, shape_name, shape, language, _), dump, shot, _ in rows:
-            picture = Image.open(shot).convert("RGB")
-            scale = cell_h / picture.height
-            cells[(screen, shape_name)] = (picture.resize(
-                (max(1, round(picture.width * scale)), cell_h), Image.LANCZOS), language)
-        widths = [max(cells[(sc, sh)][0].width for sc in screens) for sh in shapes]
-        sheet = Image.new("RGB", (sum(widths) + 12 * (len(shapes) + 1) + 150,
-                                  (cell_h + 40) * len(screens) + 40), (40, 40, 40))
-        draw = ImageDraw.Draw(sheet)
-        x = 150 + 12
-        for s, shape_name in enumerate(shapes):
-            draw.text((x, 12), shape_name, fill=(230, 230, 230), font=font)
-            for j, screen in enumerate(screens):
-                picture, language = cells[(screen, shape_name)]
-                y = 40 + j * (cell_h + 40)
-                sheet.paste(picture, (x, y))
-                draw.text((x, y + cell_h + 4), language, fill=(200, 200, 200), font=font)
-            x += widths[s] + 12
-        for j, screen in enumerate(screens):
-            draw.text((12, 40 + j * (cell_h + 40) + cell_h // 2), screen, fill=(230, 230, 230),
-                      font=font)
-        path = os.path.join(args.out, f"gallery-theme-{theme}.png")
-        sheet.save(path)
-        print(path)
+            picture, caption = cells[(screen, shape)]
+            y = 36 + j * row_h
+            sheet.paste(picture, (x, y))
+            draw.text((x, y + cell_h + 4), caption, fill=(190, 190, 190), font=font)
+        x += widths[s] + gap
+    for j, screen in enumerate(screens):
+        draw.text((12, 36 + j * row_h + cell_h // 2), screen, fill=(235, 235, 235), font=font)
+    path = os.path.join(args.out, "gallery.png")
+    sheet.save(path)
+    excerpt = sheet.crop((0, 0, sheet.width, 36 + row_h * 4))
+    excerpt = excerpt.resize((excerpt.width // 2, excerpt.height // 2), Image.LANCZOS)
+    excerpt.save(os.path.join(args.out, "gallery-excerpt.png"), optimize=True)
+    print(path)
     return 0
 
 
