@@ -77,6 +77,10 @@ SCREENS = {
     "rate thanks": (PROGRESS, [("tap", "Settings", "button", None), ("tap", "Rate", "button", None),
                                ("tap", "Star 2", "button", None), ("tap", "Rate", "button", None),
                                ("wait", 20)]),
+    "rate thanks, star tapped": (PROGRESS, [
+        ("tap", "Settings", "button", None), ("tap", "Rate", "button", None),
+        ("tap", "Star 2", "button", None), ("tap", "Rate", "button", None),
+        ("wait", 10), ("tap", "Star 4", "button", None)]),
     "rate again": (PROGRESS, [("tap", "Settings", "button", None), ("tap", "Rate", "button", None),
                               ("tap", "Star 2", "button", None), ("tap", "Rate", "button", None),
                               ("wait", 140), ("tap", "Rate", "button", None)]),
@@ -92,6 +96,24 @@ SCREENS = {
 
 # The level file that the no-internet screen's content has cut short; its error is expected.
 BROKEN_LEVEL = "broken-content/PolyObjects/Free/fruit/00-apple.glb"
+
+
+# What must (and must not) be on the top layer of each screen: the screen was reached, and the
+# panel on top is the one asked for, as a player left it.
+EXPECTED = {
+    "level scattered": (["Back", "Timer"], []),
+    "level solved": (["Result", "MenuButton"], []),
+    "settings": (["Theme", "Close"], []),
+    "rate": (["Star 0", "Close"], ["Thanks"]),
+    "rate thanks": (["Thanks"], ["Close"]),
+    "rate thanks, star tapped": (["Thanks"], []),
+    "rate again": (["Star 0", "Close"], ["Thanks"]),
+    "more stars": (["Unlock"], []),
+    "cross-promotion": (["Install"], []),
+    "no internet": (["Icon", "Close"], []),
+    "quit": (["Yes", "No"], []),
+    "quit over settings": (["Yes", "No"], ["Theme"]),
+}
 
 
 class Game:
@@ -349,9 +371,32 @@ def is_level_picture(entry):
     return entry["name"][:2].isdigit() and entry["name"][2:3] == "-"
 
 
-def check(dump, shot, shape, stderr):
+def sentences(source):
+    """The table's sentences (texts with a full stop, question or exclamation mark) as written,
+    by their lower-case form, with their line breaks made."""
+    import xml.etree.ElementTree as ElementTree
+    table = ElementTree.parse(os.path.join(source, "content", "localized_texts", "LStrings.xml"))
+    out = {}
+    for string in table.getroot().iter("string"):
+        for text in string:
+            if text.text and any(mark in text.text for mark in ".?!"):
+                written = text.text.replace("\\n", "\n")
+                out[written.lower()] = written
+    return out
+
+
+def check(dump, shot, shape, stderr, screen=None, written=None):
     """The faults a player would see on this screen."""
     faults = []
+    present = {e["name"] for e in top_layer(dump["ui"], game_area(dump, shape))}
+    wanted, unwanted = EXPECTED.get(screen, ([], []))
+    faults += [f"no {name} on top: the screen is not as asked" for name in wanted
+               if name not in present]
+    faults += [f"{name} shows on top" for name in unwanted if name in present]
+    for e in dump["ui"]:
+        as_written = (written or {}).get(e.get("text", "").lower())
+        if as_written and e["text"] != as_written and e["text"] != e["text"].upper():
+            faults.append(f'{e["name"]} shows "{e["text"]}" for the sentence "{as_written}"')
     left, width, height = game_area(dump, shape)
     entries = dump["ui"]
     layer = top_layer(entries, (left, width, height))
@@ -413,7 +458,7 @@ def overlaps(layer, picture):
         ra = visible(a)
         if ra[2] <= 0 or ra[3] <= 0:
             continue
-        for b in layer[i + 1:]:
+        for j, b in enumerate(layer[i + 1:], i + 1):
             rb = visible(b)
             area = intersection(ra, rb)
             if area <= 2:
@@ -430,6 +475,11 @@ def overlaps(layer, picture):
                     faults.append(what + " (the label is partly under the button)")
             elif a["kind"] == "text" and b["kind"] == "image" and not is_level_picture(b):
                 faults.append(what + " (the image covers the label)")
+            elif a["kind"] == "image" and b["kind"] == "text" and not inside(rb, ra):
+                # A label over part of a picture or an icon reads only on a backing of its own,
+                # drawn between the two.
+                if not any(inside(rb, visible(c)) for c in layer[i + 1:j]):
+                    faults.append(what + " (the label lies over the image with no backing)")
     if picture:
         for e in layer:
             if e is picture or e["kind"] == "image" and e["rect"][2] > picture["rect"][2]:
@@ -511,6 +561,7 @@ def main():
 
 def check_all(game, navigator, args):
     selected = [c for c in cases(args.full) if not args.only or args.only in c[0]]
+    written = sentences(args.source)
     passed = failed = 0
     for (screen, shape_name, shape, language, theme), dump, shot, stderr in \
             run_all(game, navigator, selected, args.jobs):
@@ -518,10 +569,7 @@ def check_all(game, navigator, args):
             failed += 1
             print(f"FAIL {screen} / {shape_name} / {language} / theme {theme}\n    {stderr}")
             continue
-        faults = check(dump, shot, shape, stderr)
-        if screen.startswith("quit") and not any(
-                e["name"] == "Yes" for e in top_layer(dump["ui"], game_area(dump, shape))):
-            faults.append("the quit question is not the panel on top")
+        faults = check(dump, shot, shape, stderr, screen, written)
         label = f"{screen} / {shape_name} / {language} / theme {theme}"
         if faults:
             failed += 1
