@@ -102,10 +102,10 @@ engine::SceneObject& GameScene::safe_area(UiBuilder& ui, engine::SceneObject& pa
   return area;
 }
 
-void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& canvas) {
+void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   // A clear image over the whole menu lets drags between buttons reach the scroll view. The list
   // scrolls under the bar at the top, which keeps the sound and settings buttons readable.
-  engine::UiImage& backdrop = ui.image(canvas, "Menu", Place::fill(), "", {1, 1, 1, 0});
+  engine::UiImage& backdrop = ui.image(layout, "Menu", Place::fill(), "", {1, 1, 1, 0});
   engine::SceneObject& menu_object = backdrop.scene_object();
   auto& view = menu_object.add_component<engine::ScrollView>();
   engine::SceneObject& viewport =
@@ -115,8 +115,9 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& canvas) {
       viewport, "Content", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0, 0}});
   view.content = content.get_component<engine::RectTransform>();
   view.viewport = viewport.get_component<engine::RectTransform>();
-  engine::UiImage& bar = ui.image(
-      menu_object, "Bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, kMenuBarHeight}, {0, 0}}, "white");
+  engine::UiImage& bar =
+      ui.image(menu_object, "Bar",
+               {{0, 1}, {1, 1}, {0.5f, 0}, {0, kMenuBarHeight}, {0, -kMenuBarHeight}}, "white");
   bar.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
   menu_ = &menu_object.add_component<game::MenuScrollView>();
   menu_object.add_component<game::CrossPromoOffer>();
@@ -132,7 +133,7 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& canvas) {
 
   // Shown on the menu only; its marker shows while sounds are off.
   engine::Button& sounds =
-      ui.button(canvas, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
+      ui.button(layout, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
                 engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
   sounds.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Foreground;
   engine::UiImage& off = ui.image(sounds.scene_object(), "Off", Place::fill(), "sound_off");

@@ -31,8 +31,11 @@ void SafeAreaFit::fit() {
   rect->set_pivot({0.5f, 0.5f});
   rect->set_size_delta(area / scale_);
   rect->set_anchored_position({(left - right) * 0.5f, (bottom - top) * 0.5f});
-  if (transform().local_scale().x != scale_)
-    transform().set_local_scale(Vec3{scale_, scale_, 1.0f});
+  if (transform().local_scale() != Vec3{scale_}) transform().set_local_scale(Vec3{scale_});
+  for (const TopBacking& backing : top_backings) {
+    if (!backing.rect) continue;
+    backing.rect->set_size_delta({backing.rect->size_delta().x, backing.height + top / scale_});
+  }
 }
 
 void SafeAreaFit::on_create() {

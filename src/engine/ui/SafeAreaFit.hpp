@@ -9,6 +9,8 @@
 #include "engine/math/Types.hpp"
 #include "engine/scene/Component.hpp"
 
+#include <vector>
+
 namespace shardsight::engine {
 
 class RectTransform;
@@ -16,6 +18,14 @@ class RectTransform;
 class SafeAreaFit : public Component {
  public:
   float design_width = 450.0f;
+
+  // A backing anchored to this rectangle's top edge that must also cover the inset above it (a
+  // bar behind a notch), and its height without the inset, in this rectangle's units.
+  struct TopBacking {
+    RectTransform* rect = nullptr;
+    float height = 0.0f;
+  };
+  std::vector<TopBacking> top_backings;
 
   // Units of the canvas per unit of this rectangle: 1, or less on narrow screens.
   float scale() const { return scale_; }
