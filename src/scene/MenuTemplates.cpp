@@ -48,7 +48,7 @@ engine::Template MakeLevelButtonTemplate(UiBuilder& ui) {
         level.imgPlay = &ui.image(root, "Play", Place::at(middle, {84, 84}, {0, 10}), "play");
         level.imgLock = &ui.image(root, "Lock", Place::at(middle, {72, 72}, {0, 10}), "lock");
         engine::UiImage& badge =
-            ui.image(root, "Number backing", Place::at({0, 1}, {58, 36}, {16, -16}), "pill");
+            ui.image(root, "Number backing", Place::at({0, 1}, {54, 34}, {22, -21}), "pill");
         badge.raycast_target = false;
         badge.scene_object().add_component<game::ThemedImage>().colorType =
             game::Theme::ColorType::Background;

@@ -68,6 +68,7 @@ def solve_first_level(width, height, start):
 SCREENS = {
     "menu top": (PROGRESS, []),
     "menu middle": (dict(PROGRESS, lastLevelKey="b60"), []),
+    "menu premium": (dict(PROGRESS, lastLevelKey="b12p"), []),
     "menu end": (dict(PROGRESS, lastLevelKey="END"), []),
     "level scattered": (dict(PROGRESS, lastLevelKey="b46"),
                         [("tap", "Play", "image", "last"), ("wait", 110)]),
