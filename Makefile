@@ -7,7 +7,7 @@ WEB := build/web
 SITE := $(WEB)/site
 
 .PHONY: run test build deps configure format clean content sanitize reliability fuzz bench web \
-	test-web serve-web deps-web deps-fuzz
+	test-web serve-web deps-web deps-fuzz gallery
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
@@ -19,6 +19,11 @@ test: build sanitize
 	ctest --preset $(PRESET) -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 	@$(MAKE) --no-print-directory test-web
+
+# One contact sheet of every screen on every screen shape, in the languages and themes of the
+# screen matrix: build/gallery/gallery.png, and the excerpt that docs/ keeps for the README.
+gallery: build
+	/usr/bin/python3 tests/e2e/screens.py gallery $(BUILD)/shardsight . build/gallery --jobs $(JOBS)
 
 # Runs the benchmarks and the frame-time harness and prints the table of budgets (bench/README.md).
 bench: build

@@ -217,7 +217,8 @@ const char* usage_text() {
   --screenshot N:PNG  save frame N as a PNG (repeatable)
   --events-log FILE   append every analytics event as one JSON line (name and parameters)
   --dump-state FILE   at exit write JSON: level statuses, star counts, packs, the current
-                      screen, the level being played and the menu's state
+                      screen, the level being played, the menu's state and what the screen
+                      shows (every text, image and button, in window pixels)
   --autoplay N        the play bot: plays N levels through the real input path, then quits
   --help              show this text
   --version           show the version

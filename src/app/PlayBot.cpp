@@ -81,7 +81,8 @@ void PlayBot::feed(engine::Input& input) {
       if (panel == c.objNoInternet && c.currentLevel) {
         unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
       }
-      const engine::SceneObject* box = panel->find_child("Box");
+      const engine::SceneObject* area = panel->find_child("Area");
+      const engine::SceneObject* box = area ? area->find_child("Box") : nullptr;
       const engine::SceneObject* close = box ? box->find_child("Close") : nullptr;
       if (close) {
         tap(screen_center(*close));

@@ -1,6 +1,8 @@
 // The state dump of --dump-state.
 #include "app/StateDump.hpp"
 
+#include "app/UiDump.hpp"
+
 #include "engine/math/Euler.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -66,6 +68,7 @@ std::string state_dump_json(const scene::GameScene& game) {
   dump["menu"] = {{"contentHeight", menu.scrollArea->content->size_delta().y},
                   {"scroll", menu.scrollArea->vertical_normalized_position()},
                   {"created", std::move(created)}};
+  dump["ui"] = ui_dump_json(game.canvas(), controller.polyImage);
   return dump.dump(2);
 }
 

@@ -35,18 +35,27 @@ struct Panel {
   engine::SceneObject& box;
 };
 
-// A hidden, input-blocking layer over the screen with a themed box in the middle.
+// Panel boxes are this wide; a title keeps clear of the close button in the top-right corner.
+constexpr float kBoxWidth = 400.0f;
+constexpr float kTitleWidth = kBoxWidth - 2.0f * (12.0f + 52.0f + 4.0f);
+
+// A hidden, input-blocking layer over the screen with a themed box in the middle. The title is a
+// heading in title case unless it is a sentence, which shows as written; `title_height` gives a
+// two-line title its room.
 Panel panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float height,
-            std::string_view title, game::CASE_TYPE case_type = game::CASE_TYPE::UPPER_FIRST) {
+            std::string_view title, game::CASE_TYPE case_type = game::CASE_TYPE::UPPER_FIRST,
+            float title_height = 60.0f) {
   engine::UiImage& dim = ui.image(canvas, std::move(name), Place::fill(), "", {0, 0, 0, 0.55f});
   dim.scene_object().add_component<engine::WidgetGroup>().blocks_input = true;
-  engine::UiImage& box =
-      ui.image(dim.scene_object(), "Box", Place::at(kMiddle, {400, height}), "panel");
+  engine::SceneObject& area = GameScene::safe_area(ui, dim.scene_object(), "Area");
+  engine::UiImage& box = ui.image(area, "Box", Place::at(kMiddle, {kBoxWidth, height}), "panel");
   box.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
-  engine::Text& heading =
-      ui.localized(box.scene_object(), "Title", Place::at({0.5f, 1.0f}, {340, 60}, {0, -24}), title,
-                   {.size = 36.0f, .bold = true}, case_type);
-  heading.scene_object().add_component<game::ThemedText>();
+  if (!title.empty()) {
+    engine::Text& heading = ui.localized(
+        box.scene_object(), "Title", Place::at({0.5f, 1.0f}, {kTitleWidth, title_height}, {0, -20}),
+        title, {.size = 36.0f, .bold = true}, case_type);
+    heading.scene_object().add_component<game::ThemedText>();
+  }
   dim.scene_object().set_active(false);
   return {dim.scene_object(), box.scene_object()};
 }
@@ -67,9 +76,11 @@ engine::Button& text_button(UiBuilder& ui, engine::SceneObject& parent, std::str
                             std::function<void()> on_click) {
   engine::Button& button = icon_button(ui, parent, std::move(name), place, "pill",
                                        std::move(on_click), Theme::ColorType::HeaderButton);
-  engine::Text& text = ui.localized(button.scene_object(), "Caption", Place::fill(), caption,
+  // Inset from the pill's round ends; the theme's background colour reads on its pill colour.
+  engine::Text& text = ui.localized(button.scene_object(), "Caption",
+                                    {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-28, -12}, {0, 0}}, caption,
                                     {.size = 28.0f, .bold = true}, game::CASE_TYPE::UPPER);
-  text.color = engine::Color{1.0f};
+  text.scene_object().add_component<game::ThemedText>().colorType = Theme::ColorType::Background;
   return button;
 }
 
@@ -87,39 +98,37 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   Panel more = panel(ui, canvas, "MoreStars", 300, LString::UNLOCK);
   c.objMoreStars = &more.root;
   c.moreStarsText =
-      &ui.label(more.box, "Message", Place::at(kMiddle, {340, 110}, {0, 6}), "", {.size = 26.0f});
+      &ui.label(more.box, "Message", Place::at(kMiddle, {340, 100}, {0, 4}), "", {.size = 26.0f});
   c.moreStarsText->scene_object().add_component<game::ThemedText>();
-  icon_button(ui, more.box, "Unlock", Place::at({0.5f, 0}, {72, 72}, {0, 22}), "next",
+  icon_button(ui, more.box, "Unlock", Place::at({0.5f, 0}, {72, 72}, {0, 20}), "next",
               [&c] { c.UnlockLevelClicked(); });
   close_button(ui, more.box, [&c] { c.HideMoreStars(); });
 
-  Panel quit = panel(ui, canvas, "Quit", 260, LString::QUIT);
-  c.objQuit = &quit.root;
-  text_button(ui, quit.box, "Yes", Place::at({0.5f, 0}, {140, 60}, {-80, 40}), LString::YES,
-              [&c] { c.Quit(); });
-  text_button(ui, quit.box, "No", Place::at({0.5f, 0}, {140, 60}, {80, 40}), LString::NO,
-              [&c] { c.HideQuit(); });
-
   Panel promo = panel(ui, canvas, "CrossPromo", 380, LString::NEW_IMAGES);
   c.objCrossPromo = &promo.root;
-  ui.image(promo.box, "Picture", Place::at(kMiddle, {150, 150}, {0, 10}), "promo");
-  text_button(ui, promo.box, "Install", Place::at({0.5f, 0}, {200, 64}, {0, 30}), LString::INSTALL,
+  ui.image(promo.box, "Picture", Place::at(kMiddle, {150, 150}, {0, 6}), "promo");
+  text_button(ui, promo.box, "Install", Place::at({0.5f, 0}, {240, 64}, {0, 28}), LString::INSTALL,
               [&c] { c.OpenCrossPromoLink(); });
   close_button(ui, promo.box, [&c] { c.DismissCrossPromo(); });
 
-  Panel offline = panel(ui, canvas, "NoInternet", 300, LString::CURRENTLY_UNAVAILABLE,
-                        game::CASE_TYPE::UNFORMATTED);
+  // Two sentences, so a message under the icon rather than a title.
+  Panel offline = panel(ui, canvas, "NoInternet", 340, "");
   c.objNoInternet = &offline.root;
-  ui.image(offline.box, "Icon", Place::at(kMiddle, {110, 110}, {0, -10}), "no_internet")
+  ui.image(offline.box, "Icon", Place::at({0.5f, 1.0f}, {100, 100}, {0, -36}), "no_internet")
       .scene_object()
       .add_component<game::ThemedImage>()
       .colorType = Theme::ColorType::Foreground;
+  ui.localized(offline.box, "Message", Place::at({0.5f, 0}, {340, 150}, {0, 24}),
+               LString::CURRENTLY_UNAVAILABLE, {.size = 26.0f}, game::CASE_TYPE::UNFORMATTED)
+      .scene_object()
+      .add_component<game::ThemedText>();
   close_button(ui, offline.box, [&c] { c.HideNoInternet(); });
 
   // The rating panel opens from the settings panel, so it is built after it to draw above it.
-  Panel settings = panel(ui, canvas, "Settings", 360, LString::SETTINGS);
+  Panel settings = panel(ui, canvas, "Settings", 300, LString::SETTINGS);
   c.objSettings = &settings.root;
-  Panel rate = panel(ui, canvas, "RateUs", 340, LString::RATE_US);
+  Panel rate =
+      panel(ui, canvas, "RateUs", 400, LString::RATE_US, game::CASE_TYPE::UNFORMATTED, 100);
   auto& rating = rate.root.add_component<game::RateUs>();
   rating.imgStar = {content_.sprite("star"), content_.sprite("star_empty")};
   for (int i = 0; i < 5; ++i) {
@@ -129,26 +138,35 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
     auto choose = kSetStars[i];
     rating.btnStar[i] = &icon_button(
         ui, rate.box, "Star " + std::to_string(i),
-        Place::at(kMiddle, {56, 56}, {static_cast<float>(i - 2) * 64.0f, 20}), "star_empty",
+        Place::at(kMiddle, {56, 56}, {static_cast<float>(i - 2) * 64.0f, 22}), "star_empty",
         [&rating, choose] { (rating.*choose)(); }, Theme::ColorType::Gold);
   }
-  rating.btnRate = &text_button(ui, rate.box, "Rate", Place::at({0.5f, 0}, {180, 64}, {0, 34}),
+  // The thanks and the rate button have places of their own: a star tapped while the thanks
+  // show brings the rate button back beside them, never over them.
+  rating.btnRate = &text_button(ui, rate.box, "Rate", Place::at({0.5f, 0}, {200, 64}, {0, 30}),
                                 LString::RATE, [&rating] { rating.Rate(); })
                         .scene_object();
   rating.btnRate->set_active(false);
   rating.btnClose = &close_button(ui, rate.box, [&rating] { rating.Close(); }).scene_object();
   engine::Text& thanks =
-      ui.localized(rate.box, "Thanks", Place::at({0.5f, 0}, {340, 64}, {0, 34}), LString::THANK_YOU,
+      ui.localized(rate.box, "Thanks", Place::at(kMiddle, {340, 56}, {0, -48}), LString::THANK_YOU,
                    {.size = 30.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
   thanks.scene_object().add_component<game::ThemedText>();
   rating.txtThank = &thanks.scene_object();
   rating.txtThank->set_active(false);
 
-  engine::SceneObject* rate_panel = &rate.root;
-  const float row = 40.0f;
+  // Opened again after a rating, the panel is a fresh prompt: its close button back, the thanks
+  // of the last rating gone, the rate button there while a rating is chosen.
+  auto open_rating = [&rating] {
+    rating.btnClose->set_active(true);
+    rating.txtThank->set_active(false);
+    rating.btnRate->set_active(rating.activeStars > 0);
+    rating.scene_object().set_active(true);
+  };
+  const float row = 18.0f;
   // Theme icons are drawn in their theme's colours: only the sprite follows the theme.
   engine::Button& theme =
-      ui.button(settings.box, "Theme", Place::at(kMiddle, {84, 84}, {-110, row}), "theme_daylight",
+      ui.button(settings.box, "Theme", Place::at(kMiddle, {84, 84}, {-112, row}), "theme_daylight",
                 engine::Color{1.0f}, [] { game::Managers::ThemeManager().NextTheme(); });
   auto& theme_icon = theme.scene_object().add_component<game::ThemedImage>();
   theme_icon.controlColor = false;
@@ -161,17 +179,26 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   off.raycast_target = false;
   off.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::HeaderButton;
   off.scene_object().add_component<game::SoundToggle>();
-  icon_button(
-      ui, settings.box, "Rate", Place::at(kMiddle, {84, 84}, {110, row}), "star",
-      [rate_panel] { rate_panel->set_active(true); }, Theme::ColorType::Gold);
-  for (auto [caption, x] : {std::pair{LString::THEME, -110.0f}, std::pair{LString::SOUNDS, 0.0f},
-                            std::pair{LString::RATE_US, 110.0f}}) {
-    ui.localized(settings.box, std::string{caption}, Place::at(kMiddle, {120, 36}, {x, row - 70}),
-                 caption, {.size = 20.0f})
+  icon_button(ui, settings.box, "Rate", Place::at(kMiddle, {84, 84}, {112, row}), "star",
+              open_rating, Theme::ColorType::Gold);
+  // Captions name what each icon does, in a row of their own below the icons.
+  for (auto [caption, x] : {std::pair{LString::THEME, -112.0f}, std::pair{LString::SOUNDS, 0.0f},
+                            std::pair{LString::RATE, 112.0f}}) {
+    ui.localized(settings.box, std::string{caption}, Place::at(kMiddle, {108, 40}, {x, row - 72}),
+                 caption, {.size = 22.0f})
         .scene_object()
         .add_component<game::ThemedText>();
   }
   close_button(ui, settings.box, [&c] { c.HideSettings(); });
+
+  // The quit question answers the back key wherever the player is, so it draws above every
+  // other panel.
+  Panel quit = panel(ui, canvas, "Quit", 260, LString::QUIT, game::CASE_TYPE::UNFORMATTED);
+  c.objQuit = &quit.root;
+  text_button(ui, quit.box, "Yes", Place::at({0.5f, 0}, {150, 64}, {-84, 36}), LString::YES,
+              [&c] { c.Quit(); });
+  text_button(ui, quit.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO,
+              [&c] { c.HideQuit(); });
 
   // Above everything: the overlay the transitions fade, which swallows taps while it shows.
   engine::UiImage& fade = ui.image(canvas, "Fade", Place::fill(), "", {0.03f, 0.03f, 0.06f, 1.0f});

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
@@ -32,6 +33,13 @@ namespace shardsight::scene {
 
 using engine::Vec2;
 using game::Theme;
+
+namespace {
+
+// The bar over the top of the menu that holds the sound and settings buttons.
+constexpr float kMenuBarHeight = 104.0f;
+
+}  // namespace
 
 GameScene::GameScene(std::filesystem::path content) : content_(std::move(content)) {}
 
@@ -77,21 +85,40 @@ void GameScene::build(engine::Scene& scene) {
 
   engine::SceneObject& canvas = scene.create_object("Canvas");
   canvas.add_component<engine::Canvas>().rect_transform();
-  build_menu(ui, canvas);
-  build_game_screen(ui, canvas);
+  canvas_ = &canvas;
+  // Menu and game screen are laid out for a 9:16 screen, scaled down to fit narrower ones and
+  // kept clear of the device's insets.
+  engine::SceneObject& layout = safe_area(ui, canvas, "Layout");
+  build_menu(ui, layout);
+  build_game_screen(ui, canvas, layout);
   build_panels(ui, canvas);
   themes.tutorialTrail = controller_->tutorialTrail;
 }
 
-void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& canvas) {
-  // The scroll view is its own viewport; a clear image lets drags between buttons reach it.
-  engine::UiImage& viewport = ui.image(canvas, "Menu", Place::fill(), "", {1, 1, 1, 0});
-  engine::SceneObject& menu_object = viewport.scene_object();
+engine::SceneObject& GameScene::safe_area(UiBuilder& ui, engine::SceneObject& parent,
+                                          std::string name) {
+  engine::SceneObject& area = ui.rect(parent, std::move(name), Place::fill());
+  area.add_component<engine::SafeAreaFit>();
+  return area;
+}
+
+void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
+  // A clear image over the whole menu lets drags between buttons reach the scroll view. The list
+  // scrolls under the bar at the top, which keeps the sound and settings buttons readable.
+  engine::UiImage& backdrop = ui.image(layout, "Menu", Place::fill(), "", {1, 1, 1, 0});
+  engine::SceneObject& menu_object = backdrop.scene_object();
   auto& view = menu_object.add_component<engine::ScrollView>();
+  engine::SceneObject& viewport =
+      ui.rect(menu_object, "Viewport",
+              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kMenuBarHeight}, {0, -kMenuBarHeight / 2}});
   engine::SceneObject& content = ui.rect(
-      menu_object, "Content", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0, 0}});
+      viewport, "Content", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0, 0}});
   view.content = content.get_component<engine::RectTransform>();
-  view.viewport = viewport.scene_object().get_component<engine::RectTransform>();
+  view.viewport = viewport.get_component<engine::RectTransform>();
+  engine::UiImage& bar =
+      ui.image(menu_object, "Bar",
+               {{0, 1}, {1, 1}, {0.5f, 0}, {0, kMenuBarHeight}, {0, -kMenuBarHeight}}, "white");
+  bar.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
   menu_ = &menu_object.add_component<game::MenuScrollView>();
   menu_object.add_component<game::CrossPromoOffer>();
   menu_->levelBtnTemplate = MakeLevelButtonTemplate(ui);
@@ -106,7 +133,7 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& canvas) {
 
   // Shown on the menu only; its marker shows while sounds are off.
   engine::Button& sounds =
-      ui.button(canvas, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
+      ui.button(layout, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
                 engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
   sounds.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Foreground;
   engine::UiImage& off = ui.image(sounds.scene_object(), "Off", Place::fill(), "sound_off");

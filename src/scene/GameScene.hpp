@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace shardsight::engine {
 class Material;
@@ -33,10 +34,17 @@ class GameScene {
 
   game::GameController& controller() const { return *controller_; }
   game::MenuScrollView& menu() const { return *menu_; }
+  // The root of everything the UI draws.
+  engine::SceneObject& canvas() const { return *canvas_; }
+
+  // A rectangle over the safe area of `parent` (which covers the canvas), at the design width's
+  // scale; what is built under it fits every screen shape.
+  static engine::SceneObject& safe_area(UiBuilder& ui, engine::SceneObject& parent,
+                                        std::string name);
 
  private:
-  void build_menu(UiBuilder& ui, engine::SceneObject& canvas);
-  void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas);
+  void build_menu(UiBuilder& ui, engine::SceneObject& layout);
+  void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
   void build_panels(UiBuilder& ui, engine::SceneObject& canvas);
 
   ContentLibrary content_;
@@ -45,6 +53,7 @@ class GameScene {
   std::shared_ptr<engine::Material> effect_material_;
   game::GameController* controller_ = nullptr;
   game::MenuScrollView* menu_ = nullptr;
+  engine::SceneObject* canvas_ = nullptr;
 };
 
 }  // namespace shardsight::scene

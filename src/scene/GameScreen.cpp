@@ -11,6 +11,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/PictureArea.hpp"
 #include "game/localization/LString.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
@@ -47,36 +48,36 @@ engine::SceneObject& burst(UiBuilder& ui, engine::SceneObject& parent, std::stri
 
 }  // namespace
 
-void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas) {
+void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
+                                  engine::SceneObject& layout) {
   game::GameController& c = *controller_;
   const Vec2 top{0.5f, 1.0f};
 
-  // The picture is fitted into this area, between the top bar and the menu button's place.
-  engine::SceneObject& bounds = ui.rect(
-      canvas, "ImageBounds", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-40, -400}, {0, 60}});
+  // The picture is fitted into this area, laid out below once the controls around it exist.
+  engine::SceneObject& bounds = ui.rect(canvas, "ImageBounds", Place::fill());
   c.imageBounds = bounds.get_component<engine::RectTransform>();
 
   engine::SceneObject& tutorial =
-      ui.rect(canvas, "TutorialBounds", Place::at({0.5f, 0.5f}, {300, 300}));
+      ui.rect(layout, "TutorialBounds", Place::at({0.5f, 0.5f}, {300, 300}));
   c.tutorialBounds = tutorial.get_component<engine::RectTransform>();
 
-  engine::Button& back = ui.button(canvas, "Back", Place::at({0, 1}, {64, 64}, {20, -20}), "back",
+  engine::Button& back = ui.button(layout, "Back", Place::at({0, 1}, {64, 64}, {20, -20}), "back",
                                    engine::Color{1.0f}, [&c] { c.MenuClicked(); });
   themed(*back.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
   c.btnBack = &back.scene_object();
 
-  engine::Button& settings = ui.button(canvas, "Settings", Place::at({1, 1}, {64, 64}, {-20, -20}),
+  engine::Button& settings = ui.button(layout, "Settings", Place::at({1, 1}, {64, 64}, {-20, -20}),
                                        "settings", engine::Color{1.0f}, [&c] { c.ShowSettings(); });
   themed(*settings.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
   c.objSettingsAndroid = &settings.scene_object();
   // The other platform's settings button: the same control, kept hidden here.
   engine::Button& settings_other =
-      ui.button(canvas, "Settings (other)", Place::at({0, 0}, {64, 64}, {20, 20}), "settings",
+      ui.button(layout, "Settings (other)", Place::at({0, 0}, {64, 64}, {20, 20}), "settings",
                 engine::Color{1.0f}, [&c] { c.ShowSettings(); });
   c.objSettingsButton = &settings_other.scene_object();
 
   // The timer belongs to the star row, so that both leave with the level.
-  engine::SceneObject& row = ui.rect(canvas, "ResultStars", Place::at(top, {220, 120}, {0, -20}));
+  engine::SceneObject& row = ui.rect(layout, "ResultStars", Place::at(top, {220, 120}, {0, -20}));
   c.objResultStars = &row;
   c.levelDurationText = &ui.label(row, "Timer", Place::at(top, {220, 48}, {0, -8}), "0′ 00″",
                                   {.size = 34.0f, .bold = true});
@@ -91,11 +92,11 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas) {
         &burst(ui, row, "Star effect " + std::to_string(i), place, effect_material_, 14, 2.0f);
   }
 
-  c.objEffect = &burst(ui, canvas, "Solve effect", Place::at({0.5f, 0.5f}, {10, 10}),
+  c.objEffect = &burst(ui, layout, "Solve effect", Place::at({0.5f, 0.5f}, {10, 10}),
                        effect_material_, 40, 4.0f);
 
   engine::UiImage& hand =
-      ui.image(canvas, "TutorialHand", Place::at({0.5f, 0.5f}, {96, 96}), "hand");
+      ui.image(layout, "TutorialHand", Place::at({0.5f, 0.5f}, {96, 96}), "hand");
   hand.raycast_target = false;
   themed(hand, Theme::ColorType::TutorialHand);
   auto& trail = hand.scene_object().add_component<engine::TrailRenderer>();
@@ -106,11 +107,12 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas) {
   c.tutorialHand = &hand;
   c.tutorialTrail = &trail;
 
-  c.resultText = &ui.localized(canvas, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 172}),
-                               game::LString::WELL_DONE, {.size = 48.0f, .bold = true});
+  c.resultText = &ui.localized(layout, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 172}),
+                               game::LString::WELL_DONE, {.size = 48.0f, .bold = true},
+                               game::CASE_TYPE::UNFORMATTED);
   themed(*c.resultText);
 
-  engine::Button& menu = ui.button(canvas, "MenuButton", Place::at({0.5f, 0}, {96, 96}, {0, 48}),
+  engine::Button& menu = ui.button(layout, "MenuButton", Place::at({0.5f, 0}, {96, 96}, {0, 48}),
                                    "menu", engine::Color{1.0f}, [&c] { c.MenuClicked(); });
   themed(*menu.scene_object().get_component<engine::UiImage>(), Theme::ColorType::HeaderButton);
   c.btnMenu = &menu.scene_object();
@@ -119,9 +121,18 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas) {
   c.sndWin = content_.sound("win");
   for (int i = 0; i < 3; ++i) c.sndStar[i] = content_.sound("star" + std::to_string(i + 1));
 
-  engine::Button& help = ui.button(canvas, "Help", Place::at({1, 0}, {64, 64}, {-20, 20}), "help",
+  engine::Button& help = ui.button(layout, "Help", Place::at({1, 0}, {64, 64}, {-20, 20}), "help",
                                    engine::Color{1.0f}, [&c] { c.HelpClicked(); });
   c.btnHelp = &help.scene_object();
+
+  auto& area = bounds.add_component<game::PictureArea>();
+  area.safeArea = layout.get_component<engine::RectTransform>();
+  for (engine::SceneObject* control : {&back.scene_object(), &settings.scene_object(), &row}) {
+    area.controlsAbove.push_back(control->get_component<engine::RectTransform>());
+  }
+  for (engine::SceneObject* caption : {&c.resultText->scene_object(), &menu.scene_object()}) {
+    area.captionsBelow.push_back(caption->get_component<engine::RectTransform>());
+  }
 }
 
 }  // namespace shardsight::scene

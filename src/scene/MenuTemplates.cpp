@@ -40,18 +40,29 @@ engine::Template MakeLevelButtonTemplate(UiBuilder& ui) {
         button.on_click = [&level] { level.Clicked(); };
 
         level.buttonFrames = {&frame};
-        level.levelImageParent =
-            &ui.rect(root, "Picture", Place::at({0.5f, 0.5f}, {160, 160}, {0, 12}));
-        level.imgPlay = &ui.image(root, "Play", Place::at({0.5f, 0.5f}, {84, 84}, {0, 12}), "play");
-        level.imgLock = &ui.image(root, "Lock", Place::at({0.5f, 0.5f}, {72, 72}, {0, 12}), "lock");
-        level.levelNumText = &ui.label(root, "Number", Place::at({0.0f, 1.0f}, {80, 36}, {24, -18}),
-                                       "", {.size = 26.0f, .bold = true});
-        level.levelNumText->horizontal = engine::HorizontalAlignment::Left;
+        // The picture (up to 154 units across at its fixed scale) fills the middle; the number
+        // and the stars sit on backings of the theme's background at the top-left corner and
+        // along the bottom edge, so any picture that reaches them leaves them readable.
+        const Vec2 middle{0.5f, 0.5f};
+        level.levelImageParent = &ui.rect(root, "Picture", Place::at(middle, {160, 160}, {0, 10}));
+        level.imgPlay = &ui.image(root, "Play", Place::at(middle, {84, 84}, {0, 10}), "play");
+        level.imgLock = &ui.image(root, "Lock", Place::at(middle, {72, 72}, {0, 10}), "lock");
+        engine::UiImage& badge =
+            ui.image(root, "Number backing", Place::at({0, 1}, {54, 34}, {22, -21}), "pill");
+        badge.raycast_target = false;
+        badge.scene_object().add_component<game::ThemedImage>().colorType =
+            game::Theme::ColorType::Background;
+        level.levelNumText = &ui.label(badge.scene_object(), "Number", Place::fill(), "",
+                                       {.size = 26.0f, .bold = true});
+        engine::UiImage& strip =
+            ui.image(root, "Stars backing", Place::at({0.5f, 0}, {146, 40}, {0, 14}), "pill");
+        strip.raycast_target = false;
+        strip.scene_object().add_component<game::ThemedImage>().colorType =
+            game::Theme::ColorType::Background;
         for (int i = 0; i < 3; ++i) {
-          level.stars.push_back(
-              &ui.image(root, "Star " + std::to_string(i),
-                        Place::at({0.5f, 0.0f}, {40, 40}, {static_cast<float>(i - 1) * 46.0f, 14}),
-                        "star_empty"));
+          level.stars.push_back(&ui.image(
+              strip.scene_object(), "Star " + std::to_string(i),
+              Place::at(middle, {34, 34}, {static_cast<float>(i - 1) * 42.0f, 0}), "star_empty"));
         }
         level.adsIconObj =
             &ui.image(root, "Ad", Place::at({1.0f, 1.0f}, {36, 36}, {-10, -10}), "ad")
@@ -74,23 +85,25 @@ engine::Template MakeSeparatorTemplate(UiBuilder& ui) {
             const Vec2 middle{0.5f, 0.5f};
             for (float side : {-1.0f, 1.0f}) {
               auto& line = ui.image(root, side < 0 ? "Line left" : "Line right",
-                                    Place::at(middle, {110, 4}, {side * 140.0f, 0}), "divider");
+                                    Place::at(middle, {90, 4}, {side * 150.0f, 0}), "divider");
               line.scene_object().add_component<game::ThemedImage>().colorType =
                   game::Theme::ColorType::Foreground;
             }
+            // The star and its count read as one group between the lines; a count as long as
+            // "105/111" shrinks to fit rather than reach them.
             separator.starLockedImage = &ui.image(
-                root, "Star locked", Place::at(middle, {34, 34}, {-34, 0}), "star_locked");
+                root, "Star locked", Place::at(middle, {34, 34}, {-62, 0}), "star_locked");
             separator.starUnlockedImage =
-                &ui.image(root, "Star open", Place::at(middle, {34, 34}, {-34, 0}), "star");
+                &ui.image(root, "Star open", Place::at(middle, {34, 34}, {-62, 0}), "star");
             for (engine::UiImage* star : {separator.starLockedImage, separator.starUnlockedImage}) {
               star->scene_object().add_component<game::ThemedImage>().colorType =
                   game::Theme::ColorType::Gold;
             }
-            separator.starsText = &ui.label(root, "Stars", Place::at(middle, {120, 44}, {28, 0}),
+            separator.starsText = &ui.label(root, "Stars", Place::at(middle, {140, 44}, {29, 0}),
                                             "", {.size = 30.0f, .bold = true});
             separator.starsText->horizontal = engine::HorizontalAlignment::Left;
             separator.premiumText =
-                &ui.localized(root, "Premium", Place::at(middle, {200, 44}), game::LString::PREMIUM,
+                &ui.localized(root, "Premium", Place::at(middle, {196, 44}), game::LString::PREMIUM,
                               {.size = 30.0f, .bold = true}, game::CASE_TYPE::UPPER);
             for (engine::Text* text : {separator.starsText, separator.premiumText}) {
               text->scene_object().add_component<game::ThemedText>();

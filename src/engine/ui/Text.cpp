@@ -3,6 +3,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/platform/Screen.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -62,19 +63,66 @@ Image compose(const Font& font, const std::vector<std::string>& lines,
 
 }  // namespace
 
-float Text::pixels_per_unit() {
-  return static_cast<float>(screen().height) / Canvas::reference_height;
+float Text::pixels_per_unit() const {
+  const Camera* camera = Camera::main();
+  if (!camera || camera->visible_height() <= 0.0f) {
+    return static_cast<float>(screen().height) / Canvas::reference_height;
+  }
+  const float world_per_unit = glm::length(Vec3{transform().local_to_world()[0]});
+  return world_per_unit * static_cast<float>(screen().height) / camera->visible_height();
+}
+
+std::vector<std::string> Text::fit_lines(const Rendered& wanted) const {
+  auto open = [this](int pixel_size) {
+    if (!font_ || font_->path() != font_path || font_->pixel_size() != pixel_size) {
+      font_.reset();
+      font_ = Font::get(font_path, pixel_size);
+    }
+    return font_;
+  };
+  auto lines_at = [&](int pixel_size) {
+    const Font& font = *open(pixel_size);
+    return LineBreaker::break_lines(text_, wanted.wrap ? static_cast<float>(wanted.box_width) : 0,
+                                    [&font](std::string_view s) { return font.measure(s); });
+  };
+  auto fits = [&](int pixel_size, const std::vector<std::string>& lines) {
+    const Font& font = *open(pixel_size);
+    int width = 0;
+    for (const std::string& line : lines) width = std::max(width, font.measure(line));
+    const int height = font.line_skip() * static_cast<int>(lines.size() - 1) + font.line_height();
+    return width <= wanted.box_width && height <= wanted.box_height;
+  };
+  std::vector<std::string> lines = lines_at(wanted.pixel_size);
+  if (fits(wanted.pixel_size, lines) || wanted.min_pixel_size >= wanted.pixel_size) return lines;
+  // The largest size that fits, or the smallest allowed: fitting shrinks as the size grows.
+  int low = wanted.min_pixel_size;
+  int high = wanted.pixel_size - 1;
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    if (fits(middle, lines_at(middle))) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return lines_at(low);
 }
 
 bool Text::update_texture() const {
   const RectTransform* rect = drawing_rect();
   if (!rect || text_.empty() || font_path.empty()) return false;
   const float ppu = pixels_per_unit();
+  const int pixel_size = std::max(1, static_cast<int>(std::lround(font_size * ppu)));
+  const float smallest = min_font_size > 0.0f ? min_font_size : font_size * 0.5f;
+  const Rect box = rect->rect();
   const Rendered wanted{
       .text = text_,
       .font_path = font_path,
-      .pixel_size = std::max(1, static_cast<int>(std::lround(font_size * ppu))),
-      .wrap_width = wrap ? static_cast<int>(std::lround(rect->rect().width * ppu)) : 0,
+      .pixel_size = pixel_size,
+      .min_pixel_size = std::clamp(static_cast<int>(std::lround(smallest * ppu)), 1, pixel_size),
+      .box_width = static_cast<int>(std::lround(box.width * ppu)),
+      .box_height = static_cast<int>(std::lround(box.height * ppu)),
+      .wrap = wrap,
       .horizontal = horizontal,
   };
   if (!rendered_once_ || !(wanted == rendered_)) {
@@ -82,18 +130,12 @@ bool Text::update_texture() const {
     rendered_once_ = true;
     Image image;
     try {
-      if (!font_ || font_->path() != font_path || font_->pixel_size() != wanted.pixel_size) {
-        font_.reset();
-        font_ = Font::get(font_path, wanted.pixel_size);
-      }
+      const std::vector<std::string> lines = fit_lines(wanted);
       const Font& font = *font_;
       if (const std::string missing = font.missing_glyphs(text_); !missing.empty()) {
         log_warning(scene_object().name(),
                     "\"" + text_ + "\" has characters that " + font_path + " lacks: " + missing);
       }
-      const auto lines =
-          LineBreaker::break_lines(text_, static_cast<float>(wanted.wrap_width),
-                                   [&font](std::string_view s) { return font.measure(s); });
       image = compose(font, lines, horizontal);
     } catch (const std::exception& e) {
       log_error(scene_object().name(), e.what());
@@ -113,22 +155,30 @@ Vec2 Text::rendered_size() const {
   return Vec2{texture_->width(), texture_->height()} / pixels_per_unit();
 }
 
-void Text::draw(DrawList& list) const {
-  const Color c = drawn_color();
-  if (c.a <= 0.0f || !update_texture()) return;
-  const RectTransform& rect = *rect_transform();
+Rect Text::rendered_area() const {
   const Vec2 size = rendered_size();
-  const Rect area = rect.rect();
+  const RectTransform* rect = rect_transform();
+  if (!rect || size == Vec2{0.0f}) return {};
+  const Rect area = rect->rect();
   float left = area.x;
   if (horizontal == HorizontalAlignment::Center) left = area.center().x - size.x * 0.5f;
   if (horizontal == HorizontalAlignment::Right) left = area.max().x - size.x;
   float bottom = area.y;
   if (vertical == VerticalAlignment::Top) bottom = area.max().y - size.y;
   if (vertical == VerticalAlignment::Middle) bottom = area.center().y - size.y * 0.5f;
+  return {left, bottom, size.x, size.y};
+}
+
+void Text::draw(DrawList& list) const {
+  const Color c = drawn_color();
+  if (c.a <= 0.0f || !update_texture()) return;
+  const Rect area = rendered_area();
   const Mat4 to_world = transform().local_to_world();
   auto world = [&to_world](float x, float y) { return Vec3{to_world * Vec4{x, y, 0.0f, 1.0f}}; };
-  const Vec3 corners[4] = {world(left, bottom), world(left, bottom + size.y),
-                           world(left + size.x, bottom + size.y), world(left + size.x, bottom)};
+  const Vec2 lo = area.min();
+  const Vec2 hi = area.max();
+  const Vec3 corners[4] = {world(lo.x, lo.y), world(lo.x, hi.y), world(hi.x, hi.y),
+                           world(hi.x, lo.y)};
   const DrawState state{.shading = Shading::Multiply, .texture = texture_.get()};
   list.add_quad(state, corners, {0.0f, 0.0f}, {1.0f, 1.0f}, c);
 }

@@ -1,18 +1,22 @@
 // A text label: UTF-8 text in a TrueType font, broken into lines and aligned in its rectangle.
 //
-// The text is rendered once into a texture of white glyphs, tinted by the label's colour when
-// drawn, and rendered again only when the text, the font, its size, the wrapping width or the
-// screen's resolution change. Glyphs are rendered at the screen's pixel size of the font, so they
-// stay sharp on every screen.
+// Text that does not fit its rectangle is wrapped between words and then, where it is still too
+// large, drawn smaller, down to `min_font_size` ("best fit"): a translation three times as long
+// stays inside its box. The text is rendered once into a texture of white glyphs, tinted by the
+// label's colour when drawn, and rendered again only when the text, the font, its size, the
+// rectangle or the screen's resolution change. Glyphs are rendered at the size they take on the
+// screen, so they stay sharp on every screen and under scaled parents.
 #pragma once
 
 #include "engine/math/Types.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "engine/ui/Rect.hpp"
 #include "engine/ui/TextTarget.hpp"
 
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace shardsight::engine {
 
@@ -32,6 +36,8 @@ class Text : public Graphic, public TextTarget {
   VerticalAlignment vertical = VerticalAlignment::Middle;
   // Breaks lines between words to keep them inside the rectangle's width.
   bool wrap = true;
+  // The smallest size best fit may shrink to, in UI units; 0 means half of `font_size`.
+  float min_font_size = 0.0f;
 
   Text() { raycast_target = false; }
 
@@ -39,8 +45,11 @@ class Text : public Graphic, public TextTarget {
   void set_text(std::string text) override { text_ = std::move(text); }
   const std::string& text() const override { return text_; }
 
-  // The size of the rendered text in UI units (it may overflow the rectangle).
+  // The size of the rendered text in UI units; it overflows the rectangle only where even the
+  // smallest size does not fit.
   Vec2 rendered_size() const;
+  // Where the rendered text lies in the rectangle's own units; empty when nothing is drawn.
+  Rect rendered_area() const;
 
   void draw(DrawList& list) const override;
 
@@ -49,7 +58,10 @@ class Text : public Graphic, public TextTarget {
     std::string text;
     std::string font_path;
     int pixel_size = 0;
-    int wrap_width = 0;
+    int min_pixel_size = 0;
+    int box_width = 0;
+    int box_height = 0;
+    bool wrap = true;
     HorizontalAlignment horizontal = HorizontalAlignment::Center;
 
     bool operator==(const Rendered&) const = default;
@@ -57,7 +69,10 @@ class Text : public Graphic, public TextTarget {
 
   // Renders the texture again when what it shows has changed; false when there is nothing to draw.
   bool update_texture() const;
-  static float pixels_per_unit();
+  // The lines at the largest pixel size that fits the box, into `font_` and the returned lines.
+  std::vector<std::string> fit_lines(const Rendered& wanted) const;
+  // Screen pixels per unit of this label's rectangle.
+  float pixels_per_unit() const;
 
   std::string text_;
   mutable Rendered rendered_;

@@ -15,6 +15,7 @@
 #include "game/catalogue/Managers.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
+#include "game/localization/LocalizedTextStyle.hpp"
 #include "game/look/CommonScript.hpp"
 #include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -176,7 +177,11 @@ void GameController::ShowMoreStars(int starsNeeded, std::function<void()> handle
        at = text.find(placeholder, at + number.size())) {
     text.replace(at, placeholder.size(), number);
   }
-  moreStarsText->set_text(text);
+  // The table's texts carry line breaks as a backslash and n, which every label turns into
+  // breaks; this text reaches its label by code, so it takes the same step here.
+  const LocalizationManager& strings = LocalizationManager::i();
+  moreStarsText->set_text(
+      StyleLocalizedText(text, CASE_TYPE::UNFORMATTED, strings.CurrentLanguage()));
   objMoreStars->set_active(true);
 }
 

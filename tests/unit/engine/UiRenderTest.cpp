@@ -188,8 +188,42 @@ TEST_F(SampleCanvas, LabelsAlignAndWrapInTheirRectangle) {
 
   text->horizontal = HorizontalAlignment::Center;
   const Span one_line = lit(render());
-  text->set_text("Привет Привет");  // too wide for one line of 180 pixels
+  // Too wide for one line of 180 pixels, in a box of 100 pixels that has room for two.
+  text->rect_transform()->set_size_delta({360, 200});
+  text->set_text("Привет Привет");
   const Span wrapped = lit(render());
   EXPECT_LT(wrapped.right - wrapped.left, 180) << "kept inside the width";
   EXPECT_GT(wrapped.top - wrapped.bottom, (one_line.top - one_line.bottom) * 2) << "two lines";
+}
+
+TEST_F(SampleCanvas, TextTooLargeForItsBoxShrinksToStayInside) {
+  // The box: pixels 10 to 190 across, 175 to 225 up; "Привет" at full size is about 35 high.
+  auto inked = [](const Image& frame) {
+    int left = 1000, right = -1, bottom = 1000, top = -1;
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const Color c = pixel(frame, {x, y});
+        if (c.r < 0.5f || c.g < 0.5f || c.b > 0.5f) continue;  // the label's yellow only
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+      }
+    }
+    return std::array<int, 4>{left, right, bottom, top};
+  };
+  const std::array<int, 4> full = inked(render());
+  struct Case {
+    const char* text;
+    bool wrap;
+  };
+  for (const Case& c : {Case{"Привет Привет Привет Привет", true}, Case{"Приветствуем", false}}) {
+    text->wrap = c.wrap;
+    text->set_text(c.text);
+    const auto [left, right, bottom, top] = inked(render());
+    EXPECT_GE(left, 9) << c.text;
+    EXPECT_LE(right, 191) << c.text;
+    EXPECT_GE(bottom, 174) << c.text;
+    EXPECT_LE(top, 226) << c.text;
+    EXPECT_LT(top - bottom, (full[3] - full[2]) * 2) << c.text << ": shrunk, not spilt";
+    EXPECT_GT(right - left, 90) << c.text << ": as large as fits, not the smallest size";
+  }
 }

@@ -63,6 +63,8 @@ TEST_F(DialogsTest, MoreStarsWritesTheNumberIntoEveryPlaceholder) {
       {"[X][X]", 12, "1212"},
       {"Still [X] to go", -3, "Still -3 to go"},
       {"No number here", 4, "No number here"},
+      // The table writes a line break as a backslash and n, as every label reads it.
+      {"Collect [X] more\\nto open this pack", 15, "Collect 15 more\nto open this pack"},
   };
   LookScene look;
   look.Frame();

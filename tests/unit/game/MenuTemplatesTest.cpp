@@ -16,8 +16,8 @@ namespace {
 // The sprites the two templates name.
 void WriteSprites(const TempFolder& content) {
   std::filesystem::create_directories(content.path() / "sprites");
-  for (const char* sprite :
-       {"button_frame", "play", "lock", "star", "star_empty", "star_locked", "ad", "divider"}) {
+  for (const char* sprite : {"button_frame", "play", "lock", "star", "star_empty", "star_locked",
+                             "ad", "divider", "pill"}) {
     engine::Image(2, 2).save_png((content.path() / "sprites" / sprite).string() + ".png");
   }
 }

@@ -49,9 +49,8 @@ void SdlRunner::open() {
 void SdlRunner::update_screen() {
   int width = desc_.window.width, height = desc_.window.height;
   if (window_) window_->drawable_size(width, height);
-  screen().width = std::max(width, 1);
-  screen().height = std::max(height, 1);
-  input().set_window_size(screen().width, screen().height);
+  fit_screen_to_window(screen(), width, height);
+  input().set_window_size(std::max(width, 1), screen().height, screen().left);
 }
 
 bool SdlRunner::poll_events() {

@@ -40,6 +40,31 @@ EM_JS(int, web_canvas_fit, (const char* selector, double* ratio), {
 });
 // clang-format on
 
+// The part of the canvas that the device's notch and gesture bar cover (CSS env(safe-area-inset-*),
+// seen through an element that pads itself by them), in drawable pixels, into `insets`: left, top,
+// right, bottom.
+// clang-format off
+EM_JS(void, web_safe_area, (const char* selector, int* insets), {
+  let probe = document.getElementById("safe-area-probe");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "safe-area-probe";
+    probe.style.cssText = "position:fixed;inset:0;visibility:hidden;pointer-events:none;" +
+      "padding:env(safe-area-inset-top) env(safe-area-inset-right) " +
+      "env(safe-area-inset-bottom) env(safe-area-inset-left)";
+    document.body.appendChild(probe);
+  }
+  const style = getComputedStyle(probe);
+  const canvas = document.querySelector(UTF8ToString(selector)).getBoundingClientRect();
+  const dpr = window.devicePixelRatio || 1;
+  const inside = (inset, from) => Math.round(Math.max(0, parseFloat(inset) - from) * dpr);
+  HEAP32[(insets >> 2) + 0] = inside(style.paddingLeft, canvas.left);
+  HEAP32[(insets >> 2) + 1] = inside(style.paddingTop, canvas.top);
+  HEAP32[(insets >> 2) + 2] = inside(style.paddingRight, window.innerWidth - canvas.right);
+  HEAP32[(insets >> 2) + 3] = inside(style.paddingBottom, window.innerHeight - canvas.bottom);
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, web_watch_page, (const char* selector), {
   const background = () => _shardsight_background();
@@ -119,6 +144,9 @@ void WebRunner::fit_canvas() {
   const int packed = web_canvas_fit(desc_.canvas.c_str(), &ratio);
   const int width = packed / 65536, height = packed % 65536;
   screen().dpi = desc_.dpi.value_or(static_cast<float>(160.0 * ratio));
+  int insets[4] = {};
+  web_safe_area(desc_.canvas.c_str(), insets);
+  screen().safe_area = {insets[0], insets[1], insets[2], insets[3]};
   if (width == screen().width && height == screen().height) return;
   screen().width = width;
   screen().height = height;

@@ -166,11 +166,11 @@ void GlesRenderer::resize_targets(int width, int height) {
   }
 }
 
-void GlesRenderer::begin_frame(int width, int height, Color clear) {
+void GlesRenderer::begin_frame(int width, int height, Color clear, int view_left, int view_width) {
   if (width != width_ || height != height_) resize_targets(width, height);
   draw_calls_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
-  glViewport(0, 0, width, height);
+  glViewport(view_left, 0, view_width, height);
   glDisable(GL_CULL_FACE);  // pieces are flat and seen from both sides
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, clear.a);

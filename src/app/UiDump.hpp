@@ -1,0 +1,20 @@
+// The `ui` list of the state dump: what is visible on screen, one entry per text, image and
+// button, in drawing order, in window pixels with the origin at the top left.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace shardsight::engine {
+class SceneObject;
+}
+
+namespace shardsight::app {
+
+// Entries: kind ("text", "image" or "button"), the scene object's name, its rectangle
+// [x, y, w, h]; texts add the string shown and the rendered text's extent [w, h]. Content of a
+// scrolled list adds "clip", the list's visible window, outside which its entries are hidden.
+// The level's `picture`, when one is on the game screen, comes first, as drawn before the UI.
+nlohmann::ordered_json ui_dump_json(const engine::SceneObject& canvas,
+                                    const engine::SceneObject* picture);
+
+}  // namespace shardsight::app

@@ -1,0 +1,632 @@
+"""Every screen of the game on every screen shape, language and theme, as a player sees it.
+
+Runs the game headless to each screen (through its real input: taps found in the state dump's
+`ui` list), then checks that screen's `ui` list and screenshot: nothing outside the screen, no
+text beyond its box, no controls over each other, WCAG contrast, no literal "\\n". Used by the
+screen matrix test and by `make gallery`, which lays the screenshots out as contact sheets.
+
+Usage: screens.py check BINARY SOURCE_DIR [--full] [--jobs N] [--only SCREEN]
+       screens.py gallery BINARY SOURCE_DIR OUT_DIR [--jobs N]
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+import numpy
+from PIL import Image, ImageDraw, ImageFont
+
+# Window sizes of the screen shapes a player has; the matrix runs them at about half a phone's
+# resolution, and the "full" shapes at the resolutions of real devices.
+SHAPES = {
+    "3:4 tablet": (600, 800),
+    "9:16": (540, 960),
+    "19.5:9": (540, 1170),
+    "20:9": (540, 1200),
+    "21:9": (540, 1260),
+    "16:9 window": (1280, 720),
+}
+FULL_SHAPES = {
+    "20:9 1080x2400": (1080, 2400),
+    "21:9 1080x2520": (1080, 2520),
+    "16:9 1920x1080": (1920, 1080),
+}
+LANGUAGES = ["English", "German", "French", "Spanish", "Portuguese", "Italian", "Russian"]
+THEMES = 5
+FREE_LEVELS = 72
+SETTLE = 40  # frames after a tap by which a panel or the menu stands still
+
+# Saves: level statuses and the last level played (which scrolls the menu to it).
+# With 105 stars before it the last free pack stays closed at 111: its header shows "105/111".
+PROGRESS = {f"levelData[{i}]": 3 for i in range(34)}
+PROGRESS.update({"levelData[34]": 2, "levelData[35]": 1})
+ALL_FREE_BUT_ONE = {f"levelData[{i}]": 3 for i in range(1, FREE_LEVELS)}
+ALL_FREE_BUT_ONE["levelData[0]"] = 2
+
+
+def solve_first_level(width, height, start):
+    """Drag lines of the first level's fixed start (a quarter turn about the vertical) up."""
+    # The turn per pixel is the sensitivity over the game's width, so the drag scales with it.
+    column = min(width, round(height * 9 / 16)) if width > height else width
+    left = (width - column) // 2
+    step = column * 10 / 540
+    x, y = left + column * 100 / 540, height / 2
+    lines = [f"{start} down {x:.0f} {y:.0f}"]
+    for i in range(1, 16):
+        lines.append(f"{start + i} move {x + step * i:.0f} {y:.0f}")
+    lines.append(f"{start + 35} up")
+    return lines
+
+
+# Each screen: its save, then steps. A step is ("tap", name, kind, filter), ("back",),
+# ("wait", frames) or ("solve",). Taps look their target up in the dump of the run so far.
+SCREENS = {
+    "menu top": (PROGRESS, []),
+    "menu middle": (dict(PROGRESS, lastLevelKey="b60"), []),
+    "menu premium": (dict(PROGRESS, lastLevelKey="b12p"), []),
+    "menu end": (dict(PROGRESS, lastLevelKey="END"), []),
+    "level scattered": (dict(PROGRESS, lastLevelKey="b46"),
+                        [("tap", "Play", "image", "last"), ("wait", 110)]),
+    "level solved": ({}, [("wait", 100), ("solve",), ("wait", 300)]),
+    "settings": (PROGRESS, [("tap", "Settings", "button", None)]),
+    "rate": (PROGRESS, [("tap", "Settings", "button", None), ("tap", "Rate", "button", None)]),
+    "rate thanks": (PROGRESS, [("tap", "Settings", "button", None), ("tap", "Rate", "button", None),
+                               ("tap", "Star 2", "button", None), ("tap", "Rate", "button", None),
+                               ("wait", 20)]),
+    "rate thanks, star tapped": (PROGRESS, [
+        ("tap", "Settings", "button", None), ("tap", "Rate", "button", None),
+        ("tap", "Star 2", "button", None), ("tap", "Rate", "button", None),
+        ("wait", 10), ("tap", "Star 4", "button", None)]),
+    "rate again": (PROGRESS, [("tap", "Settings", "button", None), ("tap", "Rate", "button", None),
+                              ("tap", "Star 2", "button", None), ("tap", "Rate", "button", None),
+                              ("wait", 140), ("tap", "Rate", "button", None)]),
+    "more stars": (dict(PROGRESS, lastLevelKey="END"), [("tap", "Lock", "image", "first")]),
+    "cross-promotion": (ALL_FREE_BUT_ONE, [("tap", "LevelBtn", "button", "first"), ("wait", 110),
+                                           ("solve",), ("wait", 300),
+                                           ("tap", "MenuButton", "button", None), ("wait", 60)]),
+    "no internet": ("BROKEN", [("wait", 100)]),
+    "quit": (PROGRESS, [("back",)]),
+    "quit over settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
+}
+
+
+# The level file that the no-internet screen's content has cut short; its error is expected.
+BROKEN_LEVEL = "broken-content/PolyObjects/Free/fruit/00-apple.glb"
+
+
+# What must (and must not) be on the top layer of each screen: the screen was reached, and the
+# panel on top is the one asked for, as a player left it.
+EXPECTED = {
+    "level scattered": (["Back", "Timer"], []),
+    "level solved": (["Result", "MenuButton"], []),
+    "settings": (["Theme", "Close"], []),
+    "rate": (["Star 0", "Close"], ["Thanks"]),
+    "rate thanks": (["Thanks"], ["Close"]),
+    "rate thanks, star tapped": (["Thanks"], []),
+    "rate again": (["Star 0", "Close"], ["Thanks"]),
+    "more stars": (["Unlock"], []),
+    "cross-promotion": (["Install"], []),
+    "no internet": (["Icon", "Close"], []),
+    "quit": (["Yes", "No"], []),
+    "quit over settings": (["Yes", "No"], ["Theme"]),
+}
+
+
+class Game:
+    """Runs the binary headless in fresh data folders and hands back dumps and screenshots."""
+
+    def __init__(self, binary, work):
+        self.binary = binary
+        self.work = work
+        self.content = None
+
+    def broken_content(self):
+        """The packaged content with the first level's file cut short: it cannot be loaded."""
+        if self.content is None:
+            self.content = os.path.join(self.work, "broken-content")
+            shutil.copytree(os.path.join(os.path.dirname(self.binary), "content"), self.content)
+            level = os.path.join(self.content, "PolyObjects", "Free", "fruit", "00-apple.glb")
+            with open(level, "r+b") as f:
+                f.truncate(100)
+        return self.content
+
+    def run(self, name, shape, language, theme, save, script, frames, screenshot):
+        folder = tempfile.mkdtemp(prefix=name.replace(" ", "-") + "-", dir=self.work)
+        data = os.path.join(folder, "data")
+        os.makedirs(data)
+        args = [self.binary, "--headless", "--fixed-dt", "0.016", "--seed", "3",
+                "--window", f"{shape[0]}x{shape[1]}", "--lang", language,
+                "--data-dir", data, "--frames", str(frames),
+                "--dump-state", os.path.join(folder, "dump.json")]
+        values = dict(save) if isinstance(save, dict) else {}
+        if save == "BROKEN":
+            args += ["--content", self.broken_content()]
+        values["themeIndex"] = str(theme)  # settings are kept in their text form
+        write_save(os.path.join(data, "prefs.sqlite3"), values)
+        if script:
+            with open(os.path.join(folder, "script.txt"), "w") as f:
+                f.write("\n".join(script) + "\n")
+            args += ["--script", os.path.join(folder, "script.txt")]
+        shot = os.path.join(folder, "screen.png")
+        if screenshot:
+            args += ["--screenshot", f"{frames}:{shot}"]
+        env = dict(os.environ, LP_NUM_THREADS="2")
+        if not screenshot:
+            # Without EGL the game lays out and dumps the same screen but draws nothing.
+            env["SDL_VIDEO_EGL_DRIVER"] = os.path.join(folder, "no-egl.so")
+        done = subprocess.run(args, capture_output=True, text=True, env=env, timeout=600)
+        if done.returncode != 0:
+            raise RuntimeError(f"{name}: the game exited with {done.returncode}: {done.stderr}")
+        with open(os.path.join(folder, "dump.json")) as f:
+            dump = json.load(f)
+        return dump, (shot if screenshot else None), done.stderr
+
+
+def write_save(path, values):
+    db = sqlite3.connect(path)
+    db.execute("create table prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL "
+               "CHECK (type IN ('int', 'string')), value NOT NULL)")
+    for key, value in values.items():
+        kind = "int" if isinstance(value, int) else "string"
+        db.execute("insert into prefs values (?, ?, ?)", (key, kind, value))
+    db.commit()
+    db.close()
+
+
+def top_layer(entries, dump_shape):
+    """The entries drawn after the last one that covers the whole game area (a panel's dim)."""
+    left, width, height = dump_shape
+    start = 0
+    for i, e in enumerate(entries):
+        x, y, w, h = e["rect"]
+        if e["kind"] == "image" and x <= left + 1 and y <= 1 and x + w >= left + width - 1 \
+                and y + h >= height - 1:
+            start = i + 1
+    return entries[start:]
+
+
+def game_area(dump, shape):
+    """Left edge, width and height of the game's column in the window."""
+    width, height = shape
+    column = min(width, round(height * 9 / 16)) if width > height else width
+    return (width - column) // 2, column, height
+
+
+def visible(entry):
+    """The part of an entry's rectangle that can be seen: a scrolled list's entries between the
+    top and bottom of its window (the list scrolls up and down; what runs past a side shows)."""
+    x, y, w, h = entry["rect"]
+    if "clip" not in entry:
+        return x, y, w, h
+    _, cy, _, ch = entry["clip"]
+    y0, y1 = max(y, cy), min(y + h, cy + ch)
+    return x, y0, w, max(0.0, y1 - y0)
+
+
+def centre(entry):
+    x, y, w, h = visible(entry)
+    return x + w / 2, y + h / 2
+
+
+def find(entries, name, kind, which):
+    found = [e for e in entries if e["name"] == name and e["kind"] == kind]
+    if which in ("first", "last"):
+        # In reading order, and wholly in view where one is.
+        whole = [e for e in found if inside(e["rect"], visible(e))]
+        found = sorted(whole or found, key=lambda e: (round(e["rect"][1]), e["rect"][0]))
+    if not found:
+        return None
+    return found[-1] if which == "last" else found[0]
+
+
+class Navigator:
+    """Turns a screen's steps into an input script, finding each tap's place on that shape."""
+
+    def __init__(self, game):
+        self.game = game
+        self.cache = {}
+
+    def script(self, screen, shape):
+        key = (screen, shape)
+        if key in self.cache:
+            return self.cache[key]
+        save, steps = SCREENS[screen]
+        save = self.resolve_save(save, shape)
+        lines, frame = [], SETTLE
+        for step in steps:
+            if step[0] == "wait":
+                frame += step[1]
+            elif step[0] == "back":
+                lines.append(f"{frame} key back")
+                frame += SETTLE
+            elif step[0] == "solve":
+                lines += solve_first_level(shape[0], shape[1], frame)
+                frame += 40
+            elif step[0] == "tap":
+                _, name, kind, which = step
+                dump, _, _ = self.game.run(f"find {name}", shape, "English", 1, save, lines,
+                                           frame, False)
+                entries = top_layer(dump["ui"], game_area(dump, shape))
+                target = find(entries, name, kind, which)
+                if target is None:
+                    raise RuntimeError(f"{screen} on {shape}: no {kind} {name} to tap at frame "
+                                       f"{frame}")
+                x, y = centre(target)
+                lines += [f"{frame} down {x:.0f} {y:.0f}", f"{frame + 2} up"]
+                frame += SETTLE
+        self.cache[key] = (save, lines, frame)
+        return self.cache[key]
+
+    def resolve_save(self, save, shape):
+        if not isinstance(save, dict) or save.get("lastLevelKey") != "END":
+            return save
+        dump, _, _ = self.game.run("packs", shape, "English", 1, {}, [], 2, False)
+        last = dump["packs"][-1]
+        key = f"b{last['id'] * 12 + 11}" + ("p" if last["kind"] == "premium" else "")
+        return dict(save, lastLevelKey=key)
+
+
+# WCAG 2.x relative luminance and contrast.
+def luminance(rgb):
+    c = numpy.asarray(rgb, dtype=float) / 255.0
+    c = numpy.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return c[..., 0] * 0.2126 + c[..., 1] * 0.7152 + c[..., 2] * 0.0722
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (numpy.maximum(la, lb) + 0.05) / (numpy.minimum(la, lb) + 0.05)
+
+
+def mode_colour(pixels):
+    flat = pixels.reshape(-1, 3)
+    values, counts = numpy.unique(flat, axis=0, return_counts=True)
+    return values[counts.argmax()]
+
+
+def box_pixels(image, rect, grow=0):
+    x, y, w, h = rect
+    x0, y0 = max(int(x) - grow, 0), max(int(y) - grow, 0)
+    x1 = min(int(x + w + 0.999) + grow, image.shape[1])
+    y1 = min(int(y + h + 0.999) + grow, image.shape[0])
+    return image[y0:y1, x0:x1], (x0, y0, x1, y1)
+
+
+def reaching_sides(mask):
+    """The part of `mask` connected to its left or right edge (4-neighbours)."""
+    reach = numpy.zeros_like(mask)
+    reach[:, 0], reach[:, -1] = mask[:, 0], mask[:, -1]
+    while True:
+        grown = reach.copy()
+        grown[1:, :] |= reach[:-1, :]
+        grown[:-1, :] |= reach[1:, :]
+        grown[:, 1:] |= reach[:, :-1]
+        grown[:, :-1] |= reach[:, 1:]
+        grown &= mask
+        if (grown == reach).all():
+            return reach
+        reach = grown
+
+
+def text_contrast(image, entry):
+    """The contrast of a label's glyphs with what is behind them. Labels sit in the middle of
+    their box's height; in that band the commonest colour is what is behind the text, and the
+    glyphs are what differs from it without reaching the band's sides (a backing's rounded
+    corners do); their most contrasting pixel is a solid part of a stroke."""
+    x, y, w, h = visible(entry)
+    ink_height = min(entry["textSize"][1], h)
+    band = (x, y + (h - ink_height) / 2, w, ink_height)
+    pixels, _ = box_pixels(image, band)
+    if pixels.size == 0 or pixels.shape[1] < 3:
+        return None
+    behind = mode_colour(pixels)
+    differs = numpy.abs(pixels.astype(int) - behind).max(axis=2) > 24
+    glyphs = differs & ~reaching_sides(differs)
+    if not glyphs.any():
+        return 1.0
+    return float(contrast(pixels[glyphs], behind).max())
+
+
+def icon_contrast(image, entry):
+    """The contrast of an icon's outer edge with what surrounds it: along rows through its
+    middle, the strongest colour within a few pixels inside the first pixel that differs from
+    the surroundings (a ring, an outline, a body), against the surroundings' commonest colour."""
+    rect = visible(entry)
+    x, y, w, h = rect
+    if w < 6 or h < 6 or w * h < 0.6 * entry["rect"][2] * entry["rect"][3]:
+        return None  # mostly scrolled out of view
+    outer, (x0, y0, x1, y1) = box_pixels(image, rect, grow=4)
+    inner_mask = numpy.zeros(outer.shape[:2], dtype=bool)
+    inner_mask[max(int(y) - y0, 0):max(int(y + h) - y0, 0), max(int(x) - x0, 0):max(int(x + w) - x0, 0)] = True
+    ring = outer[~inner_mask]
+    if ring.size == 0:
+        return None
+    behind = mode_colour(ring)
+    depth = max(2, int(w * 0.07))
+    found = []
+    for row in range(int(y + h * 0.2), int(y + h * 0.8)):
+        line = image[row, int(x):int(x + w)].astype(int)
+        differs = numpy.abs(line - behind).max(axis=1) > 6
+        for side in (line, line[::-1]):
+            mask = differs if side is line else differs[::-1]
+            hits = numpy.flatnonzero(mask)
+            if hits.size == 0:
+                continue
+            band = side[hits[0]:hits[0] + depth]
+            found.append(float(contrast(band, behind).max()))
+    if not found:
+        return 1.0
+    return float(numpy.median(found))
+
+
+ICON_SKIP = ("Box", "Bar", "Line left", "Line right", "Number backing", "Stars backing",
+             "Picture", "Off", "Menu", "LevelBtn", "TutorialHand")
+
+
+def is_level_picture(entry):
+    return entry["name"][:2].isdigit() and entry["name"][2:3] == "-"
+
+
+def sentences(source):
+    """The table's sentences (texts with a full stop, question or exclamation mark) as written,
+    by their lower-case form, with their line breaks made."""
+    import xml.etree.ElementTree as ElementTree
+    table = ElementTree.parse(os.path.join(source, "content", "localized_texts", "LStrings.xml"))
+    out = {}
+    for string in table.getroot().iter("string"):
+        for text in string:
+            if text.text and any(mark in text.text for mark in ".?!"):
+                written = text.text.replace("\\n", "\n")
+                out[written.lower()] = written
+    return out
+
+
+def check(dump, shot, shape, stderr, screen=None, written=None):
+    """The faults a player would see on this screen."""
+    faults = []
+    present = {e["name"] for e in top_layer(dump["ui"], game_area(dump, shape))}
+    wanted, unwanted = EXPECTED.get(screen, ([], []))
+    faults += [f"no {name} on top: the screen is not as asked" for name in wanted
+               if name not in present]
+    faults += [f"{name} shows on top" for name in unwanted if name in present]
+    for e in dump["ui"]:
+        as_written = (written or {}).get(e.get("text", "").lower())
+        if as_written and e["text"] != as_written and e["text"] != e["text"].upper():
+            faults.append(f'{e["name"]} shows "{e["text"]}" for the sentence "{as_written}"')
+    left, width, height = game_area(dump, shape)
+    entries = dump["ui"]
+    layer = top_layer(entries, (left, width, height))
+    picture = entries[0] if dump["level"] and entries and is_level_picture(entries[0]) else None
+    for e in entries:
+        if e["kind"] == "text" and "\\n" in e["text"]:
+            faults.append(f'{e["name"]} shows a literal \\n: "{e["text"]}"')
+    for e in layer:
+        x, y, w, h = visible(e)
+        if w <= 0 or h <= 0:
+            continue
+        if x < left - 1 or y < -1 or x + w > left + width + 1 or y + h > height + 1:
+            faults.append(f"{e['kind']} {e['name']} runs off the screen: {e['rect']}")
+        if e["kind"] == "text":
+            tw, th = e["textSize"]
+            if tw > e["rect"][2] + 1 or th > e["rect"][3] + 1:
+                faults.append(f'text {e["name"]} "{e["text"]}" is {tw:.0f}x{th:.0f}, beyond its '
+                              f'box {e["rect"][2]:.0f}x{e["rect"][3]:.0f}')
+    faults += overlaps(layer, picture)
+    if shot:
+        image = numpy.asarray(Image.open(shot).convert("RGB"))
+        for e in layer:
+            if e is picture or is_level_picture(e):
+                continue
+            if e["kind"] == "text":
+                ratio = text_contrast(image, e)
+                if ratio is not None and ratio < 4.5:
+                    faults.append(f'text {e["name"]} "{e["text"]}" has contrast {ratio:.2f}:1')
+            elif e["name"] not in ICON_SKIP and e["rect"][2] < width * 0.4:
+                ratio = icon_contrast(image, e)
+                if ratio is not None and ratio < 3.0:
+                    faults.append(f"{e['kind']} {e['name']} has contrast {ratio:.2f}:1 with "
+                                  "what is around it")
+    for line in stderr.splitlines():
+        if "error" in line and BROKEN_LEVEL not in line:
+            faults.append(f"the game said: {line}")
+    return faults
+
+
+def intersection(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    w = min(ax + aw, bx + bw) - max(ax, bx)
+    h = min(ay + ah, by + bh) - max(ay, by)
+    return w * h if w > 0 and h > 0 else 0.0
+
+
+def inside(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax >= bx - 1 and ay >= by - 1 and ax + aw <= bx + bw + 1 and ay + ah <= by + bh + 1
+
+
+def overlaps(layer, picture):
+    """Controls over controls, labels over labels, labels partly under a button or under an
+    image drawn after them, and the level's picture over the controls around it."""
+    faults = []
+    for i, a in enumerate(layer):
+        ra = visible(a)
+        if ra[2] <= 0 or ra[3] <= 0:
+            continue
+        for j, b in enumerate(layer[i + 1:], i + 1):
+            rb = visible(b)
+            area = intersection(ra, rb)
+            if area <= 2:
+                continue
+            kinds = {a["kind"], b["kind"]}
+            what = f"{a['kind']} {a['name']} and {b['kind']} {b['name']} overlap"
+            if kinds == {"button"}:
+                faults.append(what)
+            elif kinds == {"text"}:
+                faults.append(what)
+            elif kinds == {"text", "button"}:
+                text, button = (a, b) if a["kind"] == "text" else (b, a)
+                if not inside(visible(text), visible(button)):
+                    faults.append(what + " (the label is partly under the button)")
+            elif a["kind"] == "text" and b["kind"] == "image" and not is_level_picture(b):
+                faults.append(what + " (the image covers the label)")
+            elif a["kind"] == "image" and b["kind"] == "text" and not inside(rb, ra):
+                # A label over part of a picture or an icon reads only on a backing of its own,
+                # drawn between the two.
+                if not any(inside(rb, visible(c)) for c in layer[i + 1:j]):
+                    faults.append(what + " (the label lies over the image with no backing)")
+    if picture:
+        for e in layer:
+            if e is picture or e["kind"] == "image" and e["rect"][2] > picture["rect"][2]:
+                continue
+            if intersection(visible(picture), visible(e)) > 2:
+                faults.append(f"the picture {picture['name']} covers {e['kind']} {e['name']}")
+    return faults
+
+
+# At a real phone's resolution a run costs four times as much: the screens that hold every level
+# button, panel and HUD element.
+FULL_SCREENS = ["menu top", "menu end", "level scattered", "settings", "rate thanks",
+                "no internet", "more stars", "quit"]
+
+
+def cases(full):
+    """A covering sample: every screen on every shape, the languages and themes turning so that
+    each shape and each screen meets every language and every theme."""
+    shapes = FULL_SHAPES if full else SHAPES
+    out = []
+    for s, shape in enumerate(shapes):
+        for j, screen in enumerate(FULL_SCREENS if full else SCREENS):
+            language = LANGUAGES[(s + j) % len(LANGUAGES)]
+            theme = (2 * s + j) % THEMES
+            out.append((screen, shape, shapes[shape], language, theme))
+    return out
+
+
+def run_case(game, navigator, case):
+    """The case with its dump, screenshot and the game's messages; a screen that cannot be
+    reached (a control to tap is not there) gives no dump but the reason, as its messages."""
+    screen, shape_name, shape, language, theme = case
+    try:
+        save, lines, frame = navigator.script(screen, shape)
+    except RuntimeError as e:
+        return case, None, None, str(e)
+    dump, shot, stderr = game.run(screen, shape, language, theme, save, lines, frame, True)
+    return case, dump, shot, stderr
+
+
+def run_all(game, navigator, selected, jobs):
+    # Finding the taps runs first, one shape at a time in parallel, so that cases share it.
+    by_shape = {}
+    for case in selected:
+        by_shape.setdefault(case[2], []).append(case[0])
+
+    def find_taps(item):
+        for screen in item[1]:
+            try:
+                navigator.script(screen, item[0])
+            except RuntimeError:
+                pass  # the case reports it
+
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        list(pool.map(find_taps, by_shape.items()))
+        return list(pool.map(lambda c: run_case(game, navigator, c), selected))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("command", choices=["check", "gallery"])
+    parser.add_argument("binary")
+    parser.add_argument("source")
+    parser.add_argument("out", nargs="?")
+    parser.add_argument("--full", action="store_true")
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--only", help="run only the screens whose name contains this")
+    args = parser.parse_args()
+    work = tempfile.mkdtemp(prefix="shardsight-screens-")
+    try:
+        game = Game(os.path.realpath(args.binary), work)
+        navigator = Navigator(game)
+        if args.command == "check":
+            return check_all(game, navigator, args)
+        return gallery(game, navigator, args)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def check_all(game, navigator, args):
+    selected = [c for c in cases(args.full) if not args.only or args.only in c[0]]
+    written = sentences(args.source)
+    passed = failed = 0
+    for (screen, shape_name, shape, language, theme), dump, shot, stderr in \
+            run_all(game, navigator, selected, args.jobs):
+        if dump is None:
+            failed += 1
+            print(f"FAIL {screen} / {shape_name} / {language} / theme {theme}\n    {stderr}")
+            continue
+        faults = check(dump, shot, shape, stderr, screen, written)
+        label = f"{screen} / {shape_name} / {language} / theme {theme}"
+        if faults:
+            failed += 1
+            print(f"FAIL {label}")
+            for fault in faults:
+                print(f"    {fault}")
+        else:
+            passed += 1
+            print(f"ok   {label}")
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+def gallery(game, navigator, args):
+    """One contact sheet: the screens down, the shapes across, each cell in the language and
+    theme that the covering sample gives it; then the sheet's first rows, smaller, for the
+    README."""
+    os.makedirs(args.out, exist_ok=True)
+    with open(os.path.join(args.source, "content", "themes.json")) as f:
+        theme_names = [t["name"] for t in json.load(f)["themes"]]
+    results = run_all(game, navigator, cases(False), args.jobs)
+    cell_h, gap, label_w = 480, 16, 170
+    font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 15)
+    cells = {}
+    for (screen, shape_name, shape, language, theme), dump, shot, messages in results:
+        if shot is None:
+            raise RuntimeError(messages)
+        picture = Image.open(shot).convert("RGB")
+        size = (max(1, round(picture.width * cell_h / picture.height)), cell_h)
+        cells[(screen, shape_name)] = (picture.resize(size, Image.LANCZOS),
+                                       f"{language}, {theme_names[theme]}")
+    screens, shapes = list(SCREENS), list(SHAPES)
+    widths = [max(cells[(screen, shape)][0].width for screen in screens) for shape in shapes]
+    row_h = cell_h + 2 * gap + 8
+    sheet = Image.new("RGB", (label_w + sum(widths) + gap * len(shapes), 36 + row_h * len(screens)),
+                      (34, 34, 38))
+    draw = ImageDraw.Draw(sheet)
+    x = label_w
+    for s, shape in enumerate(shapes):
+        draw.text((x, 10), shape, fill=(235, 235, 235), font=font)
+        for j, screen in enumerate(screens):
+            picture, caption = cells[(screen, shape)]
+            y = 36 + j * row_h
+            sheet.paste(picture, (x, y))
+            draw.text((x, y + cell_h + 4), caption, fill=(190, 190, 190), font=font)
+        x += widths[s] + gap
+    for j, screen in enumerate(screens):
+        draw.text((12, 36 + j * row_h + cell_h // 2), screen, fill=(235, 235, 235), font=font)
+    path = os.path.join(args.out, "gallery.png")
+    sheet.save(path)
+    excerpt = sheet.crop((0, 0, sheet.width, 36 + row_h * 4))
+    excerpt = excerpt.resize((excerpt.width // 2, excerpt.height // 2), Image.LANCZOS)
+    excerpt.save(os.path.join(args.out, "gallery-excerpt.png"), optimize=True)
+    print(path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
