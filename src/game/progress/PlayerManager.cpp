@@ -31,13 +31,30 @@ std::optional<int> StoredInt(std::string_view key) {
 }  // namespace
 
 void PlayerManager::on_create() {
+  engine::preferences().keep_larger(
+      [](std::string_view key) { return key.rfind("levelData[", 0) == 0; });
   MigrateOlderKeys();
+}
+
+void PlayerManager::on_destroy() {
+  engine::preferences().outside_changes.unsubscribe(
+      engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
+}
+
+void PlayerManager::OnStatusesStoredElsewhere() {
+  ResetStarCounts();
+  ResetUnlockedPacks(false);
+  ResetCompletedPacks();
+  OnLevelStatusesChanged.raise();
 }
 
 // Before the first frame, and so before the menu draws its pack headers.
 void PlayerManager::on_start() {
   ReportStatusesOfTheWrongType();
   ResetUnlockedPacks(true);
+  // From here on the counts exist to be redone; what came in before is counted just above.
+  engine::preferences().outside_changes.subscribe(
+      engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
 }
 
 void PlayerManager::ReportStatusesOfTheWrongType() const {

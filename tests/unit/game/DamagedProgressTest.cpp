@@ -23,7 +23,9 @@ class MendedStorage : public engine::PreferenceStorage {
   MendedStorage(engine::PreferenceEntries stored, int& copies)
       : stored_(std::move(stored)), copies_(copies) {}
   engine::PreferenceEntries load() override { return stored_; }
-  bool save(const engine::PreferenceEntries&) override { return true; }
+  std::optional<engine::PreferenceEntries> save(const engine::PreferenceChanges&) override {
+    return engine::PreferenceEntries{};
+  }
   std::string keep_copy() override {
     ++copies_;
     return "prefs.sqlite3.damaged-20261222-184500";
