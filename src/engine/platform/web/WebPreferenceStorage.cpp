@@ -138,7 +138,14 @@ void WebPreferenceStorage::watch(std::function<void()> written) {
 }
 
 void WebPreferenceStorage::written_elsewhere() const {
-  if (written_) written_();
+  if (!written_) return;
+  // Called from the page's event, between frames: nothing may escape into the page's script,
+  // as the engine keeps a failing component step to one line.
+  try {
+    written_();
+  } catch (const std::exception& e) {
+    log_error("saves", std::string{"taking in what another tab stored failed: "} + e.what());
+  }
 }
 
 }  // namespace shardsight::engine
