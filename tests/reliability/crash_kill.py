@@ -278,8 +278,9 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     print(f"crash-kill: seed {args.seed}: {figures['runs']} runs ({figures['fresh_starts']} from "
-          f"an empty folder, {figures['two_copies']} of two copies at once), {figures['kills']} kills, {figures['mid_transaction']} with the "
-          f"journal of a commit on disk, {figures['saves']} saves confirmed, "
+          f"an empty folder, {figures['two_copies']} of two copies at once), "
+          f"{figures['kills']} kills, {figures['mid_transaction']} with the journal of a commit "
+          f"on disk, {figures['saves']} saves confirmed, "
           f"{figures['losses']} losses, {figures['corrupt']} corrupt files")
     if failures:
         print(f"{len(failures)} failures", file=sys.stderr)

@@ -47,7 +47,7 @@ function storedStatuses(rows) {
   return statuses;
 }
 
-test("an idle tab takes in the other tab's progress, and leaving it keeps that progress", async () => {
+test("an idle tab takes in the other tab's progress, and leaving it keeps it", async () => {
   const context = await browser.newContext(phone);
   const idle = await openGame(context, server.url, `?seed=1&${query}`);
   await step(idle, 5);
