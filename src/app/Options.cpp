@@ -229,7 +229,8 @@ const char* version_text() {
 }
 
 std::string default_data_dir(const char* xdg_data_home, const char* home) {
-  if (xdg_data_home && *xdg_data_home) return std::string{xdg_data_home} + "/shardsight";
+  // The XDG rules call a relative path there invalid, to be ignored.
+  if (xdg_data_home && *xdg_data_home == '/') return std::string{xdg_data_home} + "/shardsight";
   if (home && *home) return std::string{home} + "/.local/share/shardsight";
   return {};
 }

@@ -26,6 +26,7 @@
 #include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "scene/MenuTemplates.hpp"
+#include "scene/SaveFailureNoticeBuilder.hpp"
 #include "scene/UiBuilder.hpp"
 
 namespace shardsight::scene {
@@ -80,6 +81,7 @@ void GameScene::build(engine::Scene& scene) {
   build_menu(ui, canvas);
   build_game_screen(ui, canvas);
   build_panels(ui, canvas);
+  build_save_failure_notice(ui, canvas);
   themes.tutorialTrail = controller_->tutorialTrail;
 }
 

@@ -1,10 +1,13 @@
 // Reading scripted input.
 #include "engine/platform/InputScript.hpp"
 
+#include "engine/LineText.hpp"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -109,6 +112,12 @@ InputScript InputScript::parse(std::string_view text, std::string_view name) {
 }
 
 InputScript InputScript::load(const std::string& path) {
+  // A directory opens as a stream that reads nothing, which would be an empty script; a pipe
+  // (a shell's <(...)) is read like a file.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw InputScriptError(printable_for_line(path) + ": is a directory, not an input script");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     throw InputScriptError(path + ": cannot read the input script (" + std::strerror(errno) + ")");

@@ -1,6 +1,7 @@
 // The keeper of the player's progress: settings, level statuses, pack unlocking and star counts.
 #include "game/progress/PlayerManager.hpp"
 
+#include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/catalogue/LevelsManager.hpp"
@@ -68,8 +69,9 @@ void PlayerManager::ReportStatusesOfTheWrongType() const {
       if (!text) continue;
       const std::string copy = store.keep_copy();
       engine::log_warning(
-          "preferences", "level status \"" + key + "\" holds the text \"" + *text +
-                             "\", not a number; the level counts as never played" +
+          "preferences", "level status \"" + key + "\" holds the text " +
+                             engine::quoted_for_line(*text) +
+                             ", not a number; the level counts as never played" +
                              (copy.empty() ? "" : " (the save as it was is kept as " + copy + ")"));
     }
   }

@@ -161,4 +161,7 @@ TEST(Options, DataDirFollowsXdgThenHome) {
   EXPECT_EQ(default_data_dir("", "/home/p"), "/home/p/.local/share/shardsight");
   EXPECT_EQ(default_data_dir(nullptr, "/home/p"), "/home/p/.local/share/shardsight");
   EXPECT_EQ(default_data_dir(nullptr, nullptr), "");
+  // The XDG rules: a relative path there is invalid and to be ignored.
+  EXPECT_EQ(default_data_dir("data", "/home/p"), "/home/p/.local/share/shardsight");
+  EXPECT_EQ(default_data_dir("./x", nullptr), "");
 }

@@ -26,7 +26,8 @@ const char* const string_ids[] = {"lang_id",    "TAP_TO_CONTINUE",
                                   "NEW_IMAGES", "DOGS",
                                   "CATS",       "SETTINGS",
                                   "THEME",      "SOUNDS",
-                                  "INSTALL",    "CURRENTLY_UNAVAILABLE"};
+                                  "INSTALL",    "CURRENTLY_UNAVAILABLE",
+                                  "SAVING_FAILS"};
 
 // The languages the game loads, and the ones the table carries besides.
 const char* const loaded_languages[] = {"en", "de", "fr", "es", "pt", "it", "ru"};
