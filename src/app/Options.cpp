@@ -1,6 +1,8 @@
 // Reading the command line into Options.
 #include "app/Options.hpp"
 
+#include "engine/LineText.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,8 +49,9 @@ bool parse_window(std::string_view text, WindowSize& size) {
   return true;
 }
 
+// Cut and escaped: an argument may be anything.
 std::string quoted(std::string_view text) {
-  return "'" + std::string{text} + "'";
+  return "'" + engine::printable_for_line(text) + "'";
 }
 
 enum class Kind { Flag, Value };

@@ -74,17 +74,18 @@ InputScript InputScript::parse(std::string_view text, std::string_view name) {
     };
     auto quoted_rest = [&] {
       if (words.size() == 1) return std::string{"nothing after the frame"};
-      std::string rest = "'";
+      std::string rest;
       for (std::size_t i = 1; i < words.size(); ++i) {
         if (i > 1) rest += ' ';
         rest += words[i];
       }
-      return rest + "'";
+      return "'" + printable_for_line(rest) + "'";
     };
 
     Event event;
     if (!parse_frame(words[0], event.frame)) {
-      fail("expected a frame number at the start of the line, got '" + std::string{words[0]} + "'");
+      fail("expected a frame number at the start of the line, got '" +
+           printable_for_line(words[0]) + "'");
     }
     if (event.frame == 0) fail("frames count from 1, got frame 0");
     if (!events.empty() && event.frame < events.back().frame) {

@@ -98,7 +98,7 @@ std::optional<PreferenceValue> value_of_row(sqlite3_stmt* row) {
 
 std::string describe_row_fault(sqlite3_stmt* row) {
   const std::string type = column_string(row, 1);
-  if (type != "int" && type != "string") return "has the unknown type \"" + type + "\"";
+  if (type != "int" && type != "string") return "has the unknown type " + quoted_for_line(type);
   const std::string wanted = type == "int" ? "an int" : "a text";
   switch (sqlite3_column_type(row, 2)) {
     case SQLITE_INTEGER:

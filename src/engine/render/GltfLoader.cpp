@@ -344,8 +344,9 @@ LevelModel read_level(const tinygltf::Model& model, const std::string& stem) {
   // The object shows its mesh at the node's scale, so what the scale leaves of the world
   // transform goes into the vertices: scale × bake = world.
   const glm::dmat4 bake = glm::scale(glm::dmat4(1.0), 1.0 / mesh_node.scale) * mesh_node.world;
-  const std::string mesh_name =
-      source.name.empty() ? "mesh " + std::to_string(mesh_index) : "mesh '" + source.name + "'";
+  const std::string mesh_name = source.name.empty()
+                                    ? "mesh " + std::to_string(mesh_index)
+                                    : "mesh '" + printable_for_line(source.name, 60) + "'";
 
   check_declared_size(model, source);
   auto mesh = std::make_shared<Mesh>();

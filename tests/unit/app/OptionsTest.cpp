@@ -129,6 +129,13 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
       {{"--screenshot", "0:a.png"}, "--screenshot: frames count from 1, got '0:a.png'"},
       {{"--headless", "--frames", "10", "--oops"},
        "unknown option '--oops' (see shardsight --help)"},
+      // What a line quotes is escaped and cut.
+      {{"--seed", "1\n\x1b[2J"},
+       "--seed: expected a whole number from 0 to 4294967295, got "
+       "'1\\n\\x1b[2J'"},
+      {{"--frames", std::string(5000, '9') + "x"},
+       "--frames: expected a whole number of frames, got '" + std::string(120, '9') +
+           "\xe2\x80\xa6 (5001 bytes)'"},
   };
   for (const auto& c : cases) {
     ParsedOptions parsed = parse_options(c.args);
