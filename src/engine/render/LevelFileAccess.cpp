@@ -54,7 +54,7 @@ std::vector<unsigned char> read_regular(const fs::path& file, std::size_t limit)
     throw std::runtime_error(std::string("cannot be read (") + std::strerror(errno) + ")");
   }
   if (!S_ISREG(info.st_mode)) throw std::runtime_error(kind_of(info.st_mode));
-  const auto too_large = [limit](std::size_t size) {
+  const auto too_large = [](std::size_t size) {
     return std::runtime_error("is " + std::to_string(size) + " bytes; a level and the files it " +
                               "names may hold " + megabytes(kLevelFileByteLimit) + " at most");
   };
