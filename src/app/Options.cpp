@@ -1,6 +1,8 @@
 // Reading the command line into Options.
 #include "app/Options.hpp"
 
+#include "engine/LineText.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,8 +49,9 @@ bool parse_window(std::string_view text, WindowSize& size) {
   return true;
 }
 
+// Cut and escaped: an argument may be anything.
 std::string quoted(std::string_view text) {
-  return "'" + std::string{text} + "'";
+  return "'" + engine::printable_for_line(text) + "'";
 }
 
 enum class Kind { Flag, Value };
@@ -230,7 +233,8 @@ const char* version_text() {
 }
 
 std::string default_data_dir(const char* xdg_data_home, const char* home) {
-  if (xdg_data_home && *xdg_data_home) return std::string{xdg_data_home} + "/shardsight";
+  // The XDG rules call a relative path there invalid, to be ignored.
+  if (xdg_data_home && *xdg_data_home == '/') return std::string{xdg_data_home} + "/shardsight";
   if (home && *home) return std::string{home} + "/.local/share/shardsight";
   return {};
 }

@@ -59,8 +59,8 @@ ParsedOptions parse_options(int argc, const char* const* argv);
 const char* usage_text();
 const char* version_text();
 
-// $XDG_DATA_HOME/shardsight, else $HOME/.local/share/shardsight (null or empty means unset);
-// empty when neither is set.
+// $XDG_DATA_HOME/shardsight, else $HOME/.local/share/shardsight (null or empty means unset, and
+// a relative XDG_DATA_HOME is ignored, as the XDG rules say); empty when neither is set.
 std::string default_data_dir(const char* xdg_data_home, const char* home);
 
 }  // namespace shardsight::app

@@ -25,11 +25,12 @@ SaveLogStorage::~SaveLogStorage() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool SaveLogStorage::save(const engine::PreferenceEntries& entries) {
+std::optional<engine::PreferenceEntries> SaveLogStorage::save(
+    const engine::PreferenceChanges& changes) {
   append("saving\n");
-  if (!storage_->save(entries)) return false;
-  append(line_of(entries) + '\n');
-  return true;
+  std::optional<engine::PreferenceEntries> stored = storage_->save(changes);
+  if (stored) append(line_of(*stored) + '\n');
+  return stored;
 }
 
 void SaveLogStorage::append(const std::string& line) {

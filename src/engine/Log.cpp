@@ -1,7 +1,10 @@
 // One-line diagnostics on stderr.
 #include "engine/Log.hpp"
 
+#include "engine/LineText.hpp"
+
 #include <cstdio>
+#include <limits>
 
 namespace shardsight::engine {
 namespace {
@@ -33,8 +36,9 @@ void log(LogLevel level, std::string_view context, std::string_view message) {
     line += context;
     line += ": ";
   }
-  // A log line stays one line whatever the message holds.
-  for (char c : message) line += (c == '\n' || c == '\r') ? ' ' : c;
+  // A log line stays one line of printable text whatever the message holds; what a message
+  // quotes is cut where it is quoted.
+  line += printable_for_line(message, std::numeric_limits<std::size_t>::max());
   if (sink()) {
     sink()(level, line);
   } else {

@@ -27,6 +27,7 @@
 #include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "scene/MenuTemplates.hpp"
+#include "scene/SaveFailureNoticeBuilder.hpp"
 #include "scene/UiBuilder.hpp"
 
 namespace shardsight::scene {
@@ -92,6 +93,7 @@ void GameScene::build(engine::Scene& scene) {
   build_menu(ui, layout);
   build_game_screen(ui, canvas, layout);
   build_panels(ui, canvas);
+  build_save_failure_notice(ui, canvas);
   themes.tutorialTrail = controller_->tutorialTrail;
 }
 

@@ -19,6 +19,9 @@ expect_usage_error --no-such-option
 printf '5 down 10\n' >bad.txt
 expect_usage_error --headless --script bad.txt
 expect_usage_error --headless --script missing.txt
+mkdir folder.txt
+expect_usage_error --headless --script folder.txt
+grep -q 'folder.txt: is a directory, not an input script' err.txt || fail "--script DIR: $(cat err.txt)"
 # A short headless run writes a screenshot that is not blank.
 "$BIN" --headless --frames 3 --data-dir "$WORK/data" --screenshot 2:x.png 2>run.err ||
   fail "the short run failed: $(cat run.err)"

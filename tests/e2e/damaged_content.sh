@@ -1,7 +1,10 @@
 # Damaged content never stops the game: a missing pack folder, a pack of fewer than twelve
-# levels, level files without COLOR_0 or NORMAL or cut short, a string table that is not XML or
-# lacks an id, a theme naming an unknown sprite. Each is one line naming the file; a level that
-# cannot load is unavailable (the menu stays, the bot plays on) and nothing saved is touched.
+# levels, level files without COLOR_0 or NORMAL or cut short, level files that reach outside
+# their folder, name a FIFO, hold no triangles or coordinates that are not numbers, or are far
+# too large, a directory named like a level, a string table that is not XML or lacks an id, a
+# theme naming an unknown sprite. Each is one line naming the file; a level that cannot load is
+# unavailable (the menu stays, the bot plays on, later levels keep their places) and nothing
+# saved is touched.
 source "$(dirname "$0")/common.bash" "$@"
 
 CONTENT=$(dirname "$BIN")/content
@@ -40,6 +43,31 @@ text = json.dumps(document).encode()
 text += b" " * (-len(text) % 4)
 rest = data[20 + length:]
 body = struct.pack("<I4s", len(text), b"JSON") + text + rest
+open(path, "wb").write(struct.pack("<4sII", b"glTF", 2, 12 + len(body)) + body)
+PY
+}
+
+# Changes a .glb level file: CODE runs with `document` (its JSON) and `data` (its BIN chunk, a
+# bytearray) to change; `accessor(i)` gives (offset into data, count) of accessor i.
+edit_glb() {
+  python3 - "$1" "$2" <<'PY'
+import json, math, struct, sys
+path, code = sys.argv[1:3]
+raw = open(path, "rb").read()
+length, kind = struct.unpack_from("<I4s", raw, 12)
+assert kind == b"JSON"
+document = json.loads(raw[20:20 + length])
+bin_length, = struct.unpack_from("<I", raw, 20 + length)
+data = bytearray(raw[28 + length:28 + length + bin_length])
+def accessor(i):
+    a = document["accessors"][i]
+    view = document["bufferViews"][a["bufferView"]]
+    return view.get("byteOffset", 0) + a.get("byteOffset", 0), a["count"]
+exec(code)
+text = json.dumps(document).encode()
+text += b" " * (-len(text) % 4)
+data += b"\0" * (-len(data) % 4)
+body = struct.pack("<I4s", len(text), b"JSON") + text + struct.pack("<I4s", len(data), b"BIN\0") + data
 open(path, "wb").write(struct.pack("<4sII", b"glTF", 2, 12 + len(body)) + body)
 PY
 }
@@ -121,6 +149,53 @@ grep -q "$(file_of 4): .*has no NORMAL; a level needs" run.err || fail "broken-f
 [ "$(said 'error')" = 4 ] || fail "broken-files: not four error lines: $(cat run.err)"
 [ "$(json_get dump.json '[d["statuses"]["b%d" % i] for i in range(8)]')" = \
   "[3, 3, 3, 0, 0, 0, 3, 3]" ] || fail "broken-files: the bot did not play on past them"
+
+# Level files that must not be read or played: a buffer outside the pack's folder (the size of
+# /etc/passwd given, so that only the place can refuse it), a buffer that is a FIFO (which
+# blocked the start for good), a coordinate that is not a number, no triangles at all, a
+# directory in a level's place, a sparse file of 1.5 GB. One line each; the levels after them
+# keep their places, and the bot plays on.
+fresh_content
+start_from_save
+mkfifo content/$FRUIT/pipe.bin
+edit_glb "$(file_of 3)" "document['buffers'][0] = {'byteLength': $(stat -c %s /etc/passwd), 'uri': '../../../../../../../../../../etc/passwd'}"
+edit_glb "$(file_of 4)" "document['buffers'][0] = {'byteLength': 30840, 'uri': 'pipe.bin'}"
+edit_glb "$(file_of 5)" "o, n = accessor(0); struct.pack_into('<f', data, o + 4, math.nan)"
+edit_glb "$(file_of 6)" "[a.update(count=0) for a in document['accessors']]"
+rm "$(file_of 7)"
+mkdir "$(file_of 7)"
+rm "$(file_of 8)"
+truncate -s 1536M "$(file_of 8)"
+plays hostile-files --autoplay 2
+for level in 3 4 5 6 7 8; do
+  [ "$(said "$(file_of $level)")" = 1 ] ||
+    fail "hostile-files: not one line naming $(file_of $level): $(cat run.err)"
+done
+grep -q "$(file_of 3): names the file \"../../../../../../../../../../etc/passwd\", which lies outside the level's folder" run.err ||
+  fail "hostile-files: outside: $(cat run.err)"
+grep -q "$(file_of 4): names the file \"pipe.bin\", which is not a regular file" run.err ||
+  fail "hostile-files: FIFO: $(cat run.err)"
+grep -q "$(file_of 5): vertex 0 has a position that is not a finite number" run.err ||
+  fail "hostile-files: NaN: $(cat run.err)"
+grep -q "$(file_of 6): has no triangles" run.err || fail "hostile-files: empty: $(cat run.err)"
+grep -q "$(file_of 7): is a directory, not a level file" run.err ||
+  fail "hostile-files: directory: $(cat run.err)"
+grep -q "$(file_of 8): is 1610612736 bytes; a level and the files it names may hold 16 MB" \
+  run.err || fail "hostile-files: size: $(cat run.err)"
+[ "$(said 'error')" = 6 ] || fail "hostile-files: not six error lines: $(cat run.err)"
+[ "$(json_get dump.json '[d["statuses"]["b%d" % i] for i in range(11)]')" = \
+  "[3, 3, 3, 0, 0, 0, 0, 0, 0, 3, 3]" ] || fail "hostile-files: the bot did not play on past them"
+
+# A fresh player whose first level has no triangles: it is unavailable like any broken level
+# (it crashed the game once solved), and the bot goes on to the second level.
+fresh_content
+edit_glb "$(file_of 0)" "[a.update(count=0) for a in document['accessors']]"
+rm -rf data
+fast --autoplay 1 --dump-state dump.json || fail "empty-first: the run failed: $(cat run.err)"
+[ "$(json_get dump.json '(d["statuses"]["b0"], d["statuses"]["b1"])')" = "(0, 3)" ] ||
+  fail "empty-first: the bot did not go on to the second level"
+[ "$(said "$(file_of 0): has no triangles")" = 1 ] && [ "$(said 'error')" = 1 ] ||
+  fail "empty-first: not one line: $(cat run.err)"
 
 # A fresh player whose first level is broken lands on the menu instead of behind the fade, and
 # the bot goes on to the second level.

@@ -1,5 +1,6 @@
 # A damaged save never stops the game: a truncated file, random bytes, a read-only folder, a
-# setting that does not convert and level statuses of the wrong type each give one clear line;
+# full disk, a setting that does not convert or is stored as a number, and level statuses of the
+# wrong type each give one clear line;
 # what cannot be used is kept aside for recovery, and the bot still plays.
 source "$(dirname "$0")/common.bash" "$@"
 
@@ -89,6 +90,72 @@ copied=$(sqlite3 "data/$kept" \
   fail "statuses: the copy lost rows: $copied"
 [ "$(json_get dump.json '(d["statuses"]["b1"], d["statuses"]["b2"])')" = "(3, 3)" ] ||
   fail "statuses: the bot did not play the two levels again"
+
+# A setting row of the wrong type, as the sqlite3 tool writes it: one line, the default, a copy
+# of the save; the row stays until the player picks a theme.
+start_from_save
+sqlite3 $db "insert or replace into prefs values ('themeIndex', 'int', 3)"
+plays setting-type
+grep -q 'setting "themeIndex" is stored as the number 3, not as a text; using the default 1' \
+  run.err || fail "setting-type: $(cat run.err)"
+[ "$(said 'preferences')" = 1 ] || fail "setting-type: not one line: $(cat run.err)"
+kept=$(aside)
+[ -n "$kept" ] && grep -q "kept as $kept" run.err || fail "setting-type: no copy: $(cat run.err)"
+[ "$(sqlite3 "data/$kept" "select type, value from prefs where key = 'themeIndex'")" = 'int|3' ] ||
+  fail "setting-type: the copy does not hold the row"
+[ "$(sqlite3 $db "select type, value from prefs where key = 'themeIndex'")" = 'int|3' ] ||
+  fail "setting-type: the row was replaced although nobody chose a theme"
+
+# A full disk (a small file system of its own, filled up): saving fails, said once, and a
+# notice shows at the foot of the screen while it does; once there is room again the next save
+# writes everything played meanwhile, said in one line. Needs a mount namespace (root).
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  start_from_save
+  # The same frame drawn with room on the disk, to tell the notice apart from the game.
+  cp -r saved ref
+  play --autoplay 3 --window 270x480 --frames 200 --screenshot 200:room.png --data-dir ref ||
+    fail "full-disk: the run with room failed: $(cat run.err)"
+  export BIN WORK
+  unshare -m bash -euo pipefail <<'FULL' || fail "full-disk: $(cat run.err)"
+mkdir -p disk
+mount -t tmpfs -o size=256k tmpfs disk
+cp -r data disk/data
+dd if=/dev/zero of=disk/filler bs=4k 2>/dev/null || true
+"$BIN" --headless --fixed-dt 0.016 --seed 1 --data-dir disk/data --autoplay 3 --window 270x480 \
+  --screenshot 200:full.png --dump-state dump.json 2>run.err &
+game=$!
+# Room again once the notice is on the screenshot: the next save finds it.
+until grep -q 'cannot save' run.err && [ -s full.png ] || ! kill -0 $game 2>/dev/null; do
+  sleep 0.01
+done
+rm disk/filler
+wait $game
+sqlite3 disk/data/prefs.sqlite3 "select key, value from prefs where key like 'levelData%'" >rows.txt
+[ "$(sqlite3 disk/data/prefs.sqlite3 'pragma integrity_check')" = ok ]
+FULL
+  [ "$(said 'cannot save')" = 1 ] || fail "full-disk: not one line of the failure: $(cat run.err)"
+  grep -q "cannot save disk/data/prefs.sqlite3: database or disk is full" run.err ||
+    fail "full-disk: the line does not say why: $(cat run.err)"
+  grep -q "info: preferences: saving disk/data/prefs.sqlite3 works again" run.err ||
+    fail "full-disk: no line when saving worked again: $(cat run.err)"
+  python3 - dump.json rows.txt <<'PY' || fail "full-disk: progress of the run was lost"
+import json, sys
+shown = json.load(open(sys.argv[1]))["statuses"]
+stored = dict(line.strip().split("|") for line in open(sys.argv[2]))
+lost = [k for k, v in shown.items() if v > 0 and int(stored.get(f"levelData[{k[1:]}]", -2)) < v]
+assert sum(1 for v in shown.values() if v > 0) == 6, shown
+if lost:
+    print("lost:", lost, file=sys.stderr)
+    sys.exit(1)
+PY
+  # The notice covers the foot of the screen only.
+  [ "$(python3 "$E2E_DIR/pixels.py" difference full.png room.png 0 0.9 1 1 | cut -d. -f1)" -gt 5 ] ||
+    fail "full-disk: no notice at the foot of the screen"
+  [ "$(python3 "$E2E_DIR/pixels.py" difference full.png room.png 0 0 1 0.85 | cut -d. -f1)" = 0 ] ||
+    fail "full-disk: the screen differs beyond the notice"
+else
+  echo "SKIPPED: the full-disk case needs root and a mount namespace"
+fi
 
 # A read-only data folder: the game plays without saving, says so once and leaves the file as
 # it was. Root writes through permissions, so the run is made as nobody.

@@ -1,9 +1,14 @@
 // Fuzz target: any bytes as a level file (.glb or .gltf), read and built into a level object.
+// What loads must be a picture the game can split and fit: some triangles, no more than a level
+// may have, every vertex a finite point within reach, and some width or height to fit.
 #include "engine/render/GltfLoader.hpp"
+#include "engine/render/LevelGeometryCheck.hpp"
 #include "engine/scene/Scene.hpp"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const std::runtime_error&) {
     return 0;  // the one way a file that is not a level may fail
   }
+  const Mesh& mesh = *model.mesh;
+  const std::size_t triangles = mesh.triangle_count();
+  if (triangles == 0 || triangles > kLevelTriangleLimit) std::abort();
+  float low_x = 0, high_x = 0, low_y = 0, high_y = 0;
+  for (const Vec3& p : mesh.positions) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!std::isfinite(p[axis]) || std::abs(p[axis]) > kLevelCoordinateLimit) std::abort();
+    }
+    low_x = std::min(low_x, p.x * model.scale.x);
+    high_x = std::max(high_x, p.x * model.scale.x);
+    low_y = std::min(low_y, p.y * model.scale.y);
+    high_y = std::max(high_y, p.y * model.scale.y);
+  }
+  if (!(high_x - low_x > 0.0f || high_y - low_y > 0.0f)) std::abort();
   Scene scene;
   scene.load([&model](Scene& s) { model.build(s.create_object("level")); });
   return 0;

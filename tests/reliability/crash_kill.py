@@ -1,6 +1,9 @@
 # Crash safety of the save file: the play bot is killed with SIGKILL at random moments, and
 # after every kill the file must pass its integrity check and hold every status whose save had
-# returned before the kill.
+# returned before the kill. A quarter of the runs start two copies at once on the one data
+# folder, each with its own save log, and kill both: neither may lose what the other saved. The
+# second copy draws and so plays slower than the first, and is killed once it has saved again
+# after the first one's kill.
 #
 #   python3 crash_kill.py BINARY SOURCE_DIR [--runs N] [--seed S]
 #
@@ -89,6 +92,18 @@ def losses(saved, rows):
     return lost
 
 
+def merged(confirmed, saved):
+    """What two confirmed saves guarantee together: nothing is deleted and a status never falls,
+    so every entry of either stays, each status at the larger of the two."""
+    together = dict(confirmed or {})
+    for key, value in (saved or {}).items():
+        held = together.get(key)
+        if key.startswith("levelData[") and isinstance(value, int) and isinstance(held, int):
+            value = max(value, held)
+        together[key] = value
+    return together or None
+
+
 def error_lines(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         return [l.rstrip("\n") for l in f if ": error:" in l or ": warning:" in l]
@@ -106,12 +121,13 @@ def main():
 
     work = tempfile.mkdtemp(prefix="shardsight-kill-")
     data = os.path.join(work, "data")
-    log = os.path.join(work, "saves.log")
+    logs = [os.path.join(work, "saves.log"), os.path.join(work, "saves-2.log")]
+    log = logs[0]
     db = os.path.join(data, "prefs.sqlite3")
-    confirmed = None  # the last save known to have returned, over every run on this folder
-    lines_seen = 0  # lines of the save log already counted
-    figures = {"runs": 0, "kills": 0, "mid_transaction": 0, "saves": 0, "losses": 0,
-               "corrupt": 0, "fresh_starts": 0}
+    confirmed = None  # what the saves known to have returned hold, over every run on this folder
+    lines_seen = [0, 0]  # lines of each save log already counted
+    figures = {"runs": 0, "two_copies": 0, "kills": 0, "mid_transaction": 0, "saves": 0,
+               "losses": 0, "corrupt": 0, "fresh_starts": 0}
     failures = []
 
     def fail(message):
@@ -123,14 +139,17 @@ def main():
             figures["runs"] += 1
             if run == 0 or rng.random() < 0.15:
                 shutil.rmtree(data, ignore_errors=True)
-                if os.path.exists(log):
-                    os.remove(log)
+                for path in logs:
+                    if os.path.exists(path):
+                        os.remove(path)
                 confirmed = None
-                lines_seen = 0
+                lines_seen = [0, 0]
                 figures["fresh_starts"] += 1
             drawing = rng.random() < (0.2 if full else 0.1)
             mode = rng.choice(["anytime", "mid-save"])
-            env = dict(os.environ, SHARDSIGHT_SAVE_LOG=log)
+            two = run > 0 and rng.random() < 0.25
+            figures["two_copies"] += two
+            env = dict(os.environ)
             size = []
             if drawing:
                 size = ["--window", "270x480"]  # drawn all the same, at less cost
@@ -138,16 +157,26 @@ def main():
                 # SDL finds no EGL, so the game runs its null renderer.
                 env["SDL_VIDEO_EGL_DRIVER"] = os.path.join(work, "no-egl.so")
             _, log_end = saves_begun(log)
-            err_path = os.path.join(work, f"run{run}.err")
-            command = [args.binary, "--headless", "--fixed-dt", "0.016",
-                       "--seed", str(rng.randrange(1, 1 << 30)), "--data-dir", data,
-                       "--autoplay", "100000"] + size
+            err_paths = [os.path.join(work, f"run{run}.err"), os.path.join(work, f"run{run}-2.err")]
             journal = db + "-journal"
             started = time.monotonic()
-            with open(err_path, "w") as err:
-                game = subprocess.Popen(command, env=env, stderr=err, stdout=subprocess.DEVNULL)
+            games = []
+            for copy in range(2 if two else 1):
+                copy_env, copy_size = env, size
+                if copy == 1:
+                    # The second copy draws, and so plays slower: it has seen less of the first
+                    # one's progress whenever it saves.
+                    copy_env, copy_size = dict(os.environ), ["--window", "180x320"]
+                command = [args.binary, "--headless", "--fixed-dt", "0.016",
+                           "--seed", str(rng.randrange(1, 1 << 30)), "--data-dir", data,
+                           "--autoplay", "100000"] + copy_size
+                with open(err_paths[copy], "w") as err:
+                    games.append(subprocess.Popen(
+                        command, env=dict(copy_env, SHARDSIGHT_SAVE_LOG=logs[copy]), stderr=err,
+                        stdout=subprocess.DEVNULL))
+            game = games[0]
             if mode == "anytime":
-                deadline = time.monotonic() + rng.uniform(0.05, 6.0 if drawing else 2.5)
+                deadline = time.monotonic() + rng.uniform(0.05, 6.0 if drawing or two else 2.5)
                 while game.poll() is None and time.monotonic() < deadline:
                     time.sleep(0.001)
             else:
@@ -164,25 +193,35 @@ def main():
                         break
                     time.sleep(0.0005)
             hot_at_kill = False
-            if game.poll() is None:
-                game.send_signal(signal.SIGKILL)
-                game.wait()
-                figures["kills"] += 1
-                hot_at_kill = os.path.exists(journal)
-                figures["mid_transaction"] += hot_at_kill
-            elif game.returncode != 0:
-                fail(f"the game ended by itself with {game.returncode} before the kill")
+            for index, game in enumerate(games):
+                if index == 1:
+                    # The slow copy goes on until it has saved once more on its own, which is
+                    # where a save that replaced the file would erase the other's progress.
+                    _, confirmed_before = last_saved(logs[1])
+                    give_up = time.monotonic() + 30
+                    while game.poll() is None and time.monotonic() < give_up:
+                        if last_saved(logs[1])[1] > confirmed_before:
+                            break
+                        time.sleep(0.001)
+                if game.poll() is None:
+                    game.send_signal(signal.SIGKILL)
+                    game.wait()
+                    figures["kills"] += 1
+                    hot_at_kill = hot_at_kill or os.path.exists(journal)
+                elif game.returncode != 0:
+                    fail(f"the game ended by itself with {game.returncode} before the kill")
+            figures["mid_transaction"] += hot_at_kill
 
-            print(f"run {run}: {mode}{', drawing' if drawing else ''}, "
-                  f"{time.monotonic() - started:.1f} s{', journal on disk' if hot_at_kill else ''}",
-                  flush=True)
-            for line in error_lines(err_path):
-                fail(f"the game said: {line}")
-            saved, count = last_saved(log)
-            figures["saves"] += count - lines_seen
-            lines_seen = count
-            if saved is not None:
-                confirmed = saved
+            print(f"run {run}: {mode}{', two copies' if two else ''}"
+                  f"{', drawing' if drawing else ''}, {time.monotonic() - started:.1f} s"
+                  f"{', journal on disk' if hot_at_kill else ''}", flush=True)
+            for copy in range(len(games)):
+                for line in error_lines(err_paths[copy]):
+                    fail(f"the game said: {line}")
+                saved, count = last_saved(logs[copy])
+                figures["saves"] += count - lines_seen[copy]
+                lines_seen[copy] = count
+                confirmed = merged(confirmed, saved)
             if not os.path.exists(db):
                 if confirmed:
                     fail("the save file is gone")
@@ -239,8 +278,9 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     print(f"crash-kill: seed {args.seed}: {figures['runs']} runs ({figures['fresh_starts']} from "
-          f"an empty folder), {figures['kills']} kills, {figures['mid_transaction']} with the "
-          f"journal of a commit on disk, {figures['saves']} saves confirmed, "
+          f"an empty folder, {figures['two_copies']} of two copies at once), "
+          f"{figures['kills']} kills, {figures['mid_transaction']} with the journal of a commit "
+          f"on disk, {figures['saves']} saves confirmed, "
           f"{figures['losses']} losses, {figures['corrupt']} corrupt files")
     if failures:
         print(f"{len(failures)} failures", file=sys.stderr)

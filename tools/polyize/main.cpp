@@ -21,7 +21,7 @@ using namespace shardsight::tools;
 constexpr const char* usage = R"(usage:
   polyize [options] SOURCE -o OUT.glb
       SOURCE is a code point (U+1F431: that emoji from the emoji font) or a PNG with alpha.
-      --triangles N     triangles to reach, within 5 % (default 400)
+      --triangles N     triangles to reach, within 5 % (default 400, at most 9500)
       --seed N          seed of the inner points' jitter (default 1)
       --name NAME       node and mesh name in the file (default: OUT's name)
       --preview PNG     also write the level as the player sees it when solved
@@ -61,8 +61,9 @@ Arguments parse(int argc, char** argv) {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       return argv[++i];
     };
+    // The game plays 10,000 triangles at most, and the target is met within 5 %.
     if (arg == "--triangles")
-      a.options.triangles = static_cast<int>(to_number(arg, value(), 2, 100000));
+      a.options.triangles = static_cast<int>(to_number(arg, value(), 2, 9500));
     else if (arg == "--seed")
       a.options.seed = static_cast<std::uint32_t>(to_number(arg, value(), 0, 0x7FFFFFFF));
     else if (arg == "--name")

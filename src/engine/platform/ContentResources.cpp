@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -32,15 +33,17 @@ bool is_level_file(const std::filesystem::path& file) {
   return extension == ".glb" || extension == ".gltf";
 }
 
-// The regular files of a folder, sorted by name byte for byte; nullopt when there is no folder.
-std::optional<std::vector<std::filesystem::path>> list_files(const std::filesystem::path& folder) {
+// The entries of a folder that `wanted` takes, sorted by name byte for byte; nullopt when there
+// is no folder.
+std::optional<std::vector<std::filesystem::path>> list_folder(
+    const std::filesystem::path& folder,
+    const std::function<bool(const std::filesystem::directory_entry&)>& wanted) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
   std::vector<std::filesystem::path> files;
   std::filesystem::directory_iterator it(folder, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    std::error_code type_error;
-    if (it->is_regular_file(type_error)) files.push_back(it->path());
+    if (wanted(*it)) files.push_back(it->path());
   }
   if (error) {
     throw std::runtime_error(folder.string() + ": cannot be listed: " + error.message());
@@ -49,6 +52,13 @@ std::optional<std::vector<std::filesystem::path>> list_files(const std::filesyst
     return a.filename().string() < b.filename().string();
   });
   return files;
+}
+
+std::optional<std::vector<std::filesystem::path>> list_files(const std::filesystem::path& folder) {
+  return list_folder(folder, [](const std::filesystem::directory_entry& entry) {
+    std::error_code type_error;
+    return entry.is_regular_file(type_error);
+  });
 }
 
 }  // namespace
@@ -94,12 +104,14 @@ std::optional<std::string> ContentResources::load_text(std::string_view path) {
 }
 
 std::vector<Template> ContentResources::load_templates(std::string_view folder) {
-  const auto files = list_files(resolve(folder));
+  // Whatever bears a level's name holds a level's place, a directory too: its template says
+  // what it is, and the levels after it keep their numbers.
+  const auto files = list_folder(
+      resolve(folder),
+      [](const std::filesystem::directory_entry& entry) { return is_level_file(entry.path()); });
   std::vector<Template> templates;
   if (!files) return templates;
-  for (const auto& file : *files) {
-    if (is_level_file(file)) templates.push_back(load_level_template(file));
-  }
+  for (const auto& file : *files) templates.push_back(load_level_template(file));
   return templates;
 }
 

@@ -18,8 +18,9 @@ class ContentResources : public Resources {
   // first file name in byte order, so the choice never depends on the file system.
   std::optional<std::string> load_text(std::string_view path) override;
 
-  // Every .glb and .gltf file of <root>/<folder>, in byte order of the file names, read at once.
-  // A file that is not a level still takes its place: its template throws when instantiated.
+  // Every .glb and .gltf entry of <root>/<folder>, in byte order of the names, read at once. An
+  // entry that is not a level (a broken file, a directory) still takes its place: its template
+  // throws when instantiated.
   std::vector<Template> load_templates(std::string_view folder) override;
 
  private:

@@ -1,10 +1,13 @@
 // Reading scripted input.
 #include "engine/platform/InputScript.hpp"
 
+#include "engine/LineText.hpp"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -71,17 +74,18 @@ InputScript InputScript::parse(std::string_view text, std::string_view name) {
     };
     auto quoted_rest = [&] {
       if (words.size() == 1) return std::string{"nothing after the frame"};
-      std::string rest = "'";
+      std::string rest;
       for (std::size_t i = 1; i < words.size(); ++i) {
         if (i > 1) rest += ' ';
         rest += words[i];
       }
-      return rest + "'";
+      return "'" + printable_for_line(rest) + "'";
     };
 
     Event event;
     if (!parse_frame(words[0], event.frame)) {
-      fail("expected a frame number at the start of the line, got '" + std::string{words[0]} + "'");
+      fail("expected a frame number at the start of the line, got '" +
+           printable_for_line(words[0]) + "'");
     }
     if (event.frame == 0) fail("frames count from 1, got frame 0");
     if (!events.empty() && event.frame < events.back().frame) {
@@ -109,6 +113,12 @@ InputScript InputScript::parse(std::string_view text, std::string_view name) {
 }
 
 InputScript InputScript::load(const std::string& path) {
+  // A directory opens as a stream that reads nothing, which would be an empty script; a pipe
+  // (a shell's <(...)) is read like a file.
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw InputScriptError(printable_for_line(path) + ": is a directory, not an input script");
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     throw InputScriptError(path + ": cannot read the input script (" + std::strerror(errno) + ")");

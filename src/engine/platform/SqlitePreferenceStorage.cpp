@@ -1,6 +1,7 @@
 // Preference storage in one SQLite file, prefs.sqlite3, in the player's data directory.
 #include "engine/platform/SqlitePreferenceStorage.hpp"
 
+#include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -96,7 +98,7 @@ std::optional<PreferenceValue> value_of_row(sqlite3_stmt* row) {
 
 std::string describe_row_fault(sqlite3_stmt* row) {
   const std::string type = column_string(row, 1);
-  if (type != "int" && type != "string") return "has the unknown type \"" + type + "\"";
+  if (type != "int" && type != "string") return "has the unknown type " + quoted_for_line(type);
   const std::string wanted = type == "int" ? "an int" : "a text";
   switch (sqlite3_column_type(row, 2)) {
     case SQLITE_INTEGER:
@@ -306,6 +308,9 @@ std::string SqlitePreferenceStorage::keep_copy() {
   // A run that cannot save cannot replace anything either.
   if (!copy_ && writable_) {
     copy_.emplace();
+    // A read lock for the copy's while: another copy of the game cannot commit halfway into it.
+    const bool began = exec(db_.get(), "BEGIN");
+    if (began) exec(db_.get(), "SELECT count(*) FROM sqlite_master");
     for (int attempt = 1; attempt <= 1000 && copy_->empty(); ++attempt) {
       const fs::path target = aside_name(attempt);
       if (target.empty()) continue;
@@ -319,6 +324,7 @@ std::string SqlitePreferenceStorage::keep_copy() {
         break;
       }
     }
+    if (began && !exec(db_.get(), "COMMIT")) exec(db_.get(), "ROLLBACK");
   }
   return copy_ ? copy_->filename().string() : std::string{};
 }
@@ -344,84 +350,107 @@ void SqlitePreferenceStorage::play_without_saving(const std::string& reason) {
 PreferenceEntries SqlitePreferenceStorage::load() {
   PreferenceEntries entries;
   if (!db_ || !has_prefs_table(db_.get())) return entries;
-  Statement rows(db_.get(), "SELECT key, type, value FROM prefs ORDER BY key");
-  int rc = rows.prepare_code();
-  while (rows.prepared() && (rc = rows.step()) == SQLITE_ROW) {
-    std::string key = column_string(rows.get(), 0);
-    if (auto value = value_of_row(rows.get())) {
-      entries.insert_or_assign(std::move(key), std::move(*value));
-    } else {
-      const std::string copy = keep_copy();
-      log_warning(log_context, path_.string() + ": entry \"" + key + "\" " +
-                                   describe_row_fault(rows.get()) + "; skipped" +
-                                   (copy.empty() ? "" : ", the file as it was is kept as " + copy));
+  std::vector<std::string> faults;
+  {
+    Statement rows(db_.get(), "SELECT key, type, value FROM prefs ORDER BY key");
+    int rc = rows.prepare_code();
+    while (rows.prepared() && (rc = rows.step()) == SQLITE_ROW) {
+      std::string key = column_string(rows.get(), 0);
+      if (auto value = value_of_row(rows.get())) {
+        entries.insert_or_assign(std::move(key), std::move(*value));
+      } else {
+        faults.push_back("entry " + quoted_for_line(key) + " " + describe_row_fault(rows.get()));
+        reported_rows_.insert(std::move(key));
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      // Saving what was read would delete what was not.
+      play_without_saving("cannot read " + path_.string() + " (" + sqlite3_errmsg(db_.get()) + ")");
+      return entries;
     }
   }
-  if (rc != SQLITE_DONE) {
-    // Saving what was read would delete what was not.
-    play_without_saving("cannot read " + path_.string() + " (" + sqlite3_errmsg(db_.get()) + ")");
+  // The copy once the reading is done: it holds a transaction of its own.
+  for (const std::string& fault : faults) {
+    const std::string copy = keep_copy();
+    log_warning(log_context, path_.string() + ": " + fault + "; skipped" +
+                                 (copy.empty() ? "" : ", the file as it was is kept as " + copy));
   }
   return entries;
 }
 
-bool SqlitePreferenceStorage::save(const PreferenceEntries& entries) {
-  if (!writable_) return false;
+std::optional<PreferenceEntries> SqlitePreferenceStorage::save(const PreferenceChanges& changes) {
+  if (!writable_) return std::nullopt;
   sqlite3* db = db_.get();
-  auto fail = [&] {
+  auto fail = [&]() -> std::optional<PreferenceEntries> {
     const std::string why = sqlite3_errmsg(db);
     exec(db, "ROLLBACK");
     if (!last_save_failed_) log_error(log_context, "cannot save " + path_.string() + ": " + why);
     last_save_failed_ = true;
-    return false;
+    return std::nullopt;
   };
+  // The write lock first: another copy of the game may commit between a read and a write.
   if (!exec(db, "BEGIN IMMEDIATE")) return fail();
 
-  std::vector<std::string> stale;
   PreferenceEntries stored;
+  std::set<std::string, std::less<>> unusable;
   {
     Statement rows(db, "SELECT key, type, value FROM prefs");
     if (!rows.prepared()) return fail();
     int rc;
     while ((rc = rows.step()) == SQLITE_ROW) {
       std::string key = column_string(rows.get(), 0);
-      auto value = value_of_row(rows.get());
-      if (!entries.contains(key)) {
-        stale.push_back(std::move(key));
-      } else if (value) {
+      if (auto value = value_of_row(rows.get())) {
         stored.emplace(std::move(key), std::move(*value));
+      } else {
+        unusable.insert(std::move(key));
       }
     }
     if (rc != SQLITE_DONE) return fail();
   }
+  PreferenceEntries merged = stored;
+  merge_changes(merged, changes);
 
   Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
   if (!remove.prepared()) return fail();
-  for (const std::string& key : stale) {
+  auto remove_row = [&](std::string_view key) {
     remove.bind_text(1, key);
-    if (remove.step() != SQLITE_DONE) return fail();
+    const bool done = remove.step() == SQLITE_DONE;
     remove.rewind();
+    return done;
+  };
+  // Rows said to be unusable when this run loaded them go now that a copy keeps them; rows that
+  // another copy wrote since are not this run's to judge.
+  for (const std::string& key : unusable) {
+    if (reported_rows_.contains(key) && !changes.contains(key) && !remove_row(key)) return fail();
   }
 
   Statement write(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)");
   if (!write.prepared()) return fail();
-  for (const auto& [key, value] : entries) {
-    auto found = stored.find(key);
-    if (found != stored.end() && found->second == value) continue;
+  for (const auto& [key, change] : changes) {
+    const auto now = merged.find(key);
+    if (now == merged.end()) {
+      if ((stored.contains(key) || unusable.contains(key)) && !remove_row(key)) return fail();
+      continue;
+    }
+    const auto before = stored.find(key);
+    if (before != stored.end() && before->second == now->second) continue;
     write.bind_text(1, key);
-    if (const int* number = std::get_if<int>(&value)) {
+    if (const int* number = std::get_if<int>(&now->second)) {
       write.bind_text(2, "int");
       sqlite3_bind_int64(write.get(), 3, *number);
     } else {
       write.bind_text(2, "string");
-      write.bind_text(3, std::get<std::string>(value));
+      write.bind_text(3, std::get<std::string>(now->second));
     }
     if (write.step() != SQLITE_DONE) return fail();
     write.rewind();
   }
 
   if (!exec(db, "COMMIT")) return fail();
+  reported_rows_.clear();
+  if (last_save_failed_) log_info(log_context, "saving " + path_.string() + " works again");
   last_save_failed_ = false;
-  return true;
+  return merged;
 }
 
 }  // namespace shardsight::engine

@@ -1,10 +1,12 @@
 // Preference storage in one SQLite file, prefs.sqlite3, in the player's data directory.
 //
-// The file holds one table, prefs (key, type, value), equal to the store's entries after each
-// save. Players back it up and mend it with the sqlite3 tool, so it stays one plain file at rest:
-// rollback journal (DELETE mode) rather than WAL, and synchronous=EXTRA, which is FULL plus the
-// directory sync after the journal is unlinked: that unlink is the commit, and without the sync a
-// power cut just after a save could bring the journal back and roll the save away.
+// The file holds one table, prefs (key, type, value). A save merges this run's changes into it
+// inside one write transaction, so two copies of the game on one data folder both keep their
+// progress (see PreferenceStore). Players back it up and mend it with the sqlite3 tool, so it stays
+// one plain file at rest: rollback journal (DELETE mode) rather than WAL, and synchronous=EXTRA,
+// which is FULL plus the directory sync after the journal is unlinked: that unlink is the commit,
+// and without the sync a power cut just after a save could bring the journal back and roll the save
+// away.
 //
 // A file that cannot be opened, is not a database or fails its integrity check is moved aside
 // under a timestamped name (never over an existing file) and a fresh store begins. Rows that do
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -36,7 +39,7 @@ class SqlitePreferenceStorage : public PreferenceStorage {
   ~SqlitePreferenceStorage() override;
 
   PreferenceEntries load() override;
-  bool save(const PreferenceEntries& entries) override;
+  std::optional<PreferenceEntries> save(const PreferenceChanges& changes) override;
   // Copies the file, byte for byte, to "prefs.sqlite3.damaged-<time>" beside it.
   std::string keep_copy() override;
 
@@ -65,6 +68,8 @@ class SqlitePreferenceStorage : public PreferenceStorage {
   Database db_;
   bool writable_ = false;
   bool last_save_failed_ = false;
+  // Keys of the rows that load skipped and said so; the next save drops them.
+  std::set<std::string, std::less<>> reported_rows_;
   // The copy kept this run; empty when it failed, absent until asked for.
   std::optional<std::filesystem::path> copy_;
 };

@@ -1,7 +1,10 @@
 // Level files: glTF 2.0 (.glb or .gltf) read into level models and level templates.
 #include "engine/render/GltfLoader.hpp"
 
+#include "engine/LineText.hpp"
 #include "engine/render/GltfAccessor.hpp"
+#include "engine/render/LevelFileAccess.hpp"
+#include "engine/render/LevelGeometryCheck.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,14 +16,15 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace shardsight::engine {
 namespace {
+
+// What tinygltf says about a file can quote the file's own bytes: a data URI of any length.
+constexpr std::size_t kFaultQuoteLimit = 300;
 
 [[noreturn]] void fail(const std::string& why) {
   throw std::runtime_error(why);
@@ -47,31 +51,23 @@ std::string one_line(std::string text) {
 }
 
 tinygltf::Model parse(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) fail("cannot be opened");
-  // In blocks: a character at a time, reading was most of the time a pack's levels took to load.
-  std::vector<unsigned char> bytes;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), block, block + in.gcount());
-  }
-  if (in.bad()) fail("cannot be read");
-  if (bytes.size() > std::numeric_limits<unsigned int>::max()) fail("is too large");
-
+  const std::vector<unsigned char> bytes = read_level_file(file);
+  LevelFolderAccess access(file, bytes.size());
   tinygltf::TinyGLTF reader;
   reader.SetImageLoader(skip_image, nullptr);
+  reader.SetFsCallbacks(access.callbacks());
   tinygltf::Model model;
   std::string error;
   std::string warning;
-  const std::string base_dir = file.parent_path().string();
   const auto size = static_cast<unsigned int>(bytes.size());
   const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-  const bool ok =
-      binary
-          ? reader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size, base_dir)
-          : reader.LoadASCIIFromString(&model, &error, &warning,
-                                       reinterpret_cast<const char*>(bytes.data()), size, base_dir);
-  if (!ok) fail(std::string("is not valid glTF: ") + one_line(error));
+  const bool ok = binary ? reader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size,
+                                                       access.folder())
+                         : reader.LoadASCIIFromString(&model, &error, &warning,
+                                                      reinterpret_cast<const char*>(bytes.data()),
+                                                      size, access.folder());
+  if (!ok && !access.refusal().empty()) fail(access.refusal());
+  if (!ok) fail("is not valid glTF: " + printable_for_line(one_line(error), kFaultQuoteLimit));
   return model;
 }
 
@@ -245,9 +241,6 @@ std::size_t append_vertices(const tinygltf::Model& model, const tinygltf::Primit
          std::to_string(normals.count()) + " normals and " + std::to_string(colors.count()) +
          " colours");
   }
-  if (mesh.positions.size() + count > std::numeric_limits<std::uint32_t>::max()) {
-    fail(name + " has too many vertices");
-  }
 
   const glm::dmat3 normal_bake = glm::transpose(glm::inverse(glm::dmat3(bake)));
   SrgbChannel red, green, blue;
@@ -315,6 +308,32 @@ void append_primitive(const tinygltf::Model& model, const tinygltf::Primitive& p
   mesh.submeshes.push_back(read_triangles(model, primitive, name, base, count));
 }
 
+// The counts the file claims, told before a vertex is read: a file may claim far more than a
+// level can hold and still be small.
+void check_declared_size(const tinygltf::Model& model, const tinygltf::Mesh& mesh) {
+  auto count_of = [&model](int accessor) -> std::size_t {
+    return accessor >= 0 && static_cast<std::size_t>(accessor) < model.accessors.size()
+               ? model.accessors[static_cast<std::size_t>(accessor)].count
+               : 0;
+  };
+  std::size_t vertices = 0, triangles = 0;
+  for (const tinygltf::Primitive& primitive : mesh.primitives) {
+    const auto position = primitive.attributes.find("POSITION");
+    const std::size_t here =
+        position == primitive.attributes.end() ? 0 : count_of(position->second);
+    vertices += here;
+    triangles += (primitive.indices >= 0 ? count_of(primitive.indices) : here) / 3;
+  }
+  if (triangles > kLevelTriangleLimit) {
+    fail("has " + std::to_string(triangles) + " triangles; a level may have " +
+         std::to_string(kLevelTriangleLimit) + " at most");
+  }
+  if (vertices > kLevelVertexLimit) {
+    fail("has " + std::to_string(vertices) + " vertices; a level may have " +
+         std::to_string(kLevelVertexLimit) + " at most");
+  }
+}
+
 LevelModel read_level(const tinygltf::Model& model, const std::string& stem) {
   const MeshNode mesh_node = find_mesh_node(model);
   const auto mesh_index =
@@ -325,9 +344,11 @@ LevelModel read_level(const tinygltf::Model& model, const std::string& stem) {
   // The object shows its mesh at the node's scale, so what the scale leaves of the world
   // transform goes into the vertices: scale × bake = world.
   const glm::dmat4 bake = glm::scale(glm::dmat4(1.0), 1.0 / mesh_node.scale) * mesh_node.world;
-  const std::string mesh_name =
-      source.name.empty() ? "mesh " + std::to_string(mesh_index) : "mesh '" + source.name + "'";
+  const std::string mesh_name = source.name.empty()
+                                    ? "mesh " + std::to_string(mesh_index)
+                                    : "mesh '" + printable_for_line(source.name, 60) + "'";
 
+  check_declared_size(model, source);
   auto mesh = std::make_shared<Mesh>();
   LevelModel level;
   for (std::size_t i = 0; i < source.primitives.size(); ++i) {
@@ -341,8 +362,9 @@ LevelModel read_level(const tinygltf::Model& model, const std::string& stem) {
         named ? model.materials[static_cast<std::size_t>(primitive.material)].name
               : stem + " " + std::to_string(i));
   }
-  level.mesh = std::move(mesh);
   level.scale = Vec3(mesh_node.scale);
+  check_level_geometry(*mesh, level.scale);
+  level.mesh = std::move(mesh);
   return level;
 }
 

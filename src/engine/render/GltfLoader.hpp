@@ -13,6 +13,9 @@
 // COLOR_0 holds linear colours (as glTF defines them, and as exporters such as Blender write
 // them); a mesh holds colours as they are drawn on screen, so they are converted to sRGB.
 // Textures and the files' material properties are ignored: levels are vertex-coloured.
+//
+// A level reads only files of its own folder (LevelFileAccess.hpp) and must make a picture that
+// can be seen and played (LevelGeometryCheck.hpp); anything else is a fault of the file.
 #pragma once
 
 #include "engine/render/LevelModel.hpp"

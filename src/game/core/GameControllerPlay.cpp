@@ -36,6 +36,8 @@ void GameController::SplitMesh(SceneObject& objMesh) {
     throw std::runtime_error("level object '" + objMesh.name() +
                              "' lacks normals or colours for its vertices");
   }
+  // The flash of the solve reaches this level's material only, never one of the level before.
+  polygonMaterial = nullptr;
   float minX = 0, maxX = 0, minY = 0, maxY = 0;
   for (std::size_t s = 0; s < mesh.submeshes.size(); ++s) {
     const auto& list = mesh.submeshes[s];
@@ -74,6 +76,11 @@ void GameController::SplitMesh(SceneObject& objMesh) {
       if (k == 0) polygonMaterial = material;
     }
   }
+  // Nothing to turn, to solve or to flash: the loader refuses such files, so this is a level
+  // object made some other way.
+  if (!polygonMaterial) {
+    throw std::runtime_error("level object '" + objMesh.name() + "' has no triangles");
+  }
   source->set_enabled(false);
 
   const Vec3 scale = objMesh.transform().local_scale();
@@ -86,6 +93,10 @@ void GameController::SplitMesh(SceneObject& objMesh) {
     f = ((r.y / (800.0f / cameraHeight)) / cameraHeight) * (cameraHeight / H);
   } else {
     f = ((r.x / (800.0f / cameraHeight)) / cameraWidth) * (cameraWidth / W);
+  }
+  if (!std::isfinite(f) || f <= 0.0f) {
+    throw std::runtime_error("level object '" + objMesh.name() +
+                             "' has no width or height to fit on the screen");
   }
   objMesh.transform().set_local_scale(scale * f);
   const float b = imageBounds->transform().position().y;

@@ -30,6 +30,7 @@ struct LString {
   static constexpr std::string_view SOUNDS = "SOUNDS";
   static constexpr std::string_view INSTALL = "INSTALL";
   static constexpr std::string_view CURRENTLY_UNAVAILABLE = "CURRENTLY_UNAVAILABLE";
+  static constexpr std::string_view SAVING_FAILS = "SAVING_FAILS";
 };
 
 }  // namespace shardsight::game

@@ -1,6 +1,7 @@
 // The player's language and the string tables of every supported language.
 #include "game/localization/LocalizationManager.hpp"
 
+#include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/DeviceLanguage.hpp"
 #include "engine/platform/Resources.hpp"
@@ -58,7 +59,8 @@ void LocalizationManager::initStrings() {
     for (const XMLLocalizedStringNode& node : container.xmlLocalizedStringNodes) {
       if (!node.id) throw std::runtime_error("a <string> element has no id attribute");
       if (!table.emplace(*node.id, node.Text(code)).second) {
-        throw std::runtime_error("the string id \"" + *node.id + "\" appears more than once");
+        throw std::runtime_error("the string id " + engine::quoted_for_line(*node.id) +
+                                 " appears more than once");
       }
     }
     (*localizedContent)[code] = std::move(table);

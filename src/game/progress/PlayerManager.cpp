@@ -1,6 +1,7 @@
 // The keeper of the player's progress: settings, level statuses, pack unlocking and star counts.
 #include "game/progress/PlayerManager.hpp"
 
+#include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/catalogue/LevelsManager.hpp"
@@ -31,13 +32,30 @@ std::optional<int> StoredInt(std::string_view key) {
 }  // namespace
 
 void PlayerManager::on_create() {
+  engine::preferences().keep_larger(
+      [](std::string_view key) { return key.rfind("levelData[", 0) == 0; });
   MigrateOlderKeys();
+}
+
+void PlayerManager::on_destroy() {
+  engine::preferences().outside_changes.unsubscribe(
+      engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
+}
+
+void PlayerManager::OnStatusesStoredElsewhere() {
+  ResetStarCounts();
+  ResetUnlockedPacks(false);
+  ResetCompletedPacks();
+  OnLevelStatusesChanged.raise();
 }
 
 // Before the first frame, and so before the menu draws its pack headers.
 void PlayerManager::on_start() {
   ReportStatusesOfTheWrongType();
   ResetUnlockedPacks(true);
+  // From here on the counts exist to be redone; what came in before is counted just above.
+  engine::preferences().outside_changes.subscribe(
+      engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
 }
 
 void PlayerManager::ReportStatusesOfTheWrongType() const {
@@ -51,8 +69,9 @@ void PlayerManager::ReportStatusesOfTheWrongType() const {
       if (!text) continue;
       const std::string copy = store.keep_copy();
       engine::log_warning(
-          "preferences", "level status \"" + key + "\" holds the text \"" + *text +
-                             "\", not a number; the level counts as never played" +
+          "preferences", "level status \"" + key + "\" holds the text " +
+                             engine::quoted_for_line(*text) +
+                             ", not a number; the level counts as never played" +
                              (copy.empty() ? "" : " (the save as it was is kept as " + copy + ")"));
     }
   }

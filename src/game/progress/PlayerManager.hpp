@@ -6,6 +6,9 @@
 //   "levelData[n]", "levelData[np]"        int entries, status of free / premium level n
 //   "levelAdWatched[n]"                    string entry, "True" when free level n's ad was watched
 //   "theme", "sounds", "lastLevel"         int entries of older versions, only read to migrate
+//
+// A status never falls in the store either, whichever copy of the game saves last (the store's
+// keep-larger rule); settings are last writer wins.
 #pragma once
 
 #include "engine/scene/Component.hpp"
@@ -74,9 +77,12 @@ class PlayerManager : public engine::Component {
  protected:
   void on_create() override;
   void on_start() override;
+  void on_destroy() override;
 
  private:
   void MigrateOlderKeys();
+  // Another copy of the game stored better statuses, now in the store: recount and redraw.
+  void OnStatusesStoredElsewhere();
   // Says once per entry which level statuses the store holds as texts: they read as the
   // default, and the first status written for such a level replaces them.
   void ReportStatusesOfTheWrongType() const;

@@ -4,6 +4,7 @@
 // every write stores, saves and then tells the listeners, also when the value is unchanged.
 #pragma once
 
+#include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/scene/Event.hpp"
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 
 namespace shardsight::game {
 
@@ -27,21 +29,20 @@ class PlayerSetting {
   PlayerSetting(const PlayerSetting&) = delete;
   PlayerSetting& operator=(const PlayerSetting&) = delete;
 
-  // A stored text that does not convert (a hand-edited save, say) reads as the default and is
-  // reported once; the text stays as it is until the next write replaces it, and a copy of the
-  // save keeps it beyond that.
+  // A stored text that does not convert, or an entry stored as a number rather than a text (a
+  // hand-edited save, say), reads as the default and is reported once; the entry stays as it is
+  // until the next write replaces it, and a copy of the save keeps it beyond that.
   T Value() const {
     engine::PreferenceStore& store = engine::preferences();
-    const std::string text = store.get_string(name, defaultValue);
     T value{};
-    if (FromSettingText(text, value)) return value;
-    if (reportedText != text) {
-      reportedText = text;
-      const std::string copy = store.keep_copy();
-      engine::log_warning(
-          "preferences", "setting \"" + name + "\" holds \"" + text + "\", which is not " +
-                             SettingTextForm(value) + "; using the default " + defaultValue +
-                             (copy.empty() ? "" : " (the save as it was is kept as " + copy + ")"));
+    const auto found = store.entries().find(name);
+    if (found != store.entries().end() && !std::holds_alternative<std::string>(found->second)) {
+      Report("is stored as the number " + std::to_string(std::get<int>(found->second)) +
+             ", not as a text");
+    } else {
+      const std::string text = store.get_string(name, defaultValue);
+      if (FromSettingText(text, value)) return value;
+      Report("holds " + engine::quoted_for_line(text) + ", which is not " + SettingTextForm(value));
     }
     FromSettingText(defaultValue, value);
     return value;
@@ -62,8 +63,17 @@ class PlayerSetting {
   std::string defaultValue;
 
  private:
-  // The unconvertible text last reported, so that a frame-by-frame reader logs it once.
-  mutable std::optional<std::string> reportedText;
+  void Report(const std::string& fault) const {
+    // Once for each fault, however often a frame-by-frame reader asks.
+    if (reportedFault == fault) return;
+    reportedFault = fault;
+    const std::string copy = engine::preferences().keep_copy();
+    engine::log_warning(
+        "preferences", "setting \"" + name + "\" " + fault + "; using the default " + defaultValue +
+                           (copy.empty() ? "" : " (the save as it was is kept as " + copy + ")"));
+  }
+
+  mutable std::optional<std::string> reportedFault;
 };
 
 }  // namespace shardsight::game

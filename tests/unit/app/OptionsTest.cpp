@@ -129,6 +129,13 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
       {{"--screenshot", "0:a.png"}, "--screenshot: frames count from 1, got '0:a.png'"},
       {{"--headless", "--frames", "10", "--oops"},
        "unknown option '--oops' (see shardsight --help)"},
+      // What a line quotes is escaped and cut.
+      {{"--seed", "1\n\x1b[2J"},
+       "--seed: expected a whole number from 0 to 4294967295, got "
+       "'1\\n\\x1b[2J'"},
+      {{"--frames", std::string(5000, '9') + "x"},
+       "--frames: expected a whole number of frames, got '" + std::string(120, '9') +
+           "\xe2\x80\xa6 (5001 bytes)'"},
   };
   for (const auto& c : cases) {
     ParsedOptions parsed = parse_options(c.args);
@@ -161,4 +168,7 @@ TEST(Options, DataDirFollowsXdgThenHome) {
   EXPECT_EQ(default_data_dir("", "/home/p"), "/home/p/.local/share/shardsight");
   EXPECT_EQ(default_data_dir(nullptr, "/home/p"), "/home/p/.local/share/shardsight");
   EXPECT_EQ(default_data_dir(nullptr, nullptr), "");
+  // The XDG rules: a relative path there is invalid and to be ignored.
+  EXPECT_EQ(default_data_dir("data", "/home/p"), "/home/p/.local/share/shardsight");
+  EXPECT_EQ(default_data_dir("./x", nullptr), "");
 }

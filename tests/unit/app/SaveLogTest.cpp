@@ -19,17 +19,26 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// Saves succeed or fail as told.
+// Saves succeed or fail as told; what succeeds is merged into what is stored.
 class ScriptedStorage : public engine::PreferenceStorage {
  public:
   explicit ScriptedStorage(bool& succeeds) : succeeds_(succeeds) {}
-  engine::PreferenceEntries load() override { return {{"levelData[0]", 3}}; }
-  bool save(const engine::PreferenceEntries&) override { return succeeds_; }
+  engine::PreferenceEntries load() override { return stored_; }
+  std::optional<engine::PreferenceEntries> save(const engine::PreferenceChanges& changes) override {
+    if (!succeeds_) return std::nullopt;
+    engine::merge_changes(stored_, changes);
+    return stored_;
+  }
   std::string keep_copy() override { return "the copy"; }
 
  private:
   bool& succeeds_;
+  engine::PreferenceEntries stored_{{"levelData[0]", 3}};
 };
+
+engine::PreferenceChanges status(const std::string& key, int value) {
+  return {{key, {.value = value, .merge = engine::PreferenceMerge::KeepLarger}}};
+}
 
 std::string read_text(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -67,12 +76,14 @@ TEST_F(SaveLogTest, EverySaveBeginsALineAndOnlyThoseThatReturnedEndOne) {
   EXPECT_EQ(storage.load().size(), 1u);
   EXPECT_EQ(storage.keep_copy(), "the copy");
 
-  EXPECT_TRUE(storage.save({{"levelData[0]", 3}}));
+  EXPECT_TRUE(storage.save(status("levelData[0]", 3)));
   succeeds = false;
-  EXPECT_FALSE(storage.save({{"levelData[0]", 3}, {"levelData[1]", 2}}));
+  EXPECT_FALSE(storage.save(status("levelData[1]", 2)));
   succeeds = true;
-  EXPECT_TRUE(storage.save({{"levelData[1]", 1}}));
-  EXPECT_EQ(read_text(log), "saving\nsaved levelData[0]=3\nsaving\nsaving\nsaved levelData[1]=1\n");
+  EXPECT_TRUE(storage.save(status("levelData[2]", 1)));
+  // A saved line holds all that is stored after the save, not only what the save changed.
+  EXPECT_EQ(read_text(log),
+            "saving\nsaved levelData[0]=3\nsaving\nsaving\nsaved levelData[0]=3 levelData[2]=1\n");
 }
 
 TEST_F(SaveLogTest, LogThatCannotBeOpenedIsOneWarningAndSavesGoOn) {
@@ -82,8 +93,8 @@ TEST_F(SaveLogTest, LogThatCannotBeOpenedIsOneWarningAndSavesGoOn) {
   bool succeeds = true;
   SaveLogStorage storage(std::make_unique<ScriptedStorage>(succeeds),
                          (dir / "no-such-folder" / "saves.log").string());
-  EXPECT_TRUE(storage.save({{"levelData[0]", 3}}));
-  EXPECT_TRUE(storage.save({{"levelData[0]", 3}}));
+  EXPECT_TRUE(storage.save(status("levelData[0]", 3)));
+  EXPECT_TRUE(storage.save(status("levelData[0]", 3)));
   engine::set_log_sink(std::move(previous));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(lines[0], HasSubstr("cannot open the save log"));

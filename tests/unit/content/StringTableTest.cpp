@@ -15,18 +15,19 @@ namespace shardsight::content_test {
 namespace {
 
 // Every id of the game's string table.
-const char* const string_ids[] = {"lang_id",    "TAP_TO_CONTINUE",
-                                  "LEVEL",      "QUIT",
-                                  "YES",        "NO",
-                                  "WELL_DONE",  "NEXT",
-                                  "MORE_STARS", "HELP",
-                                  "RATE_US",    "RATE",
-                                  "THANK_YOU",  "UNLOCK",
-                                  "PREMIUM",    "COMING_SOON",
-                                  "NEW_IMAGES", "DOGS",
-                                  "CATS",       "SETTINGS",
-                                  "THEME",      "SOUNDS",
-                                  "INSTALL",    "CURRENTLY_UNAVAILABLE"};
+const char* const string_ids[] = {"lang_id",     "TAP_TO_CONTINUE",
+                                  "LEVEL",       "QUIT",
+                                  "YES",         "NO",
+                                  "WELL_DONE",   "NEXT",
+                                  "MORE_STARS",  "HELP",
+                                  "RATE_US",     "RATE",
+                                  "THANK_YOU",   "UNLOCK",
+                                  "PREMIUM",     "COMING_SOON",
+                                  "NEW_IMAGES",  "DOGS",
+                                  "CATS",        "SETTINGS",
+                                  "THEME",       "SOUNDS",
+                                  "INSTALL",     "CURRENTLY_UNAVAILABLE",
+                                  "SAVING_FAILS"};
 
 // The languages the game loads, and the ones the table carries besides.
 const char* const loaded_languages[] = {"en", "de", "fr", "es", "pt", "it", "ru"};

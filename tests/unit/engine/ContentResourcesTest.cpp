@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 #include <string>
@@ -54,7 +55,7 @@ TEST_F(ContentFolder, LevelsComeInByteOrderOfTheirFileNamesAndOtherFilesAreIgnor
   }
   folder.write("PolyObjects/Free/cats/notes.txt", "not a level");
   folder.write("PolyObjects/Free/cats/01-a.glb.bak", "an old level");
-  write_level("PolyObjects/Free/cats/04-folder.glb/00-inner.glb");
+  write_level("PolyObjects/Free/cats/inner/00-inner.glb");
 
   const auto templates = content.load_templates("PolyObjects/Free/cats");
   EXPECT_THAT(names_of(templates), ElementsAre("02-a", "03-c", "05-E", "10-b", "Z-last"));
@@ -74,36 +75,28 @@ TEST_F(ContentFolder, BrokenLevelKeepsItsPlaceAndFailsOnlyWhenUsed) {
   LevelFileBuilder without_colours = LevelFileBuilder::one_triangle();
   without_colours.model.meshes[0].primitives[0].attributes.erase("COLOR_0");
   without_colours.write(folder.path() / "pack/02-grey.gltf");
-  write_level("pack/03-ok.gltf");
+  write_level("pack/03-folder.glb/00-inner.glb");
+  ASSERT_EQ(mkfifo((folder.path() / "pack/04-pipe.glb").c_str(), 0600), 0);
+  write_level("pack/05-ok.gltf");
 
   std::vector<Template> templates;
   ASSERT_NO_THROW(templates = content.load_templates("pack"));
   EXPECT_THAT(logged, IsEmpty());
-  ASSERT_THAT(names_of(templates), ElementsAre("00-ok", "01-broken", "02-grey", "03-ok"));
+  ASSERT_THAT(names_of(templates),
+              ElementsAre("00-ok", "01-broken", "02-grey", "03-folder", "04-pipe", "05-ok"));
 
   EXPECT_NE(scene.instantiate(templates[0]).get_component<MeshFilter>(), nullptr);
-  EXPECT_NE(scene.instantiate(templates[3]).get_component<MeshFilter>(), nullptr);
-  const std::string broken = (folder.path() / "pack/01-broken.glb").string();
-  EXPECT_THROW(
-      {
-        try {
-          scene.instantiate(templates[1]);
-        } catch (const std::runtime_error& e) {
-          EXPECT_THAT(e.what(), HasSubstr(broken + ": is not valid glTF"));
-          throw;
-        }
-      },
-      std::runtime_error);
-  EXPECT_THROW(
-      {
-        try {
-          scene.instantiate(templates[2]);
-        } catch (const std::runtime_error& e) {
-          EXPECT_THAT(e.what(), HasSubstr("02-grey.gltf: primitive 0 of mesh 0 has no COLOR_0"));
-          throw;
-        }
-      },
-      std::runtime_error);
+  EXPECT_NE(scene.instantiate(templates[5]).get_component<MeshFilter>(), nullptr);
+  const std::string pack = (folder.path() / "pack").string();
+  const std::string faults[] = {"", pack + "/01-broken.glb: is not valid glTF",
+                                pack + "/02-grey.gltf: primitive 0 of mesh 0 has no COLOR_0",
+                                pack + "/03-folder.glb: is a directory, not a level file",
+                                pack + "/04-pipe.glb: is not a regular file"};
+  for (std::size_t i = 1; i < 5; ++i) {
+    SCOPED_TRACE(faults[i]);
+    EXPECT_THAT(templates[i].fault, HasSubstr(faults[i]));
+    EXPECT_THROW(scene.instantiate(templates[i]), std::runtime_error);
+  }
 }
 
 TEST_F(ContentFolder, TextIsFoundWhateverItsExtensionPreferringXmlThenJsonThenTxt) {

@@ -4,10 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <string>
+#include <vector>
 
 using namespace shardsight::engine;
 using ::testing::HasSubstr;
@@ -151,5 +156,109 @@ TEST_F(LevelFile, UnreadableFilesFailWhenUsedNamingTheParseError) {
     EXPECT_THAT(fault, StartsWith(file.string() + ": is not valid glTF: "));
     EXPECT_EQ(fault.find('\n'), std::string::npos);
   }
-  EXPECT_THAT(fault_of(folder.path() / "absent.glb"), HasSubstr("absent.glb: cannot be opened"));
+  EXPECT_THAT(fault_of(folder.path() / "absent.glb"), HasSubstr("absent.glb: does not exist"));
+}
+
+// The picture is what the player turns and solves: it must be made of finite numbers within
+// reach and show some area from the front.
+TEST_F(LevelFile, PicturesThatCannotBeSeenOrPlayedFailWhenUsedNamingTheFault) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  using Positions = std::vector<float>;
+  auto positions = [](Positions values) {
+    return [values](LevelFileBuilder& b) {
+      b.model.meshes[0].primitives[0].attributes["POSITION"] = b.floats(values, TINYGLTF_TYPE_VEC3);
+    };
+  };
+  struct Case {
+    const char* fault;
+    std::function<void(LevelFileBuilder&)> change;
+  };
+  const Case cases[] = {
+      {"vertex 1 has a position that is not a finite number",
+       positions({0, 0, 0, nan, 0, 0, 0, 3, 0})},
+      {"vertex 2 has a position that is not a finite number",
+       positions({0, 0, 0, 3, 0, 0, 0, inf, 0})},
+      {"vertex 0 has a normal that is not a finite number",
+       [nan](LevelFileBuilder& b) {
+         b.model.meshes[0].primitives[0].attributes["NORMAL"] =
+             b.floats({nan, 0, -1, 0, 0, -1, 0, 0, -1}, TINYGLTF_TYPE_VEC3);
+       }},
+      {"vertex 0 has a colour that is not a finite number",
+       [nan](LevelFileBuilder& b) {
+         b.model.meshes[0].primitives[0].attributes["COLOR_0"] =
+             b.floats({nan, 0, 0, 0, 1, 0, 0, 0, 1}, TINYGLTF_TYPE_VEC3);
+       }},
+      {"vertex 1 lies at (3e+38, 0, 0); a level's vertices lie within 1000000 units of the origin",
+       positions({0, 0, 0, 3e38f, 0, 0, 0, 3, 0})},
+      {"vertex 2 lies at (0, -2e+06, 0); a level's vertices lie within 1000000 units",
+       positions({0, 0, 0, 3, 0, 0, 0, -2e6f, 0})},
+      {"vertex 1 lies at (3e+07, 0, 0);",
+       [](LevelFileBuilder& b) {
+         b.model.nodes[0].scale = {1e7, 1, 1};
+       }},
+      {"has no area as the player sees it", positions({1, 1, 0, 1, 1, 0, 1, 1, 0})},
+      {"has no area as the player sees it", positions({0, 0, 0, 1, 1, 0, 3, 3, 0})},
+      // Edge-on: the triangle stands in the y-z plane.
+      {"has no area as the player sees it", positions({0, 0, 0, 0, 3, 0, 0, 0, 3})},
+      {"has no triangles: a level is a picture made of them",
+       [](LevelFileBuilder& b) {
+         b.model.meshes[0].primitives[0].indices =
+             b.accessor(b.view({0, 0, 0, 0}), 0, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                        TINYGLTF_TYPE_SCALAR, 0);
+       }},
+      {"has no triangles: a level is a picture made of them",
+       [](LevelFileBuilder& b) {
+         for (auto& [attribute, accessor] : b.model.meshes[0].primitives[0].attributes)
+           b.model.accessors[static_cast<std::size_t>(accessor)].count = 0;
+       }},
+      {"has 10001 triangles; a level may have 10000 at most",
+       [](LevelFileBuilder& b) {
+         b.model.meshes[0].primitives[0].indices =
+             b.unsigned_shorts(std::vector<std::uint16_t>(30003, 0), TINYGLTF_TYPE_SCALAR, false);
+       }},
+      {"has 30003 vertices; a level may have 30000 at most",
+       [](LevelFileBuilder& b) {
+         auto& primitive = b.model.meshes[0].primitives[0];
+         for (const char* attribute : {"POSITION", "NORMAL", "COLOR_0"}) {
+           primitive.attributes[attribute] =
+               b.floats(std::vector<float>(30003 * 3, 0.5f), TINYGLTF_TYPE_VEC3);
+         }
+         primitive.indices = b.unsigned_ints({0, 1, 2});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    LevelFileBuilder builder = LevelFileBuilder::one_triangle();
+    c.change(builder);
+    const auto file = builder.write(folder.path() / "picture.glb");
+    EXPECT_THAT(fault_of(file), StartsWith(file.string() + ": " + c.fault));
+  }
+}
+
+TEST_F(LevelFile, LevelFileLargerThanTheLimitIsRefusedBeforeItIsRead) {
+  const auto file = folder.path() / "sparse.glb";
+  // Sparse: it takes no room on the disk, and reading it whole would take 1.5 GB of memory.
+  std::ofstream(file, std::ios::binary).put('g');
+  std::filesystem::resize_file(file, std::uintmax_t{3} << 29);
+  EXPECT_EQ(fault_of(file), file.string() +
+                                ": is 1610612736 bytes; a level and the files it "
+                                "names may hold 16 MB at most");
+}
+
+TEST_F(LevelFile, FaultLinesCutAndEscapeWhatTheFileHolds) {
+  const std::string data_uri = "data:application/octet-stream;base64," + std::string(10000, '!');
+  const auto long_uri = folder.write(
+      "long.gltf", R"({"asset": {"version": "2.0"}, "buffers": [{"byteLength": 7500, "uri": ")" +
+                       data_uri + R"("}]})");
+  const auto binary = folder.write(
+      "binary.gltf", std::string("\x01\x02\x1b[31m\x7f\xff{", 9) + std::string(5000, '\x03'));
+  for (const auto& file : {long_uri, binary}) {
+    SCOPED_TRACE(file.filename().string());
+    const std::string fault = fault_of(file);
+    EXPECT_LT(fault.size(), file.string().size() + 500);
+    EXPECT_TRUE(std::none_of(fault.begin(), fault.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    })) << fault;
+  }
 }

@@ -195,15 +195,15 @@ TEST_F(LevelFile, NodeHierarchyKeepsItsScaleProductAsLocalScaleAndBakesTheRest) 
        {2, 6, 2},
        {{1, 2, 3}, {1, 8, 3}, {-17, 2, 3}},
        {0, 0, -1}},
-      {"parent given as a matrix turning y into -z, as in the Box sample, scaled by 2",
+      {"parent given as a matrix turning x into y, scaled by 2",
        [](LevelFileBuilder& b) {
          tinygltf::Node parent;
-         parent.matrix = {2, 0, 0, 0, 0, 0, -2, 0, 0, 2, 0, 0, 0, 0, 0, 1};
+         parent.matrix = {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
          b.mesh_node({}, b.node(parent));
        },
        {2, 2, 2},
-       {{0, 0, 0}, {6, 0, 0}, {0, 0, -6}},
-       {0, -1, 0}},
+       {{0, 0, 0}, {0, 6, 0}, {-6, 0, 0}},
+       {0, 0, -1}},
       {"mirroring matrix",
        [](LevelFileBuilder& b) {
          tinygltf::Node node;

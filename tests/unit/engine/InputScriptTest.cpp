@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -101,6 +102,16 @@ TEST(InputScriptLoad, NamesTheFileItReads) {
   } catch (const InputScriptError& e) {
     EXPECT_THAT(e.what(), StartsWith(path + ".missing: cannot read the input script ("));
   }
+  // A directory reads as nothing at all, which would pass for an empty script.
+  const std::string folder = shardsight::test::temp_path("script-folder");
+  std::filesystem::create_directories(folder);
+  try {
+    InputScript::load(folder);
+    FAIL() << "a directory loaded";
+  } catch (const InputScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), folder + ": is a directory, not an input script");
+  }
+  std::filesystem::remove(folder);
 }
 
 TEST(ScriptPlayer, DrivesThePrimaryButtonFrameByFrameInGamePixels) {

@@ -2,6 +2,8 @@
 #include "LevelFileBuilder.hpp"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -134,5 +136,28 @@ std::filesystem::path LevelFileBuilder::write(const std::filesystem::path& file)
   if (!writer.WriteGltfSceneToFile(&model, file.string(), true, true, true, binary)) {
     throw std::runtime_error("could not write " + file.string());
   }
+  return file;
+}
+
+std::filesystem::path LevelFileBuilder::write_external(const std::filesystem::path& file,
+                                                       const std::string& uri,
+                                                       const std::filesystem::path& buffer) const {
+  if (!buffer.empty()) {
+    std::filesystem::create_directories(buffer.parent_path());
+    std::ofstream(buffer, std::ios::binary)
+        .write(reinterpret_cast<const char*>(model.buffers[0].data.data()),
+               static_cast<std::streamsize>(model.buffers[0].data.size()));
+  }
+  // Written embedded, then pointed at the file: the writer would write the buffer itself.
+  write(file);
+  std::ifstream in(file);
+  std::string json{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t start = json.find("\"data:");
+  const std::size_t end = json.find('"', start + 1);
+  if (start == std::string::npos || end == std::string::npos) {
+    throw std::runtime_error("no data URI in " + file.string());
+  }
+  json.replace(start, end - start + 1, "\"" + uri + "\"");
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << json;
   return file;
 }

@@ -171,6 +171,76 @@ TEST_F(SqlitePreferenceStorageTest, SaveLeavesTheTableEqualToTheEntries) {
               ElementsAre("b|int|7|integer", "c|string|new|text"));
 }
 
+// Two copies of the game on one data folder: each store was opened before the other saved.
+TEST_F(SqlitePreferenceStorageTest, TwoStoresOnOneFileMergeTheirSavesInsteadOfReplacing) {
+  auto statuses = [](std::string_view key) { return key.rfind("levelData[", 0) == 0; };
+  auto first = open_store();
+  auto second = open_store();
+  first->keep_larger(statuses);
+  second->keep_larger(statuses);
+  int raised = 0;
+  first->outside_changes.subscribe(Callback::from(&raised, [&raised] { ++raised; }));
+
+  second->set_int("levelData[1]", 3);
+  second->set_int("levelData[2]", 2);
+  second->set_string("themeIndex", "3");
+  ASSERT_TRUE(second->save());
+  // A worse solve of level 2 than the other copy's, saved after it: the file keeps the better.
+  first->set_int("levelData[0]", 1);
+  first->set_int("levelData[2]", 1);
+  first->set_string("themeIndex", "2");
+  ASSERT_TRUE(first->save());
+  // The other copy's progress comes into memory, said once; its setting does not.
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(first->get_int("levelData[1]"), 3);
+  EXPECT_EQ(first->get_int("levelData[2]"), 2);
+  EXPECT_EQ(first->get_string("themeIndex"), "2");
+  // The other copy's save at exit writes nothing and so takes nothing away.
+  ASSERT_TRUE(second->save());
+  EXPECT_EQ(second->get_int("levelData[0]"), 1);
+  EXPECT_EQ(second->get_string("themeIndex"), "3");
+
+  EXPECT_THAT(Inspector(file()).rows("SELECT key, value FROM prefs ORDER BY key"),
+              ElementsAre("levelData[0]|1", "levelData[1]|3", "levelData[2]|2", "themeIndex|2"));
+  EXPECT_THAT(log, IsEmpty());
+}
+
+TEST_F(SqlitePreferenceStorageTest, OnlyADeletionOnPurposeRemovesAnEntry) {
+  auto first = open_store();
+  first->set_int("gone", 1);
+  first->set_int("stays", 2);
+  ASSERT_TRUE(first->save());
+  auto second = open_store();
+  first->delete_key("gone");
+  ASSERT_TRUE(first->save());
+  // The other copy still holds the entry in memory, but never wrote it: it stays deleted.
+  EXPECT_TRUE(second->has_key("gone"));
+  second->set_int("stays", 5);
+  ASSERT_TRUE(second->save());
+  EXPECT_THAT(Inspector(file()).rows("SELECT key, value FROM prefs ORDER BY key"),
+              ElementsAre("stays|5"));
+}
+
+TEST_F(SqlitePreferenceStorageTest, FailedSaveKeepsItsChangesDueForTheNextOne) {
+  auto store = open_store();
+  store->set_int("levelData[0]", 3);
+  {
+    // Someone holds the write lock past the busy timeout.
+    Inspector holder(file());
+    holder.exec("BEGIN IMMEDIATE");
+    EXPECT_FALSE(store->save());
+    EXPECT_TRUE(store->saving_fails());
+    holder.exec("ROLLBACK");
+  }
+  EXPECT_TRUE(store->save());
+  EXPECT_FALSE(store->saving_fails());
+  EXPECT_THAT(Inspector(file()).rows("SELECT key, value FROM prefs"),
+              ElementsAre("levelData[0]|3"));
+  ASSERT_THAT(log, SizeIs(2));
+  EXPECT_THAT(log[0], HasSubstr("error: preferences: cannot save " + file().string()));
+  EXPECT_THAT(log[1], HasSubstr("info: preferences: saving " + file().string() + " works again"));
+}
+
 TEST_F(SqlitePreferenceStorageTest, TableHasTheDocumentedSchemaAndNoWriteAheadLog) {
   auto store = open_store();
   store->set_int("a", 1);
@@ -233,6 +303,22 @@ TEST_F(SqlitePreferenceStorageTest,
   EXPECT_THAT(Inspector(file()).rows("SELECT key FROM prefs"), ElementsAre("kept"));
   EXPECT_THAT(Inspector(dir / copy).rows("SELECT key FROM prefs ORDER BY key"),
               ElementsAre("bytes", "fraction", "huge", "kept", "number", "quoted"));
+}
+
+TEST_F(SqlitePreferenceStorageTest, UnusableRowWrittenAfterLoadingIsLeftToWhoeverWroteIt) {
+  auto store = open_store();
+  store->set_int("kept", 7);
+  ASSERT_TRUE(store->save());
+  {
+    Inspector sqlite(file());
+    sqlite.exec("PRAGMA ignore_check_constraints = ON");
+    sqlite.exec("INSERT INTO prefs VALUES ('fraction', 'float', 1.5)");
+  }
+  store->set_int("kept", 8);
+  ASSERT_TRUE(store->save());
+  EXPECT_THAT(Inspector(file()).rows("SELECT key FROM prefs ORDER BY key"),
+              ElementsAre("fraction", "kept"));
+  EXPECT_THAT(log, IsEmpty());
 }
 
 TEST_F(SqlitePreferenceStorageTest, CopyIsMadeOnceARunAndNeverOverAnotherFile) {

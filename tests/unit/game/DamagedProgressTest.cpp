@@ -23,7 +23,9 @@ class MendedStorage : public engine::PreferenceStorage {
   MendedStorage(engine::PreferenceEntries stored, int& copies)
       : stored_(std::move(stored)), copies_(copies) {}
   engine::PreferenceEntries load() override { return stored_; }
-  bool save(const engine::PreferenceEntries&) override { return true; }
+  std::optional<engine::PreferenceEntries> save(const engine::PreferenceChanges&) override {
+    return engine::PreferenceEntries{};
+  }
   std::string keep_copy() override {
     ++copies_;
     return "prefs.sqlite3.damaged-20261222-184500";
@@ -80,16 +82,34 @@ TEST_F(DamagedProgressTest, StartIsQuietWhenEveryStatusIsANumber) {
   EXPECT_EQ(copies, 0);
 }
 
-TEST_F(DamagedProgressTest, SettingThatDoesNotConvertNamesTheCopyOfTheSave) {
-  install({{"themeIndex", std::string("blue")}});
-  LogCatcher log;
-  ManagersScene managers(1, 0);
-  managers.start();
-  EXPECT_EQ(managers.player->ThemeIndex.Value(), 1);
-  EXPECT_EQ(managers.player->ThemeIndex.Value(), 1);
-  ASSERT_THAT(log.lines, SizeIs(1));
-  EXPECT_THAT(log.lines[0], HasSubstr("setting \"themeIndex\" holds \"blue\", which is not a whole "
-                                      "number; using the default 1 (the save as it was is kept "
-                                      "as prefs.sqlite3.damaged-20261222-184500)"));
-  EXPECT_EQ(engine::preferences().get_string("themeIndex"), "blue");
+TEST_F(DamagedProgressTest, SettingThatCannotBeReadNamesTheCopyOfTheSave) {
+  struct Case {
+    engine::PreferenceValue stored;
+    const char* line;
+  };
+  const Case cases[] = {
+      {std::string("blue"), "holds \"blue\", which is not a whole number"},
+      // A row of the wrong type, as ('themeIndex', 'int', 3) written with the sqlite3 tool.
+      {3, "is stored as the number 3, not as a text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    copies = 0;
+    install({{"themeIndex", c.stored}});
+    LogCatcher log;
+    ManagersScene managers(1, 0);
+    managers.start();
+    EXPECT_EQ(managers.player->ThemeIndex.Value(), 1);
+    EXPECT_EQ(managers.player->ThemeIndex.Value(), 1);
+    ASSERT_THAT(log.lines, SizeIs(1));
+    EXPECT_THAT(log.lines[0], HasSubstr(std::string("setting \"themeIndex\" ") + c.line +
+                                        "; using the default 1 (the save as it was is kept as "
+                                        "prefs.sqlite3.damaged-20261222-184500)"));
+    EXPECT_EQ(copies, 1);
+    // The entry stays as it was until the player picks a theme.
+    EXPECT_EQ(engine::preferences().entries().at("themeIndex"), c.stored);
+    managers.player->ThemeIndex.Value(2);
+    EXPECT_EQ(managers.player->ThemeIndex.Value(), 2);
+    EXPECT_THAT(log.lines, SizeIs(1));
+  }
 }

@@ -1,6 +1,7 @@
 // Solving a level: the solve delay, the star row's countdown, and the solve sequence with its
 // stored status, its analytics event, the turn into place and the stars it reveals.
 #include "GameScreenScene.hpp"
+#include "engine/render/LevelModel.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <gtest/gtest.h>
@@ -256,4 +257,37 @@ TEST_F(Solve, SolveWhileLeavingEndsOnTheMenuWithItsResultStored) {
   EXPECT_TRUE(Shown(*menuObject));
   EXPECT_EQ(player->GetLevelStatus(played), 3);
   EXPECT_EQ(Lines(events).size(), 1u);
+}
+
+// A level object without a triangle (the loader refuses such files; this one is made by hand) is
+// no puzzle: never played, so never solved, and the flash of the level before is not carried on.
+TEST_F(Solve, LevelWithoutTrianglesIsUnavailableAndLeavesNoMaterialToFlash) {
+  test::LogCatcher log;
+  auto mesh = std::make_shared<engine::Mesh>();
+  mesh->submeshes = {{}};
+  auto empty = std::make_shared<engine::LevelModel>(
+      engine::LevelModel{.mesh = mesh, .material_names = {"m0"}});
+  for (int index : {0, 4}) {
+    resources->folders["PolyObjects/Free/free0"].at(index) = {
+        .name = "empty", .build = [empty](engine::SceneObject& root) { empty->build(root); }};
+  }
+  // The first level of the run, started at once on a first launch.
+  Start(false);
+  ASSERT_TRUE(BackOnMenu());
+  EXPECT_EQ(controller->polyImage, nullptr);
+  EXPECT_EQ(controller->polygonMaterial, nullptr);
+  EXPECT_TRUE(controller->objNoInternet->active_self());
+  ASSERT_FALSE(log.lines.empty());
+  EXPECT_NE(log.lines.back().find("'empty' has no triangles"), std::string::npos)
+      << log.lines.back();
+
+  controller->HideNoInternet();
+  Play(Free(0, 3));
+  SolveAfter(10.0f);
+  ASSERT_TRUE(RunUntil([this] { return SequenceOver(); }));
+  ASSERT_NE(controller->polygonMaterial, nullptr);
+  controller->StartLevel(Free(0, 4));
+  ASSERT_TRUE(BackOnMenu());
+  EXPECT_EQ(controller->polyImage, nullptr);
+  EXPECT_EQ(controller->polygonMaterial, nullptr);
 }

@@ -19,18 +19,20 @@
 
 namespace shardsight::test {
 
-// Keeps what the last save handed over, and how many saves there were.
+// Keeps what the saves handed over, merged, and counts the saves.
 class CountingStorage : public engine::PreferenceStorage {
  public:
   explicit CountingStorage(int& saves) : saves_(saves) {}
-  engine::PreferenceEntries load() override { return {}; }
-  bool save(const engine::PreferenceEntries&) override {
+  engine::PreferenceEntries load() override { return stored_; }
+  std::optional<engine::PreferenceEntries> save(const engine::PreferenceChanges& changes) override {
     ++saves_;
-    return true;
+    engine::merge_changes(stored_, changes);
+    return stored_;
   }
 
  private:
   int& saves_;
+  engine::PreferenceEntries stored_;
 };
 
 // Every folder holds `objects_in[folder]` templates (none when not listed), named "<folder>#i".

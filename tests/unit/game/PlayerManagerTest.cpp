@@ -141,6 +141,56 @@ TEST_F(PlayerManagerTest, SavedSolveSavesOnceRecountsAndRaisesOnce) {
 
 namespace {
 
+// One save file shared with another copy of the game, which stores into `file` directly; the
+// storage tells its store when that copy wrote, as a browser tells a tab.
+class SharedStorage : public engine::PreferenceStorage {
+ public:
+  explicit SharedStorage(engine::PreferenceEntries& file) : file_(file) {}
+  engine::PreferenceEntries load() override { return file_; }
+  std::optional<engine::PreferenceEntries> save(const engine::PreferenceChanges& changes) override {
+    engine::merge_changes(file_, changes);
+    return file_;
+  }
+  void watch(std::function<void()> written) override { written_ = std::move(written); }
+  void other_copy_wrote() const { written_(); }
+
+ private:
+  engine::PreferenceEntries& file_;
+  std::function<void()> written_;
+};
+
+}  // namespace
+
+TEST(PlayerManagerTwoCopies, ProgressAnotherCopyStoredIsCountedOpensPacksAndIsAnnouncedOnce) {
+  engine::PreferenceEntries file;
+  auto storage = std::make_unique<SharedStorage>(file);
+  SharedStorage& shared = *storage;
+  engine::install_preferences(std::make_unique<engine::PreferenceStore>(std::move(storage)));
+  ManagersScene managers(2, 0);
+  managers.start();
+  PlayerManager& player = *managers.player;
+  int raised = 0;
+  player.OnLevelStatusesChanged.subscribe(engine::Callback::from(&raised, [&] { ++raised; }));
+
+  // The other copy solved the whole first pack with three stars.
+  for (int n = 0; n < 12; ++n) file["levelData[" + std::to_string(n) + "]"] = 3;
+  shared.other_copy_wrote();
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(player.TotalStarCount(), 36);
+  EXPECT_TRUE(player.IsPackUnlocked(managers.free(1)));
+  EXPECT_TRUE(player.IsPackCompleted(managers.free(0)));
+  EXPECT_EQ(player.GetLevelStatus(managers.free(1).levels[0]), 0);
+
+  // This copy's slower solve of a level does not lower the other's three stars.
+  player.SetLevelStatus(managers.free(0).levels[4], 1, true);
+  EXPECT_EQ(std::get<int>(file.at("levelData[4]")), 3);
+  EXPECT_EQ(player.GetLevelStatus(managers.free(0).levels[4]), 3);
+  // The pack it opened reaches the file with that save.
+  EXPECT_EQ(std::get<int>(file.at("levelData[12]")), 0);
+}
+
+namespace {
+
 struct MigrationCase {
   const char* name;
   std::function<void(engine::PreferenceStore&)> older;

@@ -1,5 +1,6 @@
-// The browser's preference storage against the page's real localStorage: saves come back, and a
-// value that cannot be read is kept aside while a fresh store begins.
+// The browser's preference storage against the page's real localStorage: saves come back merged
+// into what another tab stored, and a value that cannot be read is kept aside while a fresh
+// store begins.
 #include "engine/Log.hpp"
 #include "engine/platform/web/WebPreferenceStorage.hpp"
 
@@ -46,12 +47,36 @@ TEST_F(WebPreferenceStorageTest, NothingStoredIsAnEmptyStore) {
   EXPECT_TRUE(lines_.empty());
 }
 
+PreferenceChanges written(PreferenceEntries entries) {
+  PreferenceChanges changes;
+  for (auto& [key, value] : entries) {
+    const PreferenceMerge merge = key.rfind("levelData[", 0) == 0 ? PreferenceMerge::KeepLarger
+                                                                  : PreferenceMerge::LastWriterWins;
+    changes.emplace(key, PreferenceChange{.value = std::move(value), .merge = merge});
+  }
+  return changes;
+}
+
 TEST_F(WebPreferenceStorageTest, SavedEntriesComeBackInAnotherRun) {
   const PreferenceEntries entries = {{"levelData[0]", 3}, {"lastLevelKey", std::string{"b0"}}};
-  ASSERT_TRUE(WebPreferenceStorage{}.save(entries));
+  ASSERT_EQ(WebPreferenceStorage{}.save(written(entries)), entries);
   EXPECT_EQ(WebPreferenceStorage{}.load(), entries);
-  ASSERT_TRUE(WebPreferenceStorage{}.save({{"levelData[0]", 2}}));
-  EXPECT_EQ(WebPreferenceStorage{}.load(), (PreferenceEntries{{"levelData[0]", 2}}));
+}
+
+TEST_F(WebPreferenceStorageTest, SaveMergesIntoWhatAnotherTabStored) {
+  WebPreferenceStorage tab;
+  ASSERT_TRUE(tab.save(written({{"levelData[0]", 1}, {"themeIndex", std::string{"2"}}})));
+  // Another tab, which loaded before, stores its own progress meanwhile.
+  ASSERT_TRUE(WebPreferenceStorage{}.save(written({{"levelData[0]", 3}, {"levelData[5]", 2}})));
+  const PreferenceEntries expected = {{"levelData[0]", 3},
+                                      {"levelData[5]", 2},
+                                      {"levelData[7]", 1},
+                                      {"themeIndex", std::string{"4"}}};
+  EXPECT_EQ(tab.save(written(
+                {{"levelData[0]", 2}, {"levelData[7]", 1}, {"themeIndex", std::string{"4"}}})),
+            expected);
+  EXPECT_EQ(WebPreferenceStorage{}.load(), expected);
+  EXPECT_TRUE(lines_.empty());
 }
 
 TEST_F(WebPreferenceStorageTest, UnreadableValueIsKeptAsideAndAFreshStoreBegins) {
@@ -62,8 +87,9 @@ TEST_F(WebPreferenceStorageTest, UnreadableValueIsKeptAsideAndAFreshStoreBegins)
   ASSERT_EQ(lines_.size(), 1u);
   EXPECT_THAT(lines_[0], HasSubstr("kept aside as shardsight.prefs.damaged-1700000000"));
   // The next save starts the store afresh and leaves the damaged copy alone.
-  ASSERT_TRUE(storage.save({{"levelData[0]", 1}}));
+  ASSERT_TRUE(storage.save(written({{"levelData[0]", 1}})));
   EXPECT_EQ(WebPreferenceStorage{}.load(), (PreferenceEntries{{"levelData[0]", 1}}));
+  EXPECT_EQ(lines_.size(), 1u) << "the damaged value was kept aside twice";
   EXPECT_TRUE(item_equals("shardsight.prefs.damaged-1700000000", "{\"prefs\": [oops"));
 }
 

@@ -1,6 +1,7 @@
 // Preference storage in the browser's localStorage.
 #include "engine/platform/web/WebPreferenceStorage.hpp"
 
+#include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/web/PreferenceJson.hpp"
 
@@ -25,7 +26,11 @@ EM_JS(char*, web_storage_get, (const char* key), {
     stringToUTF8(value, out, size);
     return out;
   } catch (e) {
-    console.warn("shardsight: warning: saves: the browser refuses its storage (" + e + ")");
+    // Said once: every save asks again.
+    if (!Module.shardsightStorageRefused) {
+      Module.shardsightStorageRefused = true;
+      console.warn("shardsight: warning: saves: the browser refuses its storage (" + e + ")");
+    }
     return 0;
   }
 });
@@ -47,6 +52,17 @@ EM_JS(char*, web_storage_set, (const char* key, const char* value), {
 });
 // clang-format on
 
+// Tells the watched storage when another tab of the site stores the progress (a clear() of the
+// whole storage counts too); the browser never tells the tab that wrote.
+// clang-format off
+EM_JS(void, web_storage_listen, (const char* key), {
+  const watched = UTF8ToString(key);
+  window.addEventListener("storage", (event) => {
+    if (event.key === null || event.key === watched) _shardsight_prefs_written();
+  });
+});
+// clang-format on
+
 using Owned = std::unique_ptr<char, void (*)(void*)>;
 
 std::optional<std::string> stored(const std::string& key) {
@@ -60,20 +76,36 @@ std::string store(const std::string& key, const std::string& value) {
   return reason ? reason.get() : "";
 }
 
+WebPreferenceStorage*& watching() {
+  static WebPreferenceStorage* storage = nullptr;
+  return storage;
+}
+
 }  // namespace
 
 WebPreferenceStorage::WebPreferenceStorage(std::function<std::time_t()> clock)
     : clock_(clock ? std::move(clock) : [] { return std::time(nullptr); }) {}
 
+WebPreferenceStorage::~WebPreferenceStorage() {
+  if (watching() == this) watching() = nullptr;
+}
+
 PreferenceEntries WebPreferenceStorage::load() {
+  return read_stored();
+}
+
+PreferenceEntries WebPreferenceStorage::read_stored() {
   const std::optional<std::string> text = stored(storage_key);
   if (!text) return {};
   try {
     return preferences_from_json(*text);
   } catch (const std::exception& e) {
+    if (damaged_ == *text) return {};
+    damaged_ = *text;
     const std::string aside = std::string{storage_key} + ".damaged-" + std::to_string(clock_());
     const std::string refused = store(aside, *text);
-    log_error("saves", std::string{"the stored progress cannot be read ("} + e.what() + "); " +
+    log_error("saves", "the stored progress cannot be read (" + printable_for_line(e.what()) +
+                           "); " +
                            (refused.empty() ? "kept aside as " + aside
                                             : "could not keep it aside (" + refused + ")") +
                            ", starting afresh");
@@ -81,7 +113,9 @@ PreferenceEntries WebPreferenceStorage::load() {
   }
 }
 
-bool WebPreferenceStorage::save(const PreferenceEntries& entries) {
+std::optional<PreferenceEntries> WebPreferenceStorage::save(const PreferenceChanges& changes) {
+  PreferenceEntries entries = read_stored();
+  merge_changes(entries, changes);
   const std::string refused = store(storage_key, preferences_to_json(entries));
   if (!refused.empty()) {
     if (!last_save_failed_) {
@@ -89,10 +123,33 @@ bool WebPreferenceStorage::save(const PreferenceEntries& entries) {
                                "); playing without saving");
     }
     last_save_failed_ = true;
-    return false;
+    return std::nullopt;
   }
+  if (last_save_failed_) log_info("saves", "the browser keeps the progress again");
   last_save_failed_ = false;
-  return true;
+  return entries;
+}
+
+void WebPreferenceStorage::watch(std::function<void()> written) {
+  static const bool listening = (web_storage_listen(storage_key), true);
+  (void)listening;
+  written_ = std::move(written);
+  watching() = this;
+}
+
+void WebPreferenceStorage::written_elsewhere() const {
+  if (!written_) return;
+  // Called from the page's event, between frames: nothing may escape into the page's script,
+  // as the engine keeps a failing component step to one line.
+  try {
+    written_();
+  } catch (const std::exception& e) {
+    log_error("saves", std::string{"taking in what another tab stored failed: "} + e.what());
+  }
 }
 
 }  // namespace shardsight::engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_prefs_written() {
+  if (shardsight::engine::watching()) shardsight::engine::watching()->written_elsewhere();
+}
