@@ -112,9 +112,10 @@ int main(int argc, char** argv) {
     times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
   std::sort(times.begin(), times.end());
-  std::printf("{\"mode\": \"bare\", \"frames\": %d, \"samples\": %d, \"triangles\": %zu, "
-              "\"frame_s\": %.9g}\n",
-              frames, samples, vertices.size() / 24, times.empty() ? 0.0 : times[times.size() / 2]);
+  std::printf(
+      "{\"mode\": \"bare\", \"frames\": %d, \"samples\": %d, \"triangles\": %zu, "
+      "\"frame_s\": %.9g}\n",
+      frames, samples, vertices.size() / 24, times.empty() ? 0.0 : times[times.size() / 2]);
   std::fflush(stdout);
   std::_Exit(0);  // the driver's teardown is not part of what is timed
 }

@@ -71,6 +71,7 @@ class OffscreenRender : public ::testing::Test {
   }
 
   Image render(Scene& scene) {
+    renderer_->keep_next_frame();
     SceneRenderer{}.render(scene, *renderer_);
     return *renderer_->read_frame();
   }

@@ -97,9 +97,9 @@ void WebRunner::open() {
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
-  // The renderer draws into a multisampled framebuffer of its own and copies the result here.
-  attributes.antialias = EM_FALSE;
-  attributes.depth = EM_FALSE;
+  // The renderer draws straight into the canvas: its depth buffer and multisampling.
+  attributes.antialias = EM_TRUE;
+  attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.alpha = EM_FALSE;
   context_ = emscripten_webgl_create_context(desc_.canvas.c_str(), &attributes);
