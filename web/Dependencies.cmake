@@ -13,13 +13,14 @@ foreach(item glm/glm.hpp nlohmann/json.hpp stb/stb_image.h tiny_gltf.h)
   file(CREATE_LINK ${found_${item}}/${top} ${web_third_party}/${top} SYMBOLIC)
 endforeach()
 
-# C++ exceptions as WebAssembly exceptions: the engine catches a fault per frame step.
-add_compile_options(-fwasm-exceptions)
+# C++ exceptions through JavaScript (emscripten's -fexceptions): the engine catches a fault per
+# frame step, and this toolchain's WebAssembly exceptions use an instruction browsers deprecate.
+add_compile_options(-fexceptions)
 # Its libc++ has only <experimental/coroutine>, which clang 14 calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Its libc++ has no ranges, which nlohmann-json would otherwise take.
 add_compile_definitions(JSON_HAS_RANGES=0)
-add_link_options(-fwasm-exceptions)
+add_link_options(-fexceptions)
 
 add_library(shardsight_web_dependencies STATIC
   ${CMAKE_SOURCE_DIR}/src/engine/platform/web/WebThirdParty.cpp)

@@ -43,10 +43,18 @@ EM_JS(int, web_canvas_fit, (const char* selector, double* ratio), {
 // clang-format off
 EM_JS(void, web_watch_page, (const char* selector), {
   const background = () => _shardsight_background();
+  const foreground = () => _shardsight_foreground();
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState == "hidden") background();
+    if (document.visibilityState == "hidden") {
+      background();
+    } else {
+      foreground();
+    }
   });
   window.addEventListener("pagehide", background);
+  window.addEventListener("pageshow", () => {
+    if (document.visibilityState != "hidden") foreground();
+  });
   const canvas = document.querySelector(UTF8ToString(selector));
   canvas.addEventListener("webglcontextlost", (event) => {
     event.preventDefault();
@@ -70,6 +78,9 @@ EM_JS(int, web_open_url, (const char* link), {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void shardsight_background() {
   if (current()) current()->go_to_background();
+}
+EMSCRIPTEN_KEEPALIVE void shardsight_foreground() {
+  if (current()) current()->come_to_foreground();
 }
 EMSCRIPTEN_KEEPALIVE void shardsight_context_lost() {
   if (current()) current()->context_lost();
@@ -103,7 +114,7 @@ void WebRunner::open() {
   attributes.stencil = EM_FALSE;
   attributes.alpha = EM_FALSE;
   context_ = emscripten_webgl_create_context(desc_.canvas.c_str(), &attributes);
-  if (context_ <= 0) throw std::runtime_error("this browser offers no WebGL 2");
+  if (context_ <= 0) throw NoWebGl2();
   emscripten_webgl_make_context_current(context_);
   renderer_ = std::make_unique<GlesRenderer>();
   scene_renderer_ = std::make_unique<SceneRenderer>();
@@ -147,6 +158,7 @@ std::uint64_t WebRunner::step(int frames) {
 
 bool WebRunner::run_frame(double now_ms) {
   if (stopped_ || !scene_) return false;
+  if (in_background_) return true;
   // A long stall (a hidden tab, a debugger) must not throw the animations far ahead.
   const float real = last_ms_ < 0.0
                          ? 0.0f
@@ -184,7 +196,13 @@ int WebRunner::draw_calls() const {
 }
 
 void WebRunner::go_to_background() {
+  in_background_ = true;
   if (desc_.on_background) desc_.on_background();
+}
+
+void WebRunner::come_to_foreground() {
+  in_background_ = false;
+  last_ms_ = -1.0;  // the time away does not count
 }
 
 void WebRunner::context_restored() {
