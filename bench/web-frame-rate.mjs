@@ -5,7 +5,8 @@
 //   node bench/web-frame-rate.mjs [SITE] [--seconds S] [--rounds N]
 //
 // Both pages run on the browser's own animation frames; each round drags on the clear-only page
-// for S seconds, then on the game's first level, and counts the frames each drew meanwhile. Prints
+// for S seconds, then on the game's first level, and counts the frames each drew meanwhile; the
+// page not being measured is frozen meanwhile, so that it takes nothing from the other. Prints
 // one JSON line with the median frames per second of each and their ratio. Needs the browser
 // tests' packages (`make test-web` installs them).
 import { parseArgs } from "node:util";
@@ -80,12 +81,22 @@ try {
     return dump && dump.screen === "game" && dump.level && !dump.level.intro;
   }, null, { timeout: 60000 });
 
+  const lifecycle = async (page, state) => {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Page.setWebLifecycleState", { state });
+    await cdp.detach();
+  };
+  const measure = async (page, other, frames) => {
+    await lifecycle(other, "frozen");
+    await lifecycle(page, "active");
+    await page.bringToFront();
+    return dragging(page, frames);
+  };
   const clearRates = [], gameRates = [];
   for (let round = 0; round < rounds; ++round) {
-    await clear.bringToFront();
-    clearRates.push(await dragging(clear, () => clear.evaluate(() => window.frames_drawn)));
-    await game.bringToFront();
-    gameRates.push(await dragging(game, () => game.evaluate(() => window.shardsight.status().frame)));
+    clearRates.push(await measure(clear, game, () => clear.evaluate(() => window.frames_drawn)));
+    gameRates.push(await measure(game, clear,
+      () => game.evaluate(() => window.shardsight.status().frame)));
   }
   const canvas = await game.evaluate(() => [window.shardsight.status().width,
     window.shardsight.status().height]);

@@ -27,7 +27,9 @@ void main() {
 }
 )";
 
-// Modes follow Shading: 0 adds the colour, 1 tints by twice the colour, 2 multiplies.
+// Modes follow Shading: 0 adds the colour, 1 tints by twice the colour, 2 multiplies. Only the
+// modes that show a texture read it: the pieces of a level (mode 0) cover much of the screen, and
+// a software rasteriser pays for every texel fetched.
 const char* const fragment_source = R"(#version 300 es
 precision mediump float;
 uniform int u_mode;
@@ -37,13 +39,12 @@ in vec4 v_color;
 in vec2 v_uv;
 out vec4 out_color;
 void main() {
-  vec4 texel = texture(u_texture, v_uv);
   if (u_mode == 0) {
     out_color = vec4((v_color + u_color).rgb, 1.0);
   } else if (u_mode == 1) {
-    out_color = v_color * texel * 2.0 * u_color;
+    out_color = v_color * texture(u_texture, v_uv) * 2.0 * u_color;
   } else {
-    out_color = v_color * texel * u_color;
+    out_color = v_color * texture(u_texture, v_uv) * u_color;
   }
 }
 )";
