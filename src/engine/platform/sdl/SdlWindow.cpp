@@ -3,6 +3,7 @@
 
 #include "engine/Log.hpp"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <stdexcept>
@@ -10,7 +11,7 @@
 
 namespace shardsight::engine {
 
-SdlWindow::SdlWindow(const WindowDesc& desc) {
+SdlWindow::SdlWindow(const WindowDesc& desc) : headless_(desc.headless) {
   if (desc.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string{"cannot start SDL video: "} + SDL_GetError());
@@ -67,6 +68,9 @@ float SdlWindow::pixels_per_point() const {
 
 void SdlWindow::present() {
   SDL_GL_SwapWindow(window_);
+  // Offscreen, the window is a pbuffer whose swap does nothing: without a flush Mesa keeps every
+  // frame's work (and its vertex buffers) queued, and the run's memory grows frame by frame.
+  if (headless_) glFlush();
 }
 
 void SdlWindow::toggle_fullscreen() {
