@@ -1,5 +1,6 @@
 // A first visit on today's phones: every file fetched once, the whole download within its budget,
-// the offline copy complete and checked; a new version replaces the copy whole, and a server with
+// the offline copy complete and checked, the canvas at the screen's pixels (at most two a CSS
+// pixel); a new version replaces the copy whole, and a server with
 // a file of another build leaves the copy as it was.
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
@@ -69,11 +70,12 @@ for (const shape of shapes) {
       const kept = await keptFiles(siteDir);
       assert.deepEqual(await cachedDigests(visit.page), { [kept.cache]: kept.files });
 
-      // The canvas draws at the screen's own pixels.
+      // The canvas draws at the screen's own pixels, up to two a CSS pixel, and says its density.
       const run = await visit.page.evaluate(() => window.shardsight.status());
       const { width, height } = shape.options.viewport;
-      const ratio = shape.options.deviceScaleFactor;
+      const ratio = Math.min(shape.options.deviceScaleFactor, 2);
       assert.deepEqual([run.width, run.height], [Math.round(width * ratio), Math.round(height * ratio)]);
+      assert.equal(run.dpi, 160 * ratio);
 
       // Nobody has touched the page: no sound yet, and nothing for the browser to refuse.
       assert.equal(await visit.page.evaluate(() => window.Module.shardsightAudio.context), null);

@@ -25,12 +25,14 @@ WebRunner*& current() {
   return running;
 }
 
-// Sizes the canvas's drawing buffer to its size on screen in device pixels; returns
-// width * 65536 + height, and the device pixel ratio through `ratio`.
+// Sizes the canvas's drawing buffer to its size on screen in device pixels, at most two a CSS
+// pixel; returns width * 65536 + height, and the pixels per CSS pixel through `ratio`. Past two,
+// denser screens show no sharper shards (the edges are multisampled) but cost the square of it
+// in pixels to fill: a phone at 2.625 draws 1.7 times the pixels of one at 2.
 // clang-format off
 EM_JS(int, web_canvas_fit, (const char* selector, double* ratio), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  const dpr = window.devicePixelRatio || 1;
+  const dpr = Math.min(window.devicePixelRatio || 1, 2);
   const width = Math.max(1, Math.min(8192, Math.round(canvas.clientWidth * dpr)));
   const height = Math.max(1, Math.min(8192, Math.round(canvas.clientHeight * dpr)));
   if (canvas.width != width) canvas.width = width;

@@ -2,8 +2,8 @@
 //
 // Platform: the web build (emscripten), in any browser with WebGL 2 (phones, tablets, desktops).
 // The canvas is laid out by the page (full screen in portrait, a portrait column on a landscape
-// screen); each frame its drawing buffer follows its size on screen times devicePixelRatio, and
-// the screen's density is 160 dpi per device pixel ratio, as on Android. Frames follow the
+// screen); each frame its drawing buffer follows its size on screen times devicePixelRatio (at
+// most 2), and the screen's density is 160 dpi per pixel of the buffer a CSS pixel, as on Android. Frames follow the
 // display through requestAnimationFrame, which browsers pause in hidden tabs; with
 // `manual_frames` they run only when step() is called, which is how tests drive the page.
 // Going to the background (the tab hidden, the page left) calls on_background and stops the game's
