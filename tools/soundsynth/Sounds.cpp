@@ -1,4 +1,11 @@
 // Composition of every sound. Nothing here is random: the same notes come out on every build.
+//
+// The levels are set for the mix the player hears. The game plays the music at 0.45, the solve
+// at full volume, the win at 0.15 and each star at 0.1, so the win and the stars peak at about
+// -17 and -21 dBFS in the mix at the most: they are made as dense as their peaks allow, the music
+// sits low enough that every effect lands a few dB over it, and the solve is brought down to
+// match the others. The effects are mono files, so each is measured as one channel before its
+// peak is set.
 #include "soundsynth/Sounds.hpp"
 
 #include "soundsynth/Instruments.hpp"
@@ -58,7 +65,8 @@ Track music() {
   }
   track.low_pass(4500);
   track.reverb(0.85, 0.35);
-  track.normalise(0.6);
+  // About -32 dBFS at its loudest in the mix.
+  track.normalise(0.22);
   return track;
 }
 
@@ -70,21 +78,29 @@ Track solve() {
   track.add(0.0, 0.5, 0.5, 0.0, bass(note_hz(60), 0.5));
   track.reverb(0.6, 0.25);
   track.fade(0.002, 0.15);
-  track.normalise(0.9);
+  track.mix_to_mono();
+  track.compress(-20, 4, 0.15);
+  // Played at full volume, it would otherwise stand twice as loud as the other rewards.
+  track.normalise(0.15);
   return track;
 }
 
+// The swell lasts as long as the picture's pulse, one second, and has died away by the time the
+// star notes come, so that they are not sung over.
 Track win() {
   Track track(3.2, false);
   const int chord[7] = {48, 55, 60, 64, 67, 71, 74};
   for (int i = 0; i < 7; ++i)
-    track.add(0.0, 2.8, 0.12, -0.6 + 0.2 * i, pad(note_hz(chord[i]), 2.8, 1.1, 1.5));
+    track.add(0.0, 1.4, 0.12, -0.6 + 0.2 * i, pad(note_hz(chord[i]), 1.4, 0.4, 0.7));
   const int rise[6] = {72, 76, 79, 84, 88, 91};
   for (int i = 0; i < 6; ++i)
-    track.add(0.45 + 0.09 * i, 2.0, 0.18, -0.5 + 0.2 * i, bell(note_hz(rise[i]), 0.8));
-  track.reverb(0.8, 0.35);
+    track.add(0.45 + 0.09 * i, 2.0, 0.18, -0.5 + 0.2 * i, bell(note_hz(rise[i]), 0.4));
+  track.reverb(0.6, 0.3);
   track.fade(0.002, 0.3);
-  track.normalise(0.9);
+  track.mix_to_mono();
+  // Only the chord's highest crests are held down: they, not its body, decide the peak.
+  track.compress(-6, 10, 0.1);
+  track.normalise(0.89);
   return track;
 }
 
@@ -96,7 +112,9 @@ Track star(int index) {
   track.add(0.0, 0.6, 0.15, 0.0, bell(note_hz(note + 12), 0.2));
   track.reverb(0.5, 0.2);
   track.fade(0.002, 0.12);
-  track.normalise(0.9);
+  track.mix_to_mono();
+  track.compress(-20, 4, 0.15);
+  track.normalise(0.89);
   return track;
 }
 

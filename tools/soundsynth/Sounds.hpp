@@ -9,7 +9,7 @@ namespace shardsight::tools {
 Track music();
 // The moment the shards line up: a quick rising sparkle.
 Track solve();
-// The solved picture's pulse: a chord that swells and rings out.
+// The solved picture's pulse: a chord that swells with it and rings out before the stars.
 Track win();
 // The star notes, index 0 to 2, each a step higher.
 Track star(int index);

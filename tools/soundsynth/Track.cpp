@@ -83,6 +83,29 @@ void Track::reverb(double room, double wet) {
   }
 }
 
+void Track::mix_to_mono() {
+  for (size_t i = 0; i < left_.size(); ++i) left_[i] = right_[i] = (left_[i] + right_[i]) * 0.5f;
+}
+
+void Track::compress(double threshold_db, double ratio, double release) {
+  double loudest = 0;
+  for (size_t i = 0; i < left_.size(); ++i)
+    loudest = std::max({loudest, double{std::abs(left_[i])}, double{std::abs(right_[i])}});
+  if (loudest <= 0) return;
+  const double threshold = 20.0 * std::log10(loudest) + threshold_db;
+  const double fall = 1.0 - std::exp(-1.0 / (release * sample_rate));
+  double level = 0;
+  for (size_t i = 0; i < left_.size(); ++i) {
+    const double x = std::max(std::abs(left_[i]), std::abs(right_[i]));
+    level = x > level ? x : level + fall * (x - level);
+    const double over = 20.0 * std::log10(std::max(level, 1e-9)) - threshold;
+    if (over <= 0) continue;
+    const float gain = static_cast<float>(std::pow(10.0, -over * (1.0 - 1.0 / ratio) / 20.0));
+    left_[i] *= gain;
+    right_[i] *= gain;
+  }
+}
+
 void Track::fade(double in, double out) {
   const double n = static_cast<double>(left_.size());
   for (size_t i = 0; i < left_.size(); ++i) {

@@ -23,6 +23,12 @@ class Track {
   void low_pass(double cutoff);
   // A small Schroeder reverb; `wet` of 0 to 1 mixes it in.
   void reverb(double room, double wet);
+  // Both channels become their average, as a mono file will hold them.
+  void mix_to_mono();
+  // Evens out the level of a one-shot sound, so that it reads louder at the same peak: above
+  // `threshold_db` under the loudest sample the level rises only 1/`ratio` as fast. The gain
+  // clamps down at once and lets go over `release` seconds; one gain serves both channels.
+  void compress(double threshold_db, double ratio, double release);
   // Fades in over `in` seconds at the start and out over `out` seconds at the end.
   void fade(double in, double out);
   // Scales so that the loudest sample reaches `peak`.

@@ -107,8 +107,10 @@ void PointerRouter::route(const Scene& scene, const PointerState& pointer, const
     SceneObject* target = hit(scene, at, camera);
     tracking_ = true;
     press_position_ = at;
-    pressed_ = nearest<Button>(target);
     drag_target_ = nearest<ScrollView>(target);
+    // As on phones: a finger on a list still sliding after a flick stops it, and presses nothing.
+    const bool caught = drag_target_ && drag_target_->catch_movement();
+    pressed_ = caught ? nullptr : nearest<Button>(target);
     if (pressed_) pressed_->set_pressed(true);
   }
   if (tracking_ && (pointer.held || pointer.up)) {

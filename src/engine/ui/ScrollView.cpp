@@ -116,6 +116,12 @@ void ScrollView::set_vertical_normalized_position(float value) {
   velocity_ = 0.0f;
 }
 
+bool ScrollView::catch_movement() {
+  const bool moving = std::abs(velocity_) > catch_speed;
+  velocity_ = 0.0f;
+  return moving;
+}
+
 void ScrollView::begin_drag(Vec2 screen_point, const Camera& camera) {
   if (!content || !viewport) return;
   const std::optional<Vec2> local = viewport->screen_to_local(screen_point, camera);

@@ -30,6 +30,9 @@ class ScrollView : public Component {
   float elasticity = 0.1f;
   // UI units per wheel notch.
   float scroll_sensitivity = 60.0f;
+  // UI units per second (about a centimetre a second on a phone) above which a press on the
+  // list only catches it.
+  float catch_speed = 50.0f;
   Event value_changed;
 
   // Clamped to [0, 1] when written; 0 while the content is no taller than the viewport.
@@ -40,6 +43,9 @@ class ScrollView : public Component {
   float velocity() const { return velocity_; }
   bool dragging() const { return dragging_; }
   void stop_movement() { velocity_ = 0.0f; }
+  // A press landed on the list: it stops, and the result says whether it was moving faster
+  // than `catch_speed`, in which case the press was only meant to stop it.
+  bool catch_movement();
 
   // Pointer input, from the router; positions are screen pixels seen through `camera`.
   void begin_drag(Vec2 screen_point, const Camera& camera);

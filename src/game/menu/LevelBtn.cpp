@@ -123,7 +123,7 @@ void LevelBtn::CheckLevelStatusChanged() {
   levelStatus = Managers::PlayerManager().GetLevelStatus(*level);
   if (old == levelStatus) return;
   ResetUI();
-  if (old == 0 && levelStatus > 0) start_routine(AnimateComplete());
+  if (old == 0 && levelStatus > 0) animateComplete_ = start_routine(AnimateComplete());
 }
 
 engine::Routine LevelBtn::AnimateComplete() {
@@ -161,6 +161,8 @@ void LevelBtn::Clicked() {
     GameController::i().ShowMoreStars(missing, [] {});
     return;
   }
+  // The fade would go on tinting a material that no longer fades.
+  animateComplete_.stop();
   if (polyImage) SetPictureMaterial(defaultObjectMaterial);
   GameController::i().StartLevel(*level);
 }

@@ -62,6 +62,8 @@ class LevelBtn : public engine::Component {
   void SetPictureMaterial(const std::shared_ptr<engine::Material>& material);
   engine::Routine AnimateComplete();
   engine::Routine UnlockAnimatedRoutine();
+
+  engine::RoutineHandle animateComplete_;
 };
 
 }  // namespace shardsight::game

@@ -135,6 +135,41 @@ TEST_F(ListWithButton, ReleasedContentCoastsToAStop) {
   EXPECT_LE(content_y(), 1200.0f + 1e-2f);
 }
 
+TEST_F(ListWithButton, APressOnTheSlidingListStopsItAndOnlyASlowOneLetsTheTapThrough) {
+  view->deceleration_rate = 0.01f;  // a short slide, so the button stays on screen
+  struct Case {
+    const char* what;
+    bool settle;  // wait until the list slides slower than its catch speed
+    int taps;
+  };
+  for (const Case c : {Case{"sliding fast", false, 0}, Case{"nearly still", true, 1}}) {
+    SCOPED_TRACE(c.what);
+    taps = 0;
+    content->set_anchored_position({0, 0});
+    press(off_button);
+    for (int step = 1; step <= 6; ++step) move(off_button + Vec2{0, 4.0f * step});
+    lift(off_button + Vec2{0, 24});
+    ASSERT_GT(view->velocity(), view->catch_speed);
+    while (c.settle && view->velocity() > view->catch_speed) ui->frames(1);
+    ASSERT_GT(view->velocity(), 0.0f);
+
+    // The button's centre has moved up with the content.
+    const Vec2 button_now = UiTestScene::pixel_of({0, 150 + content_y()});
+    ASSERT_LT(button_now.y, UiTestScene::height);
+    press(button_now);
+    EXPECT_EQ(view->velocity(), 0.0f) << "stopped by the finger";
+    const float stopped_at = content_y();
+    lift(button_now);
+    ui->frames(30);
+    EXPECT_EQ(content_y(), stopped_at);
+    EXPECT_EQ(taps, c.taps);
+
+    press(button_now);
+    lift(button_now);
+    EXPECT_EQ(taps, c.taps + 1) << "the list at rest taps as always";
+  }
+}
+
 TEST_F(ListWithButton, PulledPastTheTopTheContentSpringsBack) {
   press(off_button);
   move(off_button + Vec2{0, -10});

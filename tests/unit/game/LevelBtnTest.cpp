@@ -315,6 +315,30 @@ TEST_F(MenuTest, OpenLevelTapStartsItWithThePictureInItsNormalLook) {
   EXPECT_FALSE(menu.moreStarsPanel->active_self());
 }
 
+TEST_F(MenuTest, ATapWhileThePictureFadesInEndsTheFadeInItsNormalLook) {
+  MenuScene& menu = Build(1, 0);
+  menu.Start();
+  LevelBtn& button = menu.Button("b0");
+  menu.HideMenu();
+  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 0), 3, true);
+  menu.ShowMenu();
+  const std::vector<Seen> before = Watch(menu, button, 8);
+  ASSERT_TRUE(before.back().fading && before.back().alpha > 0.0f && before.back().alpha < 0.5f);
+
+  // The game screen takes 0.7 s to cover the menu before it hides it; the button lives on.
+  std::vector<std::string> logged;
+  const engine::LogSink previous = engine::set_log_sink(
+      [&](engine::LogLevel, const std::string& line) { logged.push_back(line); });
+  button.Clicked();
+  const std::vector<Seen> after = Watch(menu, button, 5);
+  engine::set_log_sink(previous);
+
+  EXPECT_THAT(logged, ::testing::IsEmpty());
+  for (const Seen& s : after) EXPECT_FALSE(s.fading) << s.time;
+  EXPECT_TRUE(DrawsAllWith(*button.polyImage, menu.art.picture.get()));
+  EXPECT_EQ(menu.controller->currentLevel, &menu.FreeLevel(0, 0));
+}
+
 TEST_F(MenuTest, UnlockAnimationOpensTheLevelAfterHalfASecond) {
   MenuScene& menu = Build(2, 0);
   menu.Start();
