@@ -87,6 +87,20 @@ for (const shape of shapes) {
   });
 }
 
+test("from a server that compresses, the game starts and its offline copy is whole", async () => {
+  const server = await serve(siteDir, { gzip: true });
+  try {
+    const visit = await firstVisit(browser, server, phone);
+    for (const file of tally(visit.requests).files) assert.equal(file.requests, 1, file.path);
+    const kept = await keptFiles(siteDir);
+    assert.deepEqual(await cachedDigests(visit.page), { [kept.cache]: kept.files });
+    assert.deepEqual(visit.page.lines.filter((line) => /error/i.test(line)), []);
+    await visit.context.close();
+  } finally {
+    await server.close();
+  }
+});
+
 test("the WebAssembly carries no exception instructions that browsers deprecate", async () => {
   // JavaScript-based exceptions leave the module without an exception tag section (13), which
   // every module with WebAssembly exceptions has.

@@ -22,8 +22,9 @@ const types = {
 
 // A static server of the site on a free port of 127.0.0.1; `served` counts the requests by path,
 // and `requests` lists each one answered with a file: its path, its bytes and what they would be
-// gzipped (at level 9, as a server that keeps its files compressed sends them).
-export async function serve(dir = siteDir) {
+// gzipped (at level 9, as a server that keeps its files compressed sends them). With `gzip` it
+// sends them so to a browser that accepts it.
+export async function serve(dir = siteDir, { gzip = false } = {}) {
   const served = new Map();
   const requests = [];
   const gzipped = new Map();
@@ -33,15 +34,17 @@ export async function serve(dir = siteDir) {
     served.set(path, (served.get(path) ?? 0) + 1);
     try {
       if (!file.startsWith(normalize(dir)) || !(await stat(file)).isFile()) throw new Error(path);
+      const body = await readFile(file);
+      const key = `${file} ${body.length}`;
+      if (!gzipped.has(key)) gzipped.set(key, gzipSync(body, { level: 9 }));
+      requests.push({ path, bytes: body.length, gzipped: gzipped.get(key).length });
+      const compress = gzip && /\bgzip\b/.test(request.headers["accept-encoding"] ?? "");
       response.writeHead(200, {
         "Content-Type": types[extname(file)] ?? "application/octet-stream",
         "Cache-Control": "no-cache",
+        ...(compress ? { "Content-Encoding": "gzip" } : {}),
       });
-      const body = await readFile(file);
-      const key = `${file} ${body.length}`;
-      if (!gzipped.has(key)) gzipped.set(key, gzipSync(body, { level: 9 }).length);
-      requests.push({ path, bytes: body.length, gzipped: gzipped.get(key) });
-      response.end(body);
+      response.end(compress ? gzipped.get(key) : body);
     } catch {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found");
