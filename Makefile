@@ -7,7 +7,7 @@ WEB := build/web
 SITE := $(WEB)/site
 
 .PHONY: run test build deps configure format clean content sanitize reliability fuzz bench web \
-	test-web serve-web deps-web deps-fuzz gallery
+	test-web serve-web deps-web deps-fuzz gallery web-test-packages
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
@@ -65,22 +65,22 @@ deps-fuzz:
 	@scripts/install-deps fuzz
 
 # The browser build (emscripten) in build/web; the site to serve is build/web/site. Its content is
-# the desktop build's assembled content folder, made first.
+# the desktop build's assembled content folder, made first. What a first visit downloads is then
+# measured in headless Chromium (every request counted, raw and gzipped) and printed.
 web: deps-web configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target content
 	@[ -f $(WEB)/build.ninja ] || cmake --preset web
 	cmake --build --preset web -j $(JOBS)
-	@echo "web build: what a first visit downloads"
-	@cd $(SITE) && total=0 && for f in shardsight.wasm shardsight.data shardsight.js page.js \
-	    index.html sw.js manifest.webmanifest icon-192.png; do \
-	  size=$$(stat -c %s $$f); packed=$$(gzip -9c $$f | wc -c); total=$$((total + packed)); \
-	  printf '  %-22s %10d bytes, %10d gzipped\n' $$f $$size $$packed; done && \
-	  printf '  %-22s %10s        %10d gzipped\n' total "" $$total
+	@$(MAKE) --no-print-directory web-test-packages
+	cd tests/web && node download.mjs
 
-# The browser tests: headless Chromium through playwright-core, against build/web/site.
-test-web: web
+web-test-packages:
 	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
 	  (cd tests/web && npm ci --no-audit --no-fund)
+
+# The browser tests: headless Chromium through playwright-core, and Firefox (under Xvfb) through
+# puppeteer-core, against build/web/site.
+test-web: web
 	cd tests/web && node --test
 
 # Serves the site on http://127.0.0.1:8000/ (a service worker needs localhost or https).

@@ -14,6 +14,7 @@
 #include "bench/StartupClock.hpp"
 #include "bench/Stats.hpp"
 #include "bench/SyntheticLevel.hpp"
+#include "bench/TriangleRecorder.hpp"
 
 #include "engine/platform/Input.hpp"
 #include "engine/render/GltfLoader.hpp"
@@ -23,12 +24,17 @@
 #include "game/core/GameController.hpp"
 #include "game/menu/MenuScrollView.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,11 +73,29 @@ const game::LevelData& playable_level(BenchScene& bench, const engine::Template&
   return bench.levels().freePacks.front()->levels.at(3);
 }
 
-// A 900-piece level against an empty frame, interleaved so that both see the same machine.
+// The median frame time of frame_bare drawing the triangles saved at `path`.
+double bare_frame_seconds(const std::string& path, int frames) {
+  const std::string command = std::string{SHARDSIGHT_BENCH_FRAME_BARE} + " " + path + " " +
+                              std::to_string(frames) + " " + std::to_string(kWidth) + " " +
+                              std::to_string(kHeight);
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot start frame_bare");
+  char line[512] = {};
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  const int status = ::pclose(pipe);
+  const char* figure = read ? std::strstr(line, "\"frame_s\": ") : nullptr;
+  if (status != 0 || !figure) throw std::runtime_error("frame_bare failed: " + std::string{line});
+  return std::strtod(figure + std::strlen("\"frame_s\": "), nullptr);
+}
+
+// A 900-piece level against an empty frame, interleaved so that both see the same machine; and
+// against a bare program drawing the same triangles into a multisampled window, run before and
+// after the level's frames.
 void offscreen() {
   OffscreenGles gl(kWidth, kHeight);
+  TriangleRecorder recorder(gl.renderer());
   BenchScene bench(scene_desc(false));
-  bench.draw_with(gl.renderer(), [&gl] { gl.present(); });
+  bench.draw_with(recorder, [&gl] { gl.present(); });
   const game::LevelData& level =
       playable_level(bench, engine::load_level_template(SHARDSIGHT_BENCH_LEVEL_900));
   for (int n = 0; n < 5; ++n) bench.frame();
@@ -82,6 +106,13 @@ void offscreen() {
   const int frames = smoke ? 5 : 400;
   std::vector<double> empty, full;
   PointerSwing swing;
+  recorder.record_next_frame();
+  bench.frame(std::ref(swing));
+  const std::string triangles = (std::filesystem::temp_directory_path() /
+                                 ("shardsight-bench-" + std::to_string(::getpid()) + ".tri"))
+                                    .string();
+  recorder.save(triangles);
+  std::vector<double> bare = {bare_frame_seconds(triangles, frames / 2)};
   int level_draw_calls = 0;
   for (int n = 0; n < frames; ++n) {
     Clock::time_point start = Clock::now();
@@ -93,6 +124,8 @@ void offscreen() {
     level_draw_calls = gl.renderer().draw_calls();
   }
   PointerSwing::release();
+  bare.push_back(bare_frame_seconds(triangles, frames / 2));
+  std::filesystem::remove(triangles);
   if (bench.controller().solved) fault("the swinging pointer solved the level");
   const std::size_t pieces = bench.controller().polyTriangles.size();
 
@@ -112,6 +145,9 @@ void offscreen() {
       .add("empty_frame_s", median(empty))
       .add("level_frame_s", median(full))
       .add("ratio", median(full) / median(empty))
+      .add("bare_frame_s", (bare[0] + bare[1]) / 2)
+      .add("bare_ratio", median(full) / ((bare[0] + bare[1]) / 2))
+      .add("triangles", static_cast<double>(recorder.triangles()))
       .add("pieces", static_cast<double>(pieces))
       .add("level_draw_calls", level_draw_calls)
       .add("rich_level_draw_calls", rich_draw_calls)

@@ -13,13 +13,21 @@ foreach(item glm/glm.hpp nlohmann/json.hpp stb/stb_image.h tiny_gltf.h)
   file(CREATE_LINK ${found_${item}}/${top} ${web_third_party}/${top} SYMBOLIC)
 endforeach()
 
-# C++ exceptions as WebAssembly exceptions: the engine catches a fault per frame step.
-add_compile_options(-fwasm-exceptions)
+# C++ exceptions through JavaScript (emscripten's -fexceptions): the engine catches a fault per
+# frame step, and this toolchain's WebAssembly exceptions use an instruction browsers deprecate.
+# `wasm` builds those instead, to measure what the choice costs (bench/README.md).
+set(SHARDSIGHT_WEB_EXCEPTIONS javascript CACHE STRING "C++ exceptions: javascript or wasm")
+if(SHARDSIGHT_WEB_EXCEPTIONS STREQUAL "wasm")
+  set(exceptions_flag -fwasm-exceptions)
+else()
+  set(exceptions_flag -fexceptions)
+endif()
+add_compile_options(${exceptions_flag})
 # Its libc++ has only <experimental/coroutine>, which clang 14 calls deprecated.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Its libc++ has no ranges, which nlohmann-json would otherwise take.
 add_compile_definitions(JSON_HAS_RANGES=0)
-add_link_options(-fwasm-exceptions)
+add_link_options(${exceptions_flag})
 
 add_library(shardsight_web_dependencies STATIC
   ${CMAKE_SOURCE_DIR}/src/engine/platform/web/WebThirdParty.cpp)

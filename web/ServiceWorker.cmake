@@ -1,13 +1,19 @@
-# Writes the site's service worker from its template: the list of files it caches, and a cache
-# name made from their contents. Run with -DSITE=<dir> -DFILES=<list> -DTEMPLATE=<sw.js.in>.
+# Writes the site's service worker from its template: the files it keeps with the SHA-256 of each,
+# and a cache name made from them. Run with -DSITE=<dir> -DFILES=<list> -DTEMPLATE=<sw.js.in>.
+# "./" is the page itself, index.html.
 set(digest "")
-set(quoted "")
+set(entries "")
 foreach(file ${FILES})
-  file(SHA256 ${SITE}/${file} hash)
+  set(path ${file})
+  if(file STREQUAL "./")
+    set(path index.html)
+  endif()
+  file(SHA256 ${SITE}/${path} hash)
   string(APPEND digest ${hash})
-  list(APPEND quoted "\"./${file}\"")
+  list(APPEND entries "\"${file}\": \"${hash}\"")
 endforeach()
 string(SHA256 version "${digest}")
 string(SUBSTRING ${version} 0 16 SHARDSIGHT_CACHE_VERSION)
-list(JOIN quoted ", " SHARDSIGHT_CACHED_FILES)
+list(JOIN entries ",\n  " SHARDSIGHT_CACHED_FILES)
+set(SHARDSIGHT_CACHED_FILES "\n  ${SHARDSIGHT_CACHED_FILES},\n")
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

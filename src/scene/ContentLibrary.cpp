@@ -47,7 +47,7 @@ std::shared_ptr<const engine::Texture> ContentLibrary::sprite(const std::string&
 }
 
 std::shared_ptr<engine::AudioClip> ContentLibrary::sound(const std::string& name) const {
-  return engine::AudioClip::load((root_ / "sounds" / (name + ".wav")).string());
+  return engine::AudioClip::load((root_ / "sounds" / (name + ".ogg")).string());
 }
 
 std::vector<game::Theme> ContentLibrary::themes() {

@@ -22,7 +22,7 @@ class ContentLibrary {
 
   // sprites/<name>.png, loaded once; a sprite that cannot be read is one line and none.
   std::shared_ptr<const engine::Texture> sprite(const std::string& name);
-  // sounds/<name>.wav; a sound that cannot be read is one line and none.
+  // sounds/<name>.ogg; a sound that cannot be read is one line and none.
   std::shared_ptr<engine::AudioClip> sound(const std::string& name) const;
   std::string font() const { return (root_ / "fonts" / "DejaVuSans.ttf").string(); }
   std::string bold_font() const { return (root_ / "fonts" / "DejaVuSans-Bold.ttf").string(); }

@@ -1,5 +1,6 @@
 // A first visit on a phone: the first level starts at once, one finger's drag solves it, the
-// browser keeps the result, and a reload opens on the menu with its stars.
+// browser keeps the result (and is asked to keep it for good only then), and a reload opens on
+// the menu with its stars.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
@@ -17,6 +18,15 @@ before(async () => {
   server = await serve();
   browser = await launch();
   context = await browser.newContext(phone);
+  // Counts the page's requests for lasting storage, which some browsers put to the player.
+  await context.addInitScript(() => {
+    window.persistAsked = 0;
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => {
+      window.persistAsked += 1;
+      return persist();
+    };
+  });
   page = await openGame(context, server.url, query);
 });
 
@@ -39,8 +49,11 @@ test("a first visit opens straight into the first level", async (t) => {
   assert.equal(first.dpi, 320);
 });
 
+const persistAsked = () => page.evaluate(() => window.persistAsked);
+
 test("one finger's drag to the right solves the first level", async () => {
   let dump = await stepUntil(page, (d) => !d.level.intro, 600);
+  assert.equal(await persistAsked(), 0, "lasting storage asked for before the player played");
   assert.equal(dump.level.intro, false, "the intro did not end");
   const middle = { x: phone.viewport.width / 2, y: phone.viewport.height / 2 };
   const reach = phone.viewport.width * 0.35;
@@ -57,6 +70,7 @@ test("one finger's drag to the right solves the first level", async () => {
   assert.deepEqual(page_moved, [0, 0, 1]);
 
   dump = await stepUntil(page, (d) => d.statuses.b0 > 0, 300);
+  await page.waitForFunction(() => window.persistAsked === 1);
   await step(page, 120);  // the picture turns into place and the stars come in
   const shot = await page.screenshot({ path: join(screenshotDir, "solved.png") });
   assert.ok(await colours(page, shot) > 40, "the solved picture shows hardly any colours");

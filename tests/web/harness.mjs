@@ -1,6 +1,7 @@
 // Shared by the browser tests: the site served on 127.0.0.1, headless Chromium through
 // playwright-core, and a page of the game on a phone-sized screen with touch.
 import { createServer } from "node:http";
+import { gzipSync } from "node:zlib";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -19,20 +20,31 @@ const types = {
   ".png": "image/png",
 };
 
-// A static server of the site on a free port of 127.0.0.1; `served` counts the requests by path.
-export async function serve(dir = siteDir) {
+// A static server of the site on a free port of 127.0.0.1; `served` counts the requests by path,
+// and `requests` lists each one answered with a file: its path, its bytes and what they would be
+// gzipped (at level 9, as a server that keeps its files compressed sends them). With `gzip` it
+// sends them so to a browser that accepts it.
+export async function serve(dir = siteDir, { gzip = false } = {}) {
   const served = new Map();
+  const requests = [];
+  const gzipped = new Map();
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = normalize(join(dir, path.endsWith("/") ? path + "index.html" : path));
     served.set(path, (served.get(path) ?? 0) + 1);
     try {
       if (!file.startsWith(normalize(dir)) || !(await stat(file)).isFile()) throw new Error(path);
+      const body = await readFile(file);
+      const key = `${file} ${body.length}`;
+      if (!gzipped.has(key)) gzipped.set(key, gzipSync(body, { level: 9 }));
+      requests.push({ path, bytes: body.length, gzipped: gzipped.get(key).length });
+      const compress = gzip && /\bgzip\b/.test(request.headers["accept-encoding"] ?? "");
       response.writeHead(200, {
         "Content-Type": types[extname(file)] ?? "application/octet-stream",
         "Cache-Control": "no-cache",
+        ...(compress ? { "Content-Encoding": "gzip" } : {}),
       });
-      response.end(await readFile(file));
+      response.end(compress ? gzipped.get(key) : body);
     } catch {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found");
@@ -42,6 +54,7 @@ export async function serve(dir = siteDir) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     served,
+    requests,
     close: () => new Promise((done) => server.close(done)),
   };
 }

@@ -1,6 +1,7 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
-// key and the browser's back gesture, a mistyped link, sound held back until a touch, the page
-// hidden or left, a mouse, a browser without WebGL 2.
+// key and the browser's back gesture, a mistyped link, the page hidden or left, a mouse, a
+// browser without WebGL 2 (in English and in German). Sound and the phones' shapes:
+// phone.test.mjs.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import {
@@ -91,24 +92,6 @@ test("a mistyped option is said in one line and the game starts without options"
   await context.close();
 });
 
-test("a touch opens the sound that the browser holds back", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, server.url, query);
-  await step(page, 5);
-  const audio = () => page.evaluate(() => ({
-    state: window.Module.shardsightAudio.context.state,
-    voices: window.Module.shardsightAudio.voices.size,
-  }));
-  // As a phone's browser keeps it until a gesture (headless Chromium plays at once).
-  await page.evaluate(() => window.Module.shardsightAudio.context.suspend());
-  assert.deepEqual(await audio(), { state: "suspended", voices: 1 });
-  await page.touchscreen.tap(20, 600);
-  await page.waitForFunction(() => window.Module.shardsightAudio.context.state === "running");
-  await step(page, 5);
-  assert.deepEqual(await audio(), { state: "running", voices: 1 }, "the music is not playing");
-  await context.close();
-});
-
 test("hiding or leaving the page writes the store to the browser's storage", async () => {
   const { context, page } = await inFirstLevel();
   const stored = await storedPreferences(page);
@@ -147,16 +130,49 @@ test("a mouse drag turns the shards as a finger does", async () => {
   await context.close();
 });
 
-test("a browser without WebGL 2 says so on the page", async () => {
+test("a browser without WebGL 2 says so on the page, in the player's language", async () => {
   const old = await launch(["--disable-webgl2"]);
   try {
-    const page = await old.newPage();
-    await page.goto(server.url + "?offline=off");
-    await page.waitForFunction(() => document.getElementById("message").textContent.includes("cannot"));
-    assert.equal(await page.locator("#message").textContent(),
-      "Shardsight cannot start here: this browser offers no WebGL 2");
-    assert.equal(await page.locator("#notice").isVisible(), true);
+    const cases = [
+      { locale: "en-US", text: "Shardsight cannot start here: this browser offers no WebGL 2" },
+      { locale: "de-DE", text: "Shardsight kann hier nicht starten: dieser Browser bietet kein WebGL 2" },
+    ];
+    for (const c of cases) {
+      const page = await (await old.newContext({ locale: c.locale })).newPage();
+      const uncaught = [];
+      page.on("pageerror", (error) => uncaught.push(error.message));
+      await page.goto(server.url + "?offline=off");
+      await page.waitForFunction(() => !document.getElementById("progress").checkVisibility());
+      assert.equal(await page.locator("#message").textContent(), c.text);
+      assert.equal(await page.locator("#notice").isVisible(), true);
+      await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
+      assert.deepEqual(uncaught, [], c.locale);
+    }
   } finally {
     await old.close();
+  }
+});
+
+test("the page's own texts follow the player's language from the first moment", async () => {
+  const cases = [
+    { locale: "pt-BR", loading: "Carregando…", again: "Toque para jogar de novo" },
+    { locale: "ru-RU", loading: "Загрузка…", again: "Коснитесь, чтобы сыграть снова" },
+    { locale: "en-GB", loading: "Loading…", again: "Tap to play again" },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ ...phone, locale: c.locale });
+    const page = await context.newPage();
+    // The game's own files held back, so that the page is still loading when looked at.
+    let release;
+    const held = new Promise((done) => { release = done; });
+    await page.route("**/shardsight.data", async (route) => { await held; await route.continue(); });
+    await page.goto(server.url + "?step=manual&offline=off");
+    assert.equal(await page.locator("#message").textContent(), c.loading, c.locale);
+    release();
+    await page.waitForFunction(() => window.shardsight?.status?.().started === true);
+    // A quit ends the game; the page then offers a new one.
+    await page.evaluate(() => window.dispatchEvent(new Event("shardsight-quit")));
+    assert.equal(await page.locator("#message").textContent(), c.again, c.locale);
+    await context.close();
   }
 });

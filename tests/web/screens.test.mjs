@@ -54,7 +54,8 @@ test("a 20:9 phone shows the level, the menu and the panels whole", async () => 
   const context = await browser.newContext(tallPhone);
   const page = await openGame(context, server.url, query);
   const { width, height } = await status(page);
-  assert.ok(Math.abs(width - 412 * 2.625) <= 1 && Math.abs(height - 915 * 2.625) <= 1,
+  // The drawing buffer holds at most two pixels a CSS pixel.
+  assert.ok(Math.abs(width - 412 * 2) <= 1 && Math.abs(height - 915 * 2) <= 1,
     `the drawable is ${width}x${height}`);
   const ratio = width / 412;
 

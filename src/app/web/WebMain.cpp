@@ -10,6 +10,7 @@
 #include "app/StateDump.hpp"
 #include "engine/Log.hpp"
 #include "engine/math/Random.hpp"
+#include "engine/platform/Analytics.hpp"
 #include "engine/platform/AudioBackEnd.hpp"
 #include "engine/platform/ContentResources.hpp"
 #include "engine/platform/DeviceLanguage.hpp"
@@ -57,6 +58,13 @@ EM_JS(char*, web_query, (), {
 // clang-format off
 EM_JS(void, web_tell_page, (const char* name, const char* detail), {
   window.dispatchEvent(new CustomEvent(UTF8ToString(name), {detail : UTF8ToString(detail)}));
+});
+// clang-format on
+
+// An analytics event, as an object, to the page (which asks for lasting storage after a solve).
+// clang-format off
+EM_JS(void, web_tell_page_event, (const char* json), {
+  window.dispatchEvent(new CustomEvent("shardsight-event", {detail : JSON.parse(UTF8ToString(json))}));
 });
 // clang-format on
 
@@ -154,9 +162,15 @@ int start() {
   };
   desc.on_background = [] { engine::preferences().save(); };
   desc.on_quit = [] { web_tell_page("shardsight-quit", ""); };
+  engine::set_analytics_listener(
+      [](const std::string& json) { web_tell_page_event(json.c_str()); });
   try {
     run.runner = std::make_unique<engine::WebRunner>(std::move(desc));
     run.runner->open();
+  } catch (const engine::NoWebGl2& e) {
+    engine::log_error("", e.what());
+    web_tell_page("shardsight-failed", "no-webgl2");
+    return 1;
   } catch (const std::exception& e) {
     engine::log_error("", e.what());
     web_tell_page("shardsight-failed", e.what());
@@ -187,14 +201,15 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_state() {
   return run.answer.c_str();
 }
 
-// The run as JSON: frame, stopped, firstFrameMs, drawCalls, the screen's size and density, the
-// device language, and the levels the bot played.
+// The run as JSON: frame, stopped, background, firstFrameMs, drawCalls, the screen's size and
+// density, the device language, and the levels the bot played.
 EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
   auto& run = web_game();
   nlohmann::json status = {{"started", run.scene != nullptr}};
   if (run.runner) {
     status["frame"] = run.runner->frame();
     status["stopped"] = run.runner->stopped();
+    status["background"] = run.runner->in_background();
     status["firstFrameMs"] = run.runner->first_frame_ms();
     status["drawCalls"] = run.runner->draw_calls();
     status["width"] = shardsight::engine::screen().width;

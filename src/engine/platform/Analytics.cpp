@@ -13,6 +13,10 @@ std::unique_ptr<std::ofstream>& log_file() {
   static std::unique_ptr<std::ofstream> file;
   return file;
 }
+std::function<void(const std::string&)>& listener() {
+  static std::function<void(const std::string&)> heard;
+  return heard;
+}
 }  // namespace
 
 std::string analytics_json(std::string_view name, const AnalyticsParams& params) {
@@ -38,9 +42,16 @@ void set_analytics_log(const std::string& path) {
   log_file() = std::move(file);
 }
 
+void set_analytics_listener(std::function<void(const std::string& json)> heard) {
+  listener() = std::move(heard);
+}
+
 void record_analytics_event(std::string_view name, const AnalyticsParams& params) {
+  if (!log_file() && !listener()) return;
+  const std::string json = analytics_json(name, params);
+  if (listener()) listener()(json);
   if (!log_file()) return;
-  *log_file() << analytics_json(name, params) << '\n';
+  *log_file() << json << '\n';
   log_file()->flush();  // a killed run still leaves every event it reported
 }
 

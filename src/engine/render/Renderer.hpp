@@ -37,7 +37,11 @@ class Renderer {
                     std::span<const Vertex> triangles) = 0;
   virtual void end_frame() = 0;
 
-  // The last finished frame, resolved; nothing when the back end keeps no pixels.
+  // Asks that the next frame's pixels be kept for read_frame(). Only a frame asked for is read
+  // back: the others go to the screen and nowhere else.
+  virtual void keep_next_frame() {}
+  // The last finished frame, resolved, when keep_next_frame() asked for it; nothing otherwise,
+  // and nothing when the back end keeps no pixels.
   virtual std::optional<Image> read_frame() = 0;
 
   // Draw calls issued in the last finished frame.

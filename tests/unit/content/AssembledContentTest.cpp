@@ -1,11 +1,16 @@
 // The content folder the build assembles beside the game: sprites, sounds and fonts made from
 // their sources, and the committed files copied unchanged.
 #include "ContentPaths.hpp"
+#include "engine/ui/Font.hpp"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -53,6 +58,11 @@ struct Wav {
   int at(size_t frame, int channel) const { return samples[frame * channels + channel]; }
 };
 
+// The synthesised sound before it is encoded for shipping.
+std::filesystem::path synthesised(const std::string& name) {
+  return std::filesystem::path(SHARDSIGHT_SYNTHESISED_SOUNDS) / (name + ".wav");
+}
+
 Wav read_wav(const std::filesystem::path& path) {
   const std::vector<unsigned char> bytes = read_bytes(path);
   auto u32 = [&](size_t at) {
@@ -89,7 +99,7 @@ TEST(AssembledContent, SoundsAreSixteenBitAt44100Hz) {
                         {"star1", 0.3, 2}, {"star2", 0.3, 2}, {"star3", 0.3, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Wav wav = read_wav(built_content() / "sounds" / (std::string(c.name) + ".wav"));
+    const Wav wav = read_wav(synthesised(c.name));
     EXPECT_EQ(wav.rate, 44100);
     EXPECT_EQ(wav.bits, 16);
     const double seconds = static_cast<double>(wav.frames()) / wav.rate;
@@ -102,22 +112,55 @@ TEST(AssembledContent, SoundsAreSixteenBitAt44100Hz) {
   }
 }
 
+// The shipped Ogg Vorbis file as the browser's decoder reads it.
+Wav read_ogg(const std::string& name) {
+  const std::string path = (built_content() / "sounds" / (name + ".ogg")).string();
+  Wav wav;
+  short* samples = nullptr;
+  const int frames = stb_vorbis_decode_filename(path.c_str(), &wav.channels, &wav.rate, &samples);
+  if (frames < 0) throw std::runtime_error(path + ": not an Ogg Vorbis file");
+  wav.bits = 16;
+  wav.samples.assign(samples, samples + static_cast<std::size_t>(frames) * wav.channels);
+  std::free(samples);
+  return wav;
+}
+
+TEST(AssembledContent, SoundsShipAsOggVorbisThatSoundsLikeTheirSynthesis) {
+  for (const char* name : {"music", "solve", "win", "star1", "star2", "star3"}) {
+    SCOPED_TRACE(name);
+    const Wav wav = read_wav(synthesised(name));
+    const Wav ogg = read_ogg(name);
+    EXPECT_EQ(ogg.channels, wav.channels);
+    EXPECT_EQ(ogg.rate, wav.rate);
+    ASSERT_EQ(ogg.frames(), wav.frames()) << "a loop or an effect of another length";
+    double signal = 0.0, noise = 0.0;
+    for (std::size_t i = 0; i < wav.samples.size(); ++i) {
+      signal += std::pow(wav.samples[i], 2.0);
+      noise += std::pow(wav.samples[i] - ogg.samples[i], 2.0);
+    }
+    EXPECT_GT(10.0 * std::log10(signal / std::max(noise, 1.0)), 20.0) << "dB signal to noise";
+    EXPECT_LT(read_bytes(built_content() / "sounds" / (std::string(name) + ".ogg")).size(),
+              read_bytes(synthesised(name)).size() / 5);
+  }
+}
+
 TEST(AssembledContent, MusicLoopsWithoutAClick) {
-  const Wav music = read_wav(built_content() / "sounds" / "music.wav");
-  ASSERT_GT(music.frames(), 1000u);
-  for (int ch = 0; ch < music.channels; ++ch) {
-    // The step across the loop point is no bigger than the steps inside the music.
-    int largest = 0;
-    for (size_t i = 1; i < music.frames(); ++i)
-      largest = std::max(largest, std::abs(music.at(i, ch) - music.at(i - 1, ch)));
-    const int seam = std::abs(music.at(0, ch) - music.at(music.frames() - 1, ch));
-    EXPECT_LE(seam, largest) << "channel " << ch;
+  for (const Wav& music : {read_wav(synthesised("music")), read_ogg("music")}) {
+    ASSERT_GT(music.frames(), 1000u);
+    for (int ch = 0; ch < music.channels; ++ch) {
+      // The step across the loop point is no bigger than the steps inside the music.
+      int largest = 0;
+      for (size_t i = 1; i < music.frames(); ++i)
+        largest = std::max(largest, std::abs(music.at(i, ch) - music.at(i - 1, ch)));
+      const int seam = std::abs(music.at(0, ch) - music.at(music.frames() - 1, ch));
+      EXPECT_LE(seam, largest) << "channel " << ch;
+    }
   }
 }
 
 TEST(AssembledContent, EffectsStartAndEndInSilence) {
   for (const char* name : {"solve", "win", "star1", "star2", "star3"}) {
-    const Wav wav = read_wav(built_content() / "sounds" / (std::string(name) + ".wav"));
+    const Wav wav = read_wav(synthesised(name));
     ASSERT_GT(wav.frames(), 0u) << name;
     EXPECT_LE(std::abs(wav.at(0, 0)), 64) << name;
     EXPECT_LE(std::abs(wav.at(wav.frames() - 1, 0)), 64) << name;
@@ -128,7 +171,7 @@ TEST(AssembledContent, StarNotesRise) {
   // Count zero crossings of the first tenth of a second: a higher note crosses more often.
   int previous = 0;
   for (const char* name : {"star1", "star2", "star3"}) {
-    const Wav wav = read_wav(built_content() / "sounds" / (std::string(name) + ".wav"));
+    const Wav wav = read_wav(synthesised(name));
     int crossings = 0;
     for (size_t i = 1; i < static_cast<size_t>(wav.rate / 10); ++i)
       crossings += (wav.at(i - 1, 0) < 0) != (wav.at(i, 0) < 0) ? 1 : 0;
@@ -137,11 +180,35 @@ TEST(AssembledContent, StarNotesRise) {
   }
 }
 
-TEST(AssembledContent, FontsAndCommittedFilesAreCopiedUnchanged) {
-  EXPECT_TRUE(read_bytes(built_content() / "fonts" / "DejaVuSans.ttf") ==
-              read_bytes(SHARDSIGHT_UI_FONT));
-  EXPECT_TRUE(read_bytes(built_content() / "fonts" / "DejaVuSans-Bold.ttf") ==
-              read_bytes(SHARDSIGHT_UI_FONT_BOLD));
+// Every character the string table writes, and the alphabets and symbols the game writes itself.
+std::string written_characters() {
+  const std::vector<unsigned char> table =
+      read_bytes(source_content() / "localized_texts" / "LStrings.xml");
+  std::string text(table.begin(), table.end());
+  for (char c = ' '; c <= '~'; ++c) text += c;
+  text += "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖØÙÚÛÜÝßàáâãäåæçèéêëìíîïñòóôõöøùúûüýÿ";
+  text += "ČčĎďĚěĹĺĽľŇňŔŕŘřŠšŤťŮůŽžŒœ";
+  text += "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+  text += "\u2019\u2032\u2033\u2026\u201C\u201D\u201E\u00AB\u00BB\u2013\u2014\u2605";
+  return text;
+}
+
+TEST(AssembledContent, FontsKeepEveryGlyphTheGameWritesAndLittleElse) {
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    SCOPED_TRACE(file);
+    const auto shipped = built_content() / "fonts" / file;
+    const std::string whole_path =
+        std::string{file} == "DejaVuSans.ttf" ? SHARDSIGHT_UI_FONT : SHARDSIGHT_UI_FONT_BOLD;
+    const auto subset = engine::Font::get(shipped.string(), 24);
+    const auto whole = engine::Font::get(whole_path, 24);
+    ASSERT_TRUE(subset && whole);
+    EXPECT_EQ(subset->missing_glyphs(written_characters()),
+              whole->missing_glyphs(written_characters()));
+    EXPECT_LT(read_bytes(shipped).size(), read_bytes(whole_path).size() / 5);
+  }
+}
+
+TEST(AssembledContent, CommittedFilesAreCopiedUnchanged) {
   for (const char* file : {"catalogue.json", "themes.json", "localized_texts/LStrings.xml"})
     EXPECT_TRUE(read_bytes(built_content() / file) == read_bytes(source_content() / file)) << file;
   for (const std::string& folder : catalogue_folders())

@@ -13,12 +13,14 @@
 #include "game/core/GameController.hpp"
 #include "scene/GameScene.hpp"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -87,22 +89,21 @@ struct Sound {
   size_t frames() const { return channels.front().size(); }
 };
 
-Sound ReadWav(const std::string& path) {
-  SDL_AudioSpec spec{};
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length))
-    throw std::runtime_error(path + ": " + SDL_GetError());
-  if (spec.format != AUDIO_S16LSB || spec.freq != 44100) {
-    SDL_FreeWAV(buffer);
-    throw std::runtime_error(path + ": not 16-bit PCM at 44.1 kHz");
+// The shipped Ogg Vorbis file, decoded as the browser's back end decodes it.
+Sound ReadSound(const std::string& path) {
+  int channels = 0, rate = 0;
+  short* samples = nullptr;
+  const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &samples);
+  if (frames < 0) throw std::runtime_error(path + ": not an Ogg Vorbis sound");
+  if (rate != 44100) {
+    std::free(samples);
+    throw std::runtime_error(path + ": not at 44.1 kHz");
   }
   Sound sound;
-  sound.channels.resize(spec.channels);
-  const auto* samples = reinterpret_cast<const Sint16*>(buffer);
-  for (size_t i = 0; i < length / 2; ++i)
-    sound.channels[i % spec.channels].push_back(static_cast<float>(samples[i]) / 32768.0f);
-  SDL_FreeWAV(buffer);
+  sound.channels.resize(static_cast<size_t>(channels));
+  for (size_t i = 0; i < static_cast<size_t>(frames) * channels; ++i)
+    sound.channels[i % channels].push_back(static_cast<float>(samples[i]) / 32768.0f);
+  std::free(samples);
   return sound;
 }
 
@@ -164,14 +165,14 @@ class SoundMix : public ::testing::Test {
   static void SetUpTestSuite() {
     plays_ = PlaysWhileTheFirstLevelIsSolved();
     for (const Play& p : plays_)
-      if (!sounds_.contains(p.path)) sounds_[p.path] = ReadWav(p.path);
+      if (!sounds_.contains(p.path)) sounds_[p.path] = ReadSound(p.path);
   }
   static void TearDownTestSuite() {
     plays_.clear();
     sounds_.clear();
   }
 
-  // The first play of the named sound ("win" for .../sounds/win.wav).
+  // The first play of the named sound ("win" for .../sounds/win.ogg).
   static const Play& Played(const std::string& name) {
     for (const Play& p : plays_)
       if (std::filesystem::path(p.path).stem() == name) return p;

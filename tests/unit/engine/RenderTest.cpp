@@ -9,6 +9,7 @@
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,6 +72,7 @@ class OffscreenRender : public ::testing::Test {
   }
 
   Image render(Scene& scene) {
+    renderer_->keep_next_frame();
     SceneRenderer{}.render(scene, *renderer_);
     return *renderer_->read_frame();
   }
@@ -123,6 +125,38 @@ TEST_F(OffscreenRender, NearerMeshHidesFartherOne) {
              std::make_shared<Material>(Shading::AdditiveColor));
   });
   expect_color(pixel(render(scene), 100, 200), {0, 1, 0, 1}, "near wins over far drawn later");
+}
+
+// What the window itself shows at (x, y), from the bottom-left.
+Color window_pixel(int x, int y) {
+  unsigned char rgba[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return Color{rgba[0], rgba[1], rgba[2], rgba[3]} / 255.0f;
+}
+
+TEST_F(OffscreenRender, OnlyAKeptFrameIsReadBackAndTheWindowShowsEveryFrame) {
+  Scene scene;
+  std::shared_ptr<Material> near = std::make_shared<Material>(Shading::AdditiveColor);
+  scene.load([&](Scene& s) {
+    add_camera(s, {0, 0, 1, 1});
+    add_mesh(s, quad(-1, -1, 1, 1, -1, {0, 1, 0, 1}), near);
+    add_mesh(s, quad(-2, -2, 2, 2, 1, {1, 0, 0, 1}),
+             std::make_shared<Material>(Shading::AdditiveColor));
+  });
+  SceneRenderer{}.render(scene, *renderer_);
+  EXPECT_FALSE(renderer_->read_frame()) << "a frame nobody asked for was kept";
+  expect_color(window_pixel(100, 200), {0, 1, 0, 1}, "the window's depth buffer");
+  expect_color(window_pixel(100, 260), {1, 0, 0, 1}, "the far mesh around the near one");
+  expect_color(window_pixel(5, 5), {0, 0, 1, 1}, "the window's background");
+
+  near->set_color({1.0f, 0.0f, 1.0f, 0.0f});
+  const Image kept = render(scene);
+  expect_color(pixel(kept, 100, 200), {1, 1, 1, 1}, "the kept frame");
+  expect_color(window_pixel(100, 200), {1, 1, 1, 1}, "the kept frame on the window");
+  expect_color(window_pixel(5, 5), pixel(kept, 5, 5), "the kept frame's corner on the window");
+  SceneRenderer{}.render(scene, *renderer_);
+  EXPECT_FALSE(renderer_->read_frame()) << "keeping lasted past its frame";
 }
 
 TEST(SceneRender, PiecesSharingAMaterialCostOneDrawCall) {

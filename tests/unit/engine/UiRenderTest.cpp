@@ -79,6 +79,7 @@ class SampleCanvas : public ::testing::Test {
   }
 
   Image render() {
+    renderer_->keep_next_frame();
     SceneRenderer{}.render(ui->scene, *renderer_);
     return *renderer_->read_frame();
   }

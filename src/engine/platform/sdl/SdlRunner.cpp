@@ -108,8 +108,10 @@ void SdlRunner::run(Scene& scene) {
     const std::uint64_t frame = scene.time().frame() + 1;
     if (desc_.before_frame) desc_.before_frame(frame);
     scene.frame(real);
+    const auto shot = desc_.screenshots.find(frame);
+    if (shot != desc_.screenshots.end()) renderer_->keep_next_frame();
     scene_renderer.render(scene, *renderer_);
-    if (auto shot = desc_.screenshots.find(frame); shot != desc_.screenshots.end()) {
+    if (shot != desc_.screenshots.end()) {
       if (std::optional<Image> image = renderer_->read_frame()) {
         image->save_png(shot->second);
       } else if (!screenshot_skipped_said) {

@@ -1,6 +1,9 @@
 // Desktop window and OpenGL ES 3.0 context through SDL2.
 #include "engine/platform/sdl/SdlWindow.hpp"
 
+#include "engine/Log.hpp"
+
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <stdexcept>
@@ -8,7 +11,7 @@
 
 namespace shardsight::engine {
 
-SdlWindow::SdlWindow(const WindowDesc& desc) {
+SdlWindow::SdlWindow(const WindowDesc& desc) : headless_(desc.headless) {
   if (desc.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string{"cannot start SDL video: "} + SDL_GetError());
@@ -17,22 +20,31 @@ SdlWindow::SdlWindow(const WindowDesc& desc) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in our own framebuffer
+  // The renderer draws straight into the window: its depth buffer and its 4x multisampling.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!desc.headless) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             desc.width, desc.height, flags);
-  if (!window_) {
-    const std::string reason = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot open a window: " + reason);
-  }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
+  for (const int samples : {4, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               desc.width, desc.height, flags);
+    if (!window_) {
+      if (samples > 0) continue;
+      const std::string reason = SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error("cannot open a window: " + reason);
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
     const std::string reason = SDL_GetError();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot create an OpenGL ES 3.0 context: " + reason);
+    window_ = nullptr;
+    if (samples == 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error("cannot create an OpenGL ES 3.0 context: " + reason);
+    }
+    log_info("render", "no multisampled window here (" + reason + "); drawing without it");
   }
   SDL_GL_SetSwapInterval(desc.headless ? 0 : 1);
 }
@@ -56,6 +68,9 @@ float SdlWindow::pixels_per_point() const {
 
 void SdlWindow::present() {
   SDL_GL_SwapWindow(window_);
+  // Offscreen, the window is a pbuffer whose swap does nothing: without a flush Mesa keeps every
+  // frame's work (and its vertex buffers) queued, and the run's memory grows frame by frame.
+  if (headless_) glFlush();
 }
 
 void SdlWindow::toggle_fullscreen() {

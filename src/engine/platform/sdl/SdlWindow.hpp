@@ -41,6 +41,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  bool headless_ = false;
 };
 
 }  // namespace shardsight::engine

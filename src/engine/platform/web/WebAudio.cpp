@@ -19,19 +19,65 @@
 namespace shardsight::engine {
 namespace {
 
+// The page's sound. No audio context exists until the player's first gesture (a context made
+// before one is only suspended, and browsers warn about it); clips are kept as audio buffers, which
+// need none, and voices started before it wait in `voices` without a source. Hidden or left, the
+// page suspends its context; shown again, it resumes it.
 // clang-format off
 EM_JS(int, web_audio_open, (), {
   const Context = window.AudioContext || window.webkitAudioContext;
-  if (!Context) return 0;
-  const audio = {context : new Context(), buffers : new Map(), voices : new Map()};
-  Module.shardsightAudio = audio;
-  // Browsers open the sound on a gesture only; each of these is one.
-  const unlock = () => {
-    if (audio.context.state != "running") audio.context.resume();
+  if (!Context || !window.AudioBuffer) return 0;
+  const audio = {
+    context : null,
+    buffers : new Map(),
+    voices : new Map(),
+    hidden : document.visibilityState == "hidden",
   };
-  for (const name of [ "pointerdown", "pointerup", "touchend", "keydown" ]) {
-    window.addEventListener(name, unlock, {capture : true, passive : true});
+  Module.shardsightAudio = audio;
+  audio.begin = (id, voice) => {
+    const source = audio.context.createBufferSource();
+    source.buffer = audio.buffers.get(voice.buffer);
+    source.loop = voice.loop;
+    voice.gain = audio.context.createGain();
+    voice.gain.gain.value = voice.volume;
+    source.connect(voice.gain).connect(audio.context.destination);
+    source.onended = () => audio.voices.delete(id);
+    voice.source = source;
+    source.start();
+  };
+  // Browsers open the sound on a gesture only: these events are gestures when the browser says so.
+  const wake = () => {
+    if (audio.hidden || (navigator.userActivation && !navigator.userActivation.isActive)) return;
+    if (!audio.context) {
+      audio.context = new Context();
+      audio.voices.forEach((voice, id) => audio.begin(id, voice));
+    } else if (audio.context.state == "suspended") {
+      audio.context.resume();
+    }
+  };
+  audio.wake = wake;
+  for (const name of [ "pointerdown", "pointerup", "mousedown", "touchend", "keydown", "click" ]) {
+    window.addEventListener(name, wake, {capture : true, passive : true});
   }
+  const away = () => {
+    audio.hidden = true;
+    if (audio.context && audio.context.state == "running") audio.context.suspend();
+  };
+  const back = () => {
+    audio.hidden = false;
+    if (audio.context && audio.context.state == "suspended") audio.context.resume();
+  };
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState == "hidden") {
+      away();
+    } else {
+      back();
+    }
+  });
+  window.addEventListener("pagehide", away);
+  window.addEventListener("pageshow", () => {
+    if (document.visibilityState != "hidden") back();
+  });
   return 1;
 });
 // clang-format on
@@ -40,14 +86,15 @@ EM_JS(int, web_audio_open, (), {
 EM_JS(void, web_audio_close, (), {
   const audio = Module.shardsightAudio;
   if (!audio) return;
-  audio.context.close();
+  if (audio.context) audio.context.close();
   Module.shardsightAudio = null;
 });
 // clang-format on
 
 // clang-format off
 EM_JS(int, web_audio_running, (), {
-  return Module.shardsightAudio && Module.shardsightAudio.context.state == "running" ? 1 : 0;
+  const audio = Module.shardsightAudio;
+  return audio && audio.context && audio.context.state == "running" ? 1 : 0;
 });
 // clang-format on
 
@@ -55,7 +102,7 @@ EM_JS(int, web_audio_running, (), {
 EM_JS(void, web_audio_buffer,
       (int id, int channels, int frames, int rate, const float* planar), {
         const audio = Module.shardsightAudio;
-        const buffer = audio.context.createBuffer(channels, frames, rate);
+        const buffer = new AudioBuffer({numberOfChannels : channels, length : frames, sampleRate : rate});
         for (let channel = 0; channel < channels; ++channel) {
           const start = (planar >> 2) + channel * frames;
           buffer.copyToChannel(HEAPF32.subarray(start, start + frames), channel);
@@ -73,16 +120,9 @@ EM_JS(void, web_audio_release, (int id), {
 // clang-format off
 EM_JS(void, web_audio_start, (int voice, int buffer, int loop, float volume), {
   const audio = Module.shardsightAudio;
-  const source = audio.context.createBufferSource();
-  source.buffer = audio.buffers.get(buffer);
-  source.loop = loop != 0;
-  const gain = audio.context.createGain();
-  gain.gain.value = volume;
-  source.connect(gain).connect(audio.context.destination);
-  const playing = {source : source, gain : gain};
-  source.onended = () => audio.voices.delete(voice);
+  const playing = {buffer : buffer, loop : loop != 0, volume : volume, source : null, gain : null};
   audio.voices.set(voice, playing);
-  source.start();
+  if (audio.context) audio.begin(voice, playing);
 });
 // clang-format on
 
@@ -92,6 +132,7 @@ EM_JS(void, web_audio_stop, (int voice), {
   const playing = audio.voices.get(voice);
   if (!playing) return;
   audio.voices.delete(voice);
+  if (!playing.source) return;
   playing.source.onended = null;
   playing.source.stop();
   playing.source.disconnect();
@@ -107,7 +148,9 @@ EM_JS(int, web_audio_playing, (int voice), {
 // clang-format off
 EM_JS(void, web_audio_volume, (int voice, float volume), {
   const playing = Module.shardsightAudio.voices.get(voice);
-  if (playing) playing.gain.gain.value = volume;
+  if (!playing) return;
+  playing.volume = volume;
+  if (playing.gain) playing.gain.gain.value = volume;
 });
 // clang-format on
 

@@ -2,9 +2,10 @@
 // buffer source and gain node per voice.
 //
 // Platform: the web build (emscripten). Browsers keep sound off until the player first touches,
-// clicks or types; until then a single play is kept silent and ends after its clip's length, as
-// the silent back end does, so no burst of old sounds follows the first touch, while a looping
-// voice (the music) waits and starts with that touch. Limits: PCM and float WAVs (WavData) and
+// clicks or types, so the audio context is made only then; until then (and while the page is
+// hidden, when the context is suspended) a single play is kept silent and ends after its clip's
+// length, as the silent back end does, so no burst of old sounds follows, while a looping voice
+// (the music) waits and starts with that touch. Limits: PCM and float WAVs (WavData) and
 // Ogg Vorbis (stb_vorbis); clips must be loaded by this back end to play on it. Depends on
 // emscripten's EM_JS and stb_vorbis.
 #pragma once
@@ -18,7 +19,8 @@ namespace shardsight::engine {
 
 class WebAudio : public AudioBackEnd {
  public:
-  // Makes the page's audio context; throws AudioError when the browser has none.
+  // Readies the page's sound, whose context waits for a gesture; throws AudioError when the browser
+  // has no Web Audio.
   WebAudio();
   ~WebAudio() override;
   WebAudio(const WebAudio&) = delete;

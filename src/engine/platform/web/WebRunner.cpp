@@ -25,12 +25,14 @@ WebRunner*& current() {
   return running;
 }
 
-// Sizes the canvas's drawing buffer to its size on screen in device pixels; returns
-// width * 65536 + height, and the device pixel ratio through `ratio`.
+// Sizes the canvas's drawing buffer to its size on screen in device pixels, at most two a CSS
+// pixel; returns width * 65536 + height, and the pixels per CSS pixel through `ratio`. Past two,
+// denser screens show no sharper shards (the edges are multisampled) but cost the square of it
+// in pixels to fill: a phone at 2.625 draws 1.7 times the pixels of one at 2.
 // clang-format off
 EM_JS(int, web_canvas_fit, (const char* selector, double* ratio), {
   const canvas = document.querySelector(UTF8ToString(selector));
-  const dpr = window.devicePixelRatio || 1;
+  const dpr = Math.min(window.devicePixelRatio || 1, 2);
   const width = Math.max(1, Math.min(8192, Math.round(canvas.clientWidth * dpr)));
   const height = Math.max(1, Math.min(8192, Math.round(canvas.clientHeight * dpr)));
   if (canvas.width != width) canvas.width = width;
@@ -55,8 +57,9 @@ EM_JS(void, web_safe_area, (const char* selector, int* insets), {
     document.body.appendChild(probe);
   }
   const style = getComputedStyle(probe);
-  const canvas = document.querySelector(UTF8ToString(selector)).getBoundingClientRect();
-  const dpr = window.devicePixelRatio || 1;
+  const element = document.querySelector(UTF8ToString(selector));
+  const canvas = element.getBoundingClientRect();
+  const dpr = element.width / Math.max(1, element.clientWidth);  // the drawing buffer's own ratio
   const inside = (inset, from) => Math.round(Math.max(0, parseFloat(inset) - from) * dpr);
   HEAP32[(insets >> 2) + 0] = inside(style.paddingLeft, canvas.left);
   HEAP32[(insets >> 2) + 1] = inside(style.paddingTop, canvas.top);
@@ -68,10 +71,18 @@ EM_JS(void, web_safe_area, (const char* selector, int* insets), {
 // clang-format off
 EM_JS(void, web_watch_page, (const char* selector), {
   const background = () => _shardsight_background();
+  const foreground = () => _shardsight_foreground();
   document.addEventListener("visibilitychange", () => {
-    if (document.visibilityState == "hidden") background();
+    if (document.visibilityState == "hidden") {
+      background();
+    } else {
+      foreground();
+    }
   });
   window.addEventListener("pagehide", background);
+  window.addEventListener("pageshow", () => {
+    if (document.visibilityState != "hidden") foreground();
+  });
   const canvas = document.querySelector(UTF8ToString(selector));
   canvas.addEventListener("webglcontextlost", (event) => {
     event.preventDefault();
@@ -95,6 +106,9 @@ EM_JS(int, web_open_url, (const char* link), {
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void shardsight_background() {
   if (current()) current()->go_to_background();
+}
+EMSCRIPTEN_KEEPALIVE void shardsight_foreground() {
+  if (current()) current()->come_to_foreground();
 }
 EMSCRIPTEN_KEEPALIVE void shardsight_context_lost() {
   if (current()) current()->context_lost();
@@ -122,13 +136,13 @@ void WebRunner::open() {
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
-  // The renderer draws into a multisampled framebuffer of its own and copies the result here.
-  attributes.antialias = EM_FALSE;
-  attributes.depth = EM_FALSE;
+  // The renderer draws straight into the canvas: its depth buffer and multisampling.
+  attributes.antialias = EM_TRUE;
+  attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.alpha = EM_FALSE;
   context_ = emscripten_webgl_create_context(desc_.canvas.c_str(), &attributes);
-  if (context_ <= 0) throw std::runtime_error("this browser offers no WebGL 2");
+  if (context_ <= 0) throw NoWebGl2();
   emscripten_webgl_make_context_current(context_);
   renderer_ = std::make_unique<GlesRenderer>();
   scene_renderer_ = std::make_unique<SceneRenderer>();
@@ -175,6 +189,7 @@ std::uint64_t WebRunner::step(int frames) {
 
 bool WebRunner::run_frame(double now_ms) {
   if (stopped_ || !scene_) return false;
+  if (in_background_) return true;
   // A long stall (a hidden tab, a debugger) must not throw the animations far ahead.
   const float real = last_ms_ < 0.0
                          ? 0.0f
@@ -212,7 +227,13 @@ int WebRunner::draw_calls() const {
 }
 
 void WebRunner::go_to_background() {
+  in_background_ = true;
   if (desc_.on_background) desc_.on_background();
+}
+
+void WebRunner::come_to_foreground() {
+  in_background_ = false;
+  last_ms_ = -1.0;  // the time away does not count
 }
 
 void WebRunner::context_restored() {

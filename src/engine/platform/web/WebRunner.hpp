@@ -2,14 +2,15 @@
 //
 // Platform: the web build (emscripten), in any browser with WebGL 2 (phones, tablets, desktops).
 // The canvas is laid out by the page (full screen in portrait, a portrait column on a landscape
-// screen); each frame its drawing buffer follows its size on screen times devicePixelRatio, and
-// the screen's density is 160 dpi per device pixel ratio, as on Android. Frames follow the
+// screen); each frame its drawing buffer follows its size on screen times devicePixelRatio (at
+// most 2), and the screen's density is 160 dpi per pixel of the buffer a CSS pixel, as on Android. Frames follow the
 // display through requestAnimationFrame, which browsers pause in hidden tabs; with
 // `manual_frames` they run only when step() is called, which is how tests drive the page.
-// Going to the background (the tab hidden, the page left) calls on_background. Links open in a
-// new tab, the store's market:// links as the store's web page. A quit stops the frames and keeps
-// the last picture. A lost WebGL context is waited out and the renderer rebuilt on its return.
-// Limits: one canvas, one scene. Depends on emscripten's html5.h and EM_JS, and WebGL 2.
+// Going to the background (the tab hidden, the page left) calls on_background and stops the game's
+// clock: no frame runs until the page is shown again, and the time away is not counted. Links open
+// in a new tab, the store's market:// links as the store's web page. A quit stops the frames and
+// keeps the last picture. A lost WebGL context is waited out and the renderer rebuilt on its
+// return. Limits: one canvas, one scene. Depends on emscripten's html5.h and EM_JS, and WebGL 2.
 #pragma once
 
 #include "engine/platform/web/WebInput.hpp"
@@ -18,9 +19,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace shardsight::engine {
+
+// What open() throws when the browser offers no WebGL 2, which the page says in its own words.
+struct NoWebGl2 : std::runtime_error {
+  NoWebGl2() : std::runtime_error("this browser offers no WebGL 2") {}
+};
 
 class Scene;
 class Renderer;
@@ -47,8 +54,8 @@ class WebRunner {
   WebRunner(const WebRunner&) = delete;
   WebRunner& operator=(const WebRunner&) = delete;
 
-  // Makes the WebGL 2 context and the renderer and sets the screen; throws when the browser has
-  // no WebGL 2. Call before building a scene.
+  // Makes the WebGL 2 context and the renderer and sets the screen; throws NoWebGl2 when the
+  // browser has none. Call before building a scene.
   void open();
   // Starts the frames of `scene`, which must outlive the runner's frames.
   void start(Scene& scene);
@@ -56,12 +63,14 @@ class WebRunner {
   std::uint64_t step(int frames);
 
   bool stopped() const { return stopped_; }
+  bool in_background() const { return in_background_; }
   std::uint64_t frame() const;
   int draw_calls() const;
   // Milliseconds from the page's start to the end of the first drawn frame; 0 before it.
   double first_frame_ms() const { return first_frame_ms_; }
 
   void go_to_background();
+  void come_to_foreground();
   void context_lost() { context_lost_ = true; }
   void context_restored();
 
@@ -81,6 +90,7 @@ class WebRunner {
   double first_frame_ms_ = 0.0;
   bool context_lost_ = false;
   bool stopped_ = false;
+  bool in_background_ = false;
 };
 
 }  // namespace shardsight::engine

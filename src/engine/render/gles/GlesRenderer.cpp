@@ -27,7 +27,9 @@ void main() {
 }
 )";
 
-// Modes follow Shading: 0 adds the colour, 1 tints by twice the colour, 2 multiplies.
+// Modes follow Shading: 0 adds the colour, 1 tints by twice the colour, 2 multiplies. Only the
+// modes that show a texture read it: the pieces of a level (mode 0) cover much of the screen, and
+// a software rasteriser pays for every texel fetched.
 const char* const fragment_source = R"(#version 300 es
 precision mediump float;
 uniform int u_mode;
@@ -37,13 +39,12 @@ in vec4 v_color;
 in vec2 v_uv;
 out vec4 out_color;
 void main() {
-  vec4 texel = texture(u_texture, v_uv);
   if (u_mode == 0) {
     out_color = vec4((v_color + u_color).rgb, 1.0);
   } else if (u_mode == 1) {
-    out_color = v_color * texel * 2.0 * u_color;
+    out_color = v_color * texture(u_texture, v_uv) * 2.0 * u_color;
   } else {
-    out_color = v_color * texel * u_color;
+    out_color = v_color * texture(u_texture, v_uv) * u_color;
   }
 }
 )";
@@ -129,14 +130,15 @@ void GlesRenderer::release_targets() {
   glDeleteRenderbuffers(1, &msaa_color_);
   glDeleteRenderbuffers(1, &msaa_depth_);
   glDeleteFramebuffers(1, &resolve_fbo_);
-  glDeleteRenderbuffers(1, &resolve_color_);
-  msaa_fbo_ = msaa_color_ = msaa_depth_ = resolve_fbo_ = resolve_color_ = 0;
+  glDeleteTextures(1, &resolve_texture_);
+  msaa_fbo_ = msaa_color_ = msaa_depth_ = resolve_fbo_ = resolve_texture_ = 0;
+  target_width_ = target_height_ = 0;
 }
 
 void GlesRenderer::resize_targets(int width, int height) {
   release_targets();
-  width_ = width;
-  height_ = height;
+  target_width_ = width;
+  target_height_ = height;
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   const int samples = std::min(samples_, static_cast<int>(max_samples));
@@ -155,21 +157,31 @@ void GlesRenderer::resize_targets(int width, int height) {
     throw std::runtime_error("multisampled framebuffer is incomplete");
   }
 
-  glGenRenderbuffers(1, &resolve_color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolve_color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenTextures(1, &resolve_texture_);
+  glBindTexture(GL_TEXTURE_2D, resolve_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenFramebuffers(1, &resolve_fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolve_color_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve_texture_, 0);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     throw std::runtime_error("resolve framebuffer is incomplete");
   }
 }
 
 void GlesRenderer::begin_frame(int width, int height, Color clear, int view_left, int view_width) {
-  if (width != width_ || height != height_) resize_targets(width, height);
+  width_ = width;
+  height_ = height;
+  keeping_ = keep_next_;
+  keep_next_ = false;
+  if (keeping_ && (width != target_width_ || height != target_height_)) {
+    resize_targets(width, height);
+  }
   draw_calls_ = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, keeping_ ? msaa_fbo_ : 0);
   glViewport(view_left, 0, view_width, height);
   glDisable(GL_CULL_FACE);  // pieces are flat and seen from both sides
   glDepthMask(GL_TRUE);
@@ -227,16 +239,38 @@ void GlesRenderer::draw(const Mat4& view_projection, const DrawState& state,
 }
 
 void GlesRenderer::end_frame() {
+  finished_draw_calls_ = draw_calls_;
+  kept_ = keeping_;
+  if (!keeping_) return;
+  keeping_ = false;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  finished_draw_calls_ = draw_calls_;
+  show_kept_frame();
+}
+
+// A multisampled window cannot be the target of a blit, so the kept picture reaches it as a quad
+// that samples each of its texels once, at the texel's centre.
+void GlesRenderer::show_kept_frame() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  const Color white{1.0f};
+  const Vertex corners[6] = {{{-1, -1, 0}, white, {0, 0}}, {{1, -1, 0}, white, {1, 0}},
+                             {{1, 1, 0}, white, {1, 1}},   {{-1, -1, 0}, white, {0, 0}},
+                             {{1, 1, 0}, white, {1, 1}},   {{-1, 1, 0}, white, {0, 1}}};
+  const Mat4 identity{1.0f};
+  glBindTexture(GL_TEXTURE_2D, resolve_texture_);
+  glUniformMatrix4fv(u_view_projection_, 1, GL_FALSE, glm::value_ptr(identity));
+  glUniform1i(u_mode_, mode_of(Shading::Multiply));
+  glUniform4f(u_color_, 1.0f, 1.0f, 1.0f, 1.0f);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 std::optional<Image> GlesRenderer::read_frame() {
+  if (!kept_) return std::nullopt;
   Image image(width_, height_);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
