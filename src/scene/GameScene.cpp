@@ -1,6 +1,7 @@
 // Assembles the game's one scene: the objects every screen shares, and the level menu.
 #include "scene/GameScene.hpp"
 
+#include "engine/platform/AudioBackEnd.hpp"
 #include "engine/platform/AudioSource.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -39,6 +40,8 @@ namespace {
 
 // The bar over the top of the menu that holds the sound and settings buttons.
 constexpr float kMenuBarHeight = 104.0f;
+// The master gain of the mix: +8 dB.
+constexpr float kMixGain = 2.5f;
 
 }  // namespace
 
@@ -69,6 +72,9 @@ void GameScene::build(engine::Scene& scene) {
   effect_material_ = std::make_shared<engine::Material>(engine::Shading::Multiply, "effect");
   themes.effectMaterial = effect_material_;
 
+  // The source volumes keep the effects over the music but leave the whole mix near -10 dBFS at
+  // its loudest; the output is raised by 8 dB to sit where players set their phones for games.
+  engine::audio().set_output_gain(kMixGain);
   engine::SceneObject& common = scene.create_object("Common");
   common.add_component<engine::AudioSource>(engine::AudioSource::Settings{
       .clip = content_.sound("music"), .loop = true, .volume = 0.45f});

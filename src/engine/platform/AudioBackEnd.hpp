@@ -38,6 +38,14 @@ class AudioBackEnd {
   virtual void stop(VoiceId voice) = 0;
   virtual bool playing(VoiceId voice, double now) const = 0;
   virtual void set_volume(VoiceId voice, float volume) = 0;
+
+  // The master gain: every voice is multiplied by it on its way to the device, the mix's
+  // ceiling included, so it may be above 1 where the sounds leave headroom.
+  virtual void set_output_gain(float gain) { output_gain_ = gain; }
+  float output_gain() const { return output_gain_; }
+
+ private:
+  float output_gain_ = 1.0f;
 };
 
 // The back end of this run: silent until the platform installs another; installing nullptr

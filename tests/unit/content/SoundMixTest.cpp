@@ -54,8 +54,14 @@ class RecordingAudio : public engine::SilentAudio {
 
 // Every sound the game starts from its first frame until the solved level offers the way back
 // to the menu, played by the play bot on a fresh install.
-std::vector<Play> PlaysWhileTheFirstLevelIsSolved() {
+struct Session {
   std::vector<Play> plays;
+  float output_gain = 1.0f;  // the mix's master gain, as the game set it
+};
+
+Session PlaysWhileTheFirstLevelIsSolved() {
+  Session session;
+  std::vector<Play>& plays = session.plays;
   engine::screen() = engine::Screen{540, 960, 160.0f};
   engine::input().set_window_size(540, 960);
   engine::random().reseed(3);
@@ -76,11 +82,12 @@ std::vector<Play> PlaysWhileTheFirstLevelIsSolved() {
       if (c.solved && c.btnMenu->active_in_hierarchy()) break;
     }
   }
+  session.output_gain = engine::audio().output_gain();
   engine::install_audio(nullptr);
   engine::install_resources(nullptr);
   engine::install_preferences(std::make_unique<engine::PreferenceStore>());
   engine::screen() = engine::Screen{};
-  return plays;
+  return session;
 }
 
 // A sound file's samples as floats, one vector a channel.
@@ -163,9 +170,15 @@ double Peak(const Sound& sound) {
 class SoundMix : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    plays_ = PlaysWhileTheFirstLevelIsSolved();
+    const Session session = PlaysWhileTheFirstLevelIsSolved();
+    // What reaches the ear: each sound at its source volume, then the mix's master gain.
+    plays_ = session.plays;
+    for (Play& p : plays_) p.volume *= session.output_gain;
     for (const Play& p : plays_)
       if (!sounds_.contains(p.path)) sounds_[p.path] = ReadSound(p.path);
+    // Wherever in the loop the level happens to be solved.
+    const Play& music = Played("music");
+    music_power_ = LoudestWindow(SoundOf(music), 3.0, music.volume, true).power;
   }
   static void TearDownTestSuite() {
     plays_.clear();
@@ -182,16 +195,17 @@ class SoundMix : public ::testing::Test {
 
   static std::vector<Play> plays_;
   static std::map<std::string, Sound> sounds_;
+  static double music_power_;  // the music's loudest 3 s
 };
 
 std::vector<Play> SoundMix::plays_;
 std::map<std::string, Sound> SoundMix::sounds_;
+double SoundMix::music_power_ = 0;
 
 TEST_F(SoundMix, EveryRewardStandsAFewDecibelsOverWhatSoundsUnderIt) {
   const Play& music = Played("music");
   ASSERT_TRUE(music.loop);
-  // Wherever in the loop the level happens to be solved.
-  const double musicPower = LoudestWindow(SoundOf(music), 3.0, music.volume, true).power;
+  const double musicPower = music_power_;
 
   struct Case {
     const char* effect;
@@ -202,7 +216,7 @@ TEST_F(SoundMix, EveryRewardStandsAFewDecibelsOverWhatSoundsUnderIt) {
       {"solve", {}}, {"win", {}}, {"star1", {"win"}}, {"star2", {"win"}}, {"star3", {"win"}}};
   // dBFS in the mix. "loudest": the music's loudest 3 s, an effect's loudest 0.4 s; "over": the
   // effect's loudest 0.4 s against the music's loudest 3 s and what rings under it then.
-  std::printf("%-6s %6s %6s %9s %7s %7s\n", "sound", "volume", "RMS", "loudest", "peak", "over");
+  std::printf("%-6s %6s %6s %9s %7s %7s\n", "sound", "gain", "RMS", "loudest", "peak", "over");
   std::printf("%-6s %6.2f %6.1f %9.1f %7.1f\n", "music", music.volume,
               PowerDb(Power(SoundOf(music), 0, static_cast<long>(SoundOf(music).frames()),
                             music.volume, true)),
@@ -227,6 +241,14 @@ TEST_F(SoundMix, EveryRewardStandsAFewDecibelsOverWhatSoundsUnderIt) {
     EXPECT_GE(over, 3.0) << "drowned by the music";
     EXPECT_LE(over, 10.0) << "blares over the music";
   }
+}
+
+TEST_F(SoundMix, TheMusicPlaysAtTheLevelOfOtherGames) {
+  // Near -23 dBFS at its loudest, as loud as games usually play; far under it, players turn a
+  // phone up to the top and other apps then blare.
+  const double loudest = PowerDb(music_power_);
+  EXPECT_GE(loudest, -27.0) << "too quiet";
+  EXPECT_LE(loudest, -18.0) << "too loud";
 }
 
 TEST_F(SoundMix, TheMixNeverClips) {

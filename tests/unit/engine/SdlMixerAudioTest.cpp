@@ -62,41 +62,57 @@ std::vector<std::int16_t> read_samples(const std::string& path) {
 
 }  // namespace
 
-TEST(SdlMixerAudio, APlayedClipReachesTheDeviceAtItsVolume) {
-  const std::string raw = shardsight::test::temp_path("disk-audio.raw");
-  const std::string wav = shardsight::test::temp_path("tone.wav");
+TEST(SdlMixerAudio, APlayedClipReachesTheDeviceAtItsVolumeTimesTheOutputGain) {
+  struct Case {
+    float volume;
+    float output_gain;
+    double peak;  // of full scale
+  };
+  // A gain past the mix's headroom saturates at full scale instead of wrapping around.
+  const Case cases[] = {{0.5f, 1.0f, 0.4}, {0.25f, 2.5f, 0.5}, {1.0f, 2.5f, 1.0}};
   const shardsight::test::Tone tone{.sample_rate = 44100, .seconds = 0.1, .amplitude = 0.8};
+  const std::string wav = shardsight::test::temp_path("tone.wav");
   shardsight::test::write_wav(wav, tone);
-  std::remove(raw.c_str());
-  {
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", raw);
-    SdlMixerAudio audio;
-    auto clip = audio.load_clip(wav);
-    EXPECT_NEAR(clip->duration(), tone.seconds, 1e-3);
-    VoiceId voice = audio.start(clip, false, 0.5f, 0.0);
-    ASSERT_NE(voice, kNoVoice);
-    // The disk driver mixes in real time; waiting is bounded so a stuck mixer fails the test.
-    for (int waited = 0; audio.playing(voice, 0.0) && waited < 5000; waited += 10) SDL_Delay(10);
-    EXPECT_FALSE(audio.playing(voice, 0.0));
-  }
-  // The device mixes 16-bit stereo at 44100 Hz: the tone, halved by the volume.
-  std::vector<std::int16_t> samples = read_samples(raw);
-  std::size_t first = samples.size();
-  std::size_t last = 0;
-  int peak = 0;
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    int magnitude = std::abs(static_cast<int>(samples[i]));
-    if (magnitude > 100) {
-      first = std::min(first, i);
-      last = i;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "volume " << c.volume << ", gain " << c.output_gain);
+    const std::string raw = shardsight::test::temp_path("disk-audio.raw");
+    std::remove(raw.c_str());
+    {
+      ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+      ScopedEnv file("SDL_DISKAUDIOFILE", raw);
+      SdlMixerAudio audio;
+      audio.set_output_gain(c.output_gain);
+      auto clip = audio.load_clip(wav);
+      EXPECT_NEAR(clip->duration(), tone.seconds, 1e-3);
+      VoiceId voice = audio.start(clip, false, c.volume, 0.0);
+      ASSERT_NE(voice, kNoVoice);
+      // The disk driver mixes in real time; waiting is bounded so a stuck mixer fails the test.
+      for (int waited = 0; audio.playing(voice, 0.0) && waited < 5000; waited += 10) SDL_Delay(10);
+      EXPECT_FALSE(audio.playing(voice, 0.0));
     }
-    peak = std::max(peak, magnitude);
+    // The device mixes 16-bit stereo at 44100 Hz.
+    std::vector<std::int16_t> samples = read_samples(raw);
+    std::size_t first = samples.size();
+    std::size_t last = 0;
+    int peak = 0;
+    int jump = 0;  // the largest step from one sample of a channel to its next
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      int magnitude = std::abs(static_cast<int>(samples[i]));
+      if (magnitude > 100) {
+        first = std::min(first, i);
+        last = i;
+      }
+      peak = std::max(peak, magnitude);
+      if (i >= 2) jump = std::max(jump, std::abs(samples[i] - samples[i - 2]));
+    }
+    ASSERT_LT(first, samples.size()) << "only silence in " << samples.size() << " samples";
+    EXPECT_NEAR(peak, c.peak * 32767, 0.05 * 32767);
+    // A 440 Hz tone moves at most an eighth of full scale a sample, even at twice full scale;
+    // a sample wrapped around jumps across the whole range.
+    EXPECT_LT(jump, 32767 / 4);
+    const double heard_seconds = static_cast<double>(last - first) / 2 / 44100;
+    EXPECT_NEAR(heard_seconds, tone.seconds, 0.01);
   }
-  ASSERT_LT(first, samples.size()) << "only silence in " << samples.size() << " samples";
-  EXPECT_NEAR(peak, 0.8 * 0.5 * 32767, 0.05 * 32767);
-  const double heard_seconds = static_cast<double>(last - first) / 2 / 44100;
-  EXPECT_NEAR(heard_seconds, tone.seconds, 0.01);
 }
 
 TEST(SdlMixerAudio, WithoutADeviceTheRunGoesOnSilentlySayingSoOnce) {

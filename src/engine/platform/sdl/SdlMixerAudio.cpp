@@ -28,6 +28,17 @@ class MixSamples : public AudioClip::Samples {
   Mix_Chunk* chunk_;
 };
 
+// SDL_mixer's whole output, 16-bit samples, after every channel is mixed; runs on its thread.
+void apply_gain(void* gain, Uint8* stream, int length) {
+  const float g = static_cast<std::atomic<float>*>(gain)->load(std::memory_order_relaxed);
+  if (g == 1.0f) return;
+  auto* samples = reinterpret_cast<Sint16*>(stream);
+  for (int i = 0; i < length / 2; ++i) {
+    const float scaled = std::round(static_cast<float>(samples[i]) * g);
+    samples[i] = static_cast<Sint16>(std::clamp(scaled, -32768.0f, 32767.0f));
+  }
+}
+
 int mixer_volume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -49,9 +60,11 @@ SdlMixerAudio::SdlMixerAudio() {
   Mix_QuerySpec(&frequency, &format, &channels);
   bytes_per_second_ = static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
   channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)));
+  Mix_SetPostMix(apply_gain, &mix_gain_);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   channels_.clear();
   Mix_CloseAudio();
@@ -103,6 +116,11 @@ bool SdlMixerAudio::playing(VoiceId voice, double) const {
 void SdlMixerAudio::set_volume(VoiceId voice, float volume) {
   int channel = channel_of(voice);
   if (channel >= 0) Mix_Volume(channel, mixer_volume(volume));
+}
+
+void SdlMixerAudio::set_output_gain(float gain) {
+  AudioBackEnd::set_output_gain(gain);
+  mix_gain_.store(gain, std::memory_order_relaxed);
 }
 
 int SdlMixerAudio::channel_of(VoiceId voice) const {

@@ -8,6 +8,7 @@
 
 #include "engine/platform/AudioBackEnd.hpp"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ class SdlMixerAudio : public AudioBackEnd {
   void stop(VoiceId voice) override;
   bool playing(VoiceId voice, double now) const override;
   void set_volume(VoiceId voice, float volume) override;
+  void set_output_gain(float gain) override;
 
  private:
   struct Channel {
@@ -40,6 +42,7 @@ class SdlMixerAudio : public AudioBackEnd {
   std::vector<Channel> channels_;
   VoiceId next_voice_ = kNoVoice + 1;
   double bytes_per_second_ = 0.0;
+  std::atomic<float> mix_gain_{1.0f};  // read by the mixer's own thread
 };
 
 // The back end of a run: silence when headless; otherwise the audio device, or, when none

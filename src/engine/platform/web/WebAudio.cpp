@@ -29,6 +29,8 @@ EM_JS(int, web_audio_open, (), {
   if (!Context || !window.AudioBuffer) return 0;
   const audio = {
     context : null,
+    master : null,
+    gain : 1,
     buffers : new Map(),
     voices : new Map(),
     hidden : document.visibilityState == "hidden",
@@ -40,7 +42,7 @@ EM_JS(int, web_audio_open, (), {
     source.loop = voice.loop;
     voice.gain = audio.context.createGain();
     voice.gain.gain.value = voice.volume;
-    source.connect(voice.gain).connect(audio.context.destination);
+    source.connect(voice.gain).connect(audio.master);
     source.onended = () => audio.voices.delete(id);
     voice.source = source;
     source.start();
@@ -50,6 +52,9 @@ EM_JS(int, web_audio_open, (), {
     if (audio.hidden || (navigator.userActivation && !navigator.userActivation.isActive)) return;
     if (!audio.context) {
       audio.context = new Context();
+      audio.master = audio.context.createGain();
+      audio.master.gain.value = audio.gain;
+      audio.master.connect(audio.context.destination);
       audio.voices.forEach((voice, id) => audio.begin(id, voice));
     } else if (audio.context.state == "suspended") {
       audio.context.resume();
@@ -151,6 +156,14 @@ EM_JS(void, web_audio_volume, (int voice, float volume), {
   if (!playing) return;
   playing.volume = volume;
   if (playing.gain) playing.gain.gain.value = volume;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, web_audio_gain, (float gain), {
+  const audio = Module.shardsightAudio;
+  audio.gain = gain;
+  if (audio.master) audio.master.gain.value = gain;
 });
 // clang-format on
 
@@ -272,6 +285,11 @@ bool WebAudio::playing(VoiceId voice, double now) const {
 
 void WebAudio::set_volume(VoiceId voice, float volume) {
   if (voice != kNoVoice) web_audio_volume(to_js(voice), std::clamp(volume, 0.0f, 1.0f));
+}
+
+void WebAudio::set_output_gain(float gain) {
+  AudioBackEnd::set_output_gain(gain);
+  web_audio_gain(gain);
 }
 
 std::unique_ptr<AudioBackEnd> open_web_audio() {

@@ -32,6 +32,7 @@ class WebAudio : public AudioBackEnd {
   void stop(VoiceId voice) override;
   bool playing(VoiceId voice, double now) const override;
   void set_volume(VoiceId voice, float volume) override;
+  void set_output_gain(float gain) override;
 
  private:
   std::map<VoiceId, double> held_back_;  // silent single plays: game time at which they end
