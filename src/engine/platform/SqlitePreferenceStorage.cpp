@@ -230,8 +230,9 @@ void SqlitePreferenceStorage::open() {
     set_aside_and_start_fresh("it cannot be opened: " + why);
     return;
   }
-  // Someone inspecting the file with the sqlite3 tool may hold a lock for a moment.
-  sqlite3_busy_timeout(db.get(), 1000);
+  // Another copy of the game saving, or someone inspecting the file with the sqlite3 tool, may
+  // hold the lock for a moment; a commit's syncs on a busy disk can take seconds.
+  sqlite3_busy_timeout(db.get(), 5000);
 
   const Health health = health_of(db.get());
   if (health.kind == Health::Unreadable) {
