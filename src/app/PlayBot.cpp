@@ -106,14 +106,16 @@ void PlayBot::feed(engine::Input& input) {
   if (steps_.empty()) return;
   const Step step = steps_.front();
   steps_.pop_front();
+  // Steps are in game pixels; the window may hold the game in a column off its left edge.
   const float window_height = static_cast<float>(input.window_height());
+  const float left = static_cast<float>(input.game_left());
   switch (step.kind) {
     case Step::Kind::Down:
-      input.mouse_move(step.at.x, window_height - step.at.y);
+      input.mouse_move(left + step.at.x, window_height - step.at.y);
       input.mouse_button(true);
       break;
     case Step::Kind::Move:
-      input.mouse_move(step.at.x, window_height - step.at.y);
+      input.mouse_move(left + step.at.x, window_height - step.at.y);
       break;
     case Step::Kind::Up:
       input.mouse_button(false);

@@ -1,5 +1,6 @@
 # The play bot takes a fresh player through the first 24 levels: the first free pack gets its 36
-# stars and opens the second one; a second run starts on the menu, scrolled to the last level.
+# stars and opens the second one; a second run starts on the menu, scrolled to the last level;
+# in a landscape window it plays as well.
 source "$(dirname "$0")/common.bash" "$@"
 
 play --autoplay 24 --events-log events.jsonl --dump-state dump.json ||
@@ -18,4 +19,11 @@ last=$(json_get dump.json 'd["settings"]["lastLevelKey"]')
   fail "the last level played ($last) is not among the created items"
 [ "$(json_get again.json 'd["menu"]["scroll"] < 1.0')" = True ] ||
   fail "the menu is not scrolled towards the last level played"
+
+# In a landscape window the game is a column in the middle: the bot's taps land in it too.
+rm -rf data
+play --window 854x480 --autoplay 2 --frames 6000 --dump-state wide.json ||
+  fail "the landscape run failed: $(cat run.err)"
+[ "$(json_get wide.json 'd["statuses"]["b0"] > 0 and d["statuses"]["b1"] > 0')" = True ] ||
+  fail "the bot did not solve two levels in a landscape window"
 echo "1 passed, 0 failed"

@@ -36,6 +36,7 @@ class Input {
   void set_window_size(int width, int height, int game_left = 0);
   int window_width() const { return window_width_; }
   int window_height() const { return window_height_; }
+  int game_left() const { return game_left_; }
 
   // Starts a frame: forgets this-frame edges, the back key and the wheel of the previous one.
   void begin_frame();
