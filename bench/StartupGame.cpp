@@ -11,9 +11,9 @@
 #include "engine/platform/AudioBackEnd.hpp"
 #include "engine/platform/ContentResources.hpp"
 #include "engine/platform/PreferenceStore.hpp"
-#include "engine/platform/SqlitePreferenceStorage.hpp"
-#include "engine/platform/sdl/SdlMixerAudio.hpp"
-#include "engine/platform/sdl/SdlRunner.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
+#include "engine/platform/desktop/SdlMixerAudio.hpp"
+#include "engine/platform/desktop/SdlRunner.hpp"
 #include "engine/scene/Scene.hpp"
 #include "scene/GameScene.hpp"
 

@@ -4,7 +4,7 @@
 #include "engine/platform/AudioClip.hpp"
 
 #ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WavData.hpp"
+#include "engine/platform/WavData.hpp"
 #else
 #include <SDL.h>
 #endif

@@ -5,7 +5,7 @@
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Services.hpp"
-#include "engine/platform/SqlitePreferenceStorage.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/core/GameController.hpp"

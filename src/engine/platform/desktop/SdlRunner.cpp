@@ -1,11 +1,11 @@
 // The desktop frame loop on SDL2.
-#include "engine/platform/sdl/SdlRunner.hpp"
+#include "engine/platform/desktop/SdlRunner.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Services.hpp"
-#include "engine/platform/sdl/SdlInput.hpp"
+#include "engine/platform/desktop/SdlInput.hpp"
 #include "engine/render/NullRenderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"

@@ -1,5 +1,5 @@
 // One run of the game: the platform set up from the options, the scene built, frames run.
-#include "app/GameRun.hpp"
+#include "app/desktop/GameRun.hpp"
 
 #include "app/PlayBot.hpp"
 #include "app/SaveLog.hpp"
@@ -15,9 +15,9 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/ScriptPlayer.hpp"
-#include "engine/platform/SqlitePreferenceStorage.hpp"
-#include "engine/platform/sdl/SdlMixerAudio.hpp"
-#include "engine/platform/sdl/SdlRunner.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
+#include "engine/platform/desktop/SdlMixerAudio.hpp"
+#include "engine/platform/desktop/SdlRunner.hpp"
 #include "engine/scene/Scene.hpp"
 #include "scene/GameScene.hpp"
 

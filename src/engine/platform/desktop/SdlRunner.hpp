@@ -7,7 +7,7 @@
 // Depends on SDL2, GLES 3.0 and the engine's scene, renderer and input.
 #pragma once
 
-#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/platform/desktop/SdlWindow.hpp"
 
 #include <cstdint>
 #include <functional>
