@@ -3,6 +3,7 @@
 
 #include "engine/LineText.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -54,20 +55,139 @@ std::string quoted(std::string_view text) {
   return "'" + engine::printable_for_line(text) + "'";
 }
 
-enum class Kind { Flag, Value };
+// Stores a text option's value; an empty one is wrong.
+std::string take_text(std::string_view name, std::string_view value, std::string& field,
+                      const char* what) {
+  if (value.empty()) return std::string{name} + ": expected " + what + ", got nothing";
+  field = std::string{value};
+  return {};
+}
 
+// One option: how --help shows it and how its value is read. `apply` stores the value and
+// returns what is wrong with it, or nothing; a flag (no argument) is given no value.
 struct OptionInfo {
   std::string_view name;
-  Kind kind;
+  std::string_view argument;  // empty: a flag
+  std::string_view help;      // its lines after the first sit under the first
+  std::string (*apply)(std::string_view name, std::string_view value, Options& options);
 };
 
 constexpr OptionInfo kOptions[] = {
-    {"--data-dir", Kind::Value},   {"--content", Kind::Value},    {"--headless", Kind::Flag},
-    {"--window", Kind::Value},     {"--dpi", Kind::Value},        {"--lang", Kind::Value},
-    {"--seed", Kind::Value},       {"--fixed-dt", Kind::Value},   {"--frames", Kind::Value},
-    {"--script", Kind::Value},     {"--screenshot", Kind::Value}, {"--events-log", Kind::Value},
-    {"--dump-state", Kind::Value}, {"--autoplay", Kind::Value},   {"--help", Kind::Flag},
-    {"--version", Kind::Flag},
+    {"--data-dir", "DIR",
+     "where the preference store lives (default $XDG_DATA_HOME/shardsight,\n"
+     "else ~/.local/share/shardsight)",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.data_dir, "a directory");
+     }},
+    {"--content", "DIR",
+     "packaged resources (default: next to the binary, then the install prefix)",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.content_dir, "a directory");
+     }},
+    {"--headless", "",
+     "no window; offscreen rendering where GLES is available, else none; no sound",
+     [](std::string_view, std::string_view, Options& options) {
+       options.headless = true;
+       return std::string{};
+     }},
+    {"--window", "WxH", "window size in pixels (default 540x960, portrait)",
+     [](std::string_view, std::string_view value, Options& options) {
+       if (parse_window(value, options.window)) return std::string{};
+       return "--window: expected WIDTHxHEIGHT in pixels, such as 540x960, got " + quoted(value);
+     }},
+    {"--dpi", "N", "screen density reported to the game (default: the display's)",
+     [](std::string_view, std::string_view value, Options& options) {
+       float dpi = 0.0f;
+       if (!parse_positive(value, dpi)) {
+         return "--dpi: expected dots per inch above 0, such as 320, got " + quoted(value);
+       }
+       options.dpi = dpi;
+       return std::string{};
+     }},
+    {"--lang", "NAME", "device language as an English name (\"German\"), instead of the system's",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.lang, "a language name in English, such as German");
+     }},
+    {"--seed", "N", "seed of the random draws",
+     [](std::string_view, std::string_view value, Options& options) {
+       std::uint32_t seed = 0;
+       if (!parse_whole(value, seed)) {
+         return "--seed: expected a whole number from 0 to 4294967295, got " + quoted(value);
+       }
+       options.seed = seed;
+       return std::string{};
+     }},
+    {"--fixed-dt", "S",
+     "every frame advances game time by S seconds; a headless run then goes\n"
+     "as fast as the machine allows (a window paces to the display)",
+     [](std::string_view, std::string_view value, Options& options) {
+       float dt = 0.0f;
+       if (!parse_positive(value, dt)) {
+         return "--fixed-dt: expected seconds per frame above 0, such as 0.02, got " +
+                quoted(value);
+       }
+       options.fixed_dt = dt;
+       return std::string{};
+     }},
+    {"--frames", "N", "quit after N frames",
+     [](std::string_view, std::string_view value, Options& options) {
+       std::uint64_t frames = 0;
+       if (!parse_whole(value, frames)) {
+         return "--frames: expected a whole number of frames, got " + quoted(value);
+       }
+       options.frames = frames;
+       return std::string{};
+     }},
+    {"--script", "FILE",
+     "scripted input, one event a line: `FRAME down X Y`, `FRAME move X Y`,\n"
+     "`FRAME up`, `FRAME key back` (window pixels, origin top-left; frames\n"
+     "count from 1)",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.script, "an input script file");
+     }},
+    {"--screenshot", "N:PNG", "save frame N as a PNG (repeatable)",
+     [](std::string_view, std::string_view value, Options& options) {
+       const std::size_t colon = value.find(':');
+       Screenshot shot;
+       if (colon == std::string_view::npos || !parse_whole(value.substr(0, colon), shot.frame) ||
+           colon + 1 == value.size()) {
+         return "--screenshot: expected FRAME:FILE, such as 30:shot.png, got " + quoted(value);
+       }
+       if (shot.frame == 0) return "--screenshot: frames count from 1, got " + quoted(value);
+       shot.path = std::string{value.substr(colon + 1)};
+       options.screenshots.push_back(std::move(shot));
+       return std::string{};
+     }},
+    {"--events-log", "FILE", "append every analytics event as one JSON line (name and parameters)",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.events_log, "a file to append events to");
+     }},
+    {"--dump-state", "FILE",
+     "at exit write JSON: level statuses, star counts, packs, the current\n"
+     "screen, the level being played, the menu's state and what the screen\n"
+     "shows (every text, image and button, in window pixels)",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.dump_state, "a file to write the state to");
+     }},
+    {"--autoplay", "N", "the play bot: plays N levels through the real input path, then quits",
+     [](std::string_view, std::string_view value, Options& options) {
+       int levels = 0;
+       if (!parse_whole(value, levels) || levels < 1) {
+         return "--autoplay: expected a number of levels of at least 1, got " + quoted(value);
+       }
+       options.autoplay = levels;
+       return std::string{};
+     }},
+    {"--help", "", "show this text",
+     [](std::string_view, std::string_view, Options& options) {
+       options.help = true;
+       return std::string{};
+     }},
+    {"--version", "", "show the version",
+     [](std::string_view, std::string_view, Options& options) {
+       options.version = true;
+       return std::string{};
+     }},
 };
 
 const OptionInfo* find_option(std::string_view name) {
@@ -77,73 +197,21 @@ const OptionInfo* find_option(std::string_view name) {
   return nullptr;
 }
 
-// Stores one option's value; returns what is wrong with it, or nothing.
-std::string apply(std::string_view name, std::string_view value, Options& options) {
-  auto text = [&](std::string& field, const char* what) -> std::string {
-    if (value.empty()) return std::string{name} + ": expected " + what + ", got nothing";
-    field = std::string{value};
-    return {};
-  };
-  if (name == "--headless") {
-    options.headless = true;
-  } else if (name == "--data-dir") {
-    return text(options.data_dir, "a directory");
-  } else if (name == "--content") {
-    return text(options.content_dir, "a directory");
-  } else if (name == "--lang") {
-    return text(options.lang, "a language name in English, such as German");
-  } else if (name == "--script") {
-    return text(options.script, "an input script file");
-  } else if (name == "--events-log") {
-    return text(options.events_log, "a file to append events to");
-  } else if (name == "--dump-state") {
-    return text(options.dump_state, "a file to write the state to");
-  } else if (name == "--window") {
-    if (!parse_window(value, options.window)) {
-      return "--window: expected WIDTHxHEIGHT in pixels, such as 540x960, got " + quoted(value);
+std::string make_usage_text() {
+  constexpr std::size_t kHelpColumn = 22;
+  std::string text = "usage: shardsight [options]\n";
+  for (const OptionInfo& option : kOptions) {
+    std::string shown = "  " + std::string{option.name};
+    if (!option.argument.empty()) shown += " " + std::string{option.argument};
+    shown.resize(std::max(shown.size() + 2, kHelpColumn), ' ');
+    text += shown;
+    for (const char c : option.help) {
+      text += c;
+      if (c == '\n') text += std::string(kHelpColumn, ' ');
     }
-  } else if (name == "--dpi") {
-    float dpi = 0.0f;
-    if (!parse_positive(value, dpi)) {
-      return "--dpi: expected dots per inch above 0, such as 320, got " + quoted(value);
-    }
-    options.dpi = dpi;
-  } else if (name == "--seed") {
-    std::uint32_t seed = 0;
-    if (!parse_whole(value, seed)) {
-      return "--seed: expected a whole number from 0 to 4294967295, got " + quoted(value);
-    }
-    options.seed = seed;
-  } else if (name == "--fixed-dt") {
-    float dt = 0.0f;
-    if (!parse_positive(value, dt)) {
-      return "--fixed-dt: expected seconds per frame above 0, such as 0.02, got " + quoted(value);
-    }
-    options.fixed_dt = dt;
-  } else if (name == "--frames") {
-    std::uint64_t frames = 0;
-    if (!parse_whole(value, frames)) {
-      return "--frames: expected a whole number of frames, got " + quoted(value);
-    }
-    options.frames = frames;
-  } else if (name == "--autoplay") {
-    int levels = 0;
-    if (!parse_whole(value, levels) || levels < 1) {
-      return "--autoplay: expected a number of levels of at least 1, got " + quoted(value);
-    }
-    options.autoplay = levels;
-  } else if (name == "--screenshot") {
-    std::size_t colon = value.find(':');
-    Screenshot shot;
-    if (colon == std::string_view::npos || !parse_whole(value.substr(0, colon), shot.frame) ||
-        colon + 1 == value.size()) {
-      return "--screenshot: expected FRAME:FILE, such as 30:shot.png, got " + quoted(value);
-    }
-    if (shot.frame == 0) return "--screenshot: frames count from 1, got " + quoted(value);
-    shot.path = std::string{value.substr(colon + 1)};
-    options.screenshots.push_back(std::move(shot));
+    text += '\n';
   }
-  return {};
+  return text;
 }
 
 }  // namespace
@@ -171,24 +239,24 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg.substr(0, 1) != "-") {
-      return fail("unexpected argument " + quoted(arg) + " (see shardsight --help)");
+      return fail("unexpected argument " + quoted(arg));
     }
     std::size_t equals = arg.find('=');
     std::string_view name = arg.substr(0, equals);
     const OptionInfo* option = find_option(name);
-    if (!option) return fail("unknown option " + quoted(name) + " (see shardsight --help)");
+    if (!option) return fail("unknown option " + quoted(name));
 
     std::string_view value;
-    if (option->kind == Kind::Flag) {
+    if (option->argument.empty()) {
       if (equals != std::string_view::npos) return fail(std::string{name} + " takes no value");
     } else if (equals != std::string_view::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < args.size() && std::string_view{args[i + 1]}.substr(0, 2) != "--") {
       value = args[++i];
     } else {
-      return fail(std::string{name} + " needs a value (see shardsight --help)");
+      return fail(std::string{name} + " needs a value");
     }
-    if (std::string problem = apply(name, value, result.options); !problem.empty()) {
+    if (std::string problem = option->apply(name, value, result.options); !problem.empty()) {
       return fail(std::move(problem));
     }
   }
@@ -202,30 +270,8 @@ ParsedOptions parse_options(int argc, const char* const* argv) {
 }
 
 const char* usage_text() {
-  return R"(usage: shardsight [options]
-  --data-dir DIR      where the preference store lives (default $XDG_DATA_HOME/shardsight,
-                      else ~/.local/share/shardsight)
-  --content DIR       packaged resources (default: next to the binary, then the install prefix)
-  --headless          no window; offscreen rendering where GLES is available, else none; no sound
-  --window WxH        window size in pixels (default 540x960, portrait)
-  --dpi N             screen density reported to the game (default: the display's)
-  --lang NAME         device language as an English name ("German"), instead of the system's
-  --seed N            seed of the random draws
-  --fixed-dt S        every frame advances game time by S seconds; a headless run then goes
-                      as fast as the machine allows (a window paces to the display)
-  --frames N          quit after N frames
-  --script FILE       scripted input, one event a line: `FRAME down X Y`, `FRAME move X Y`,
-                      `FRAME up`, `FRAME key back` (window pixels, origin top-left; frames
-                      count from 1)
-  --screenshot N:PNG  save frame N as a PNG (repeatable)
-  --events-log FILE   append every analytics event as one JSON line (name and parameters)
-  --dump-state FILE   at exit write JSON: level statuses, star counts, packs, the current
-                      screen, the level being played, the menu's state and what the screen
-                      shows (every text, image and button, in window pixels)
-  --autoplay N        the play bot: plays N levels through the real input path, then quits
-  --help              show this text
-  --version           show the version
-)";
+  static const std::string text = make_usage_text();
+  return text.c_str();
 }
 
 const char* version_text() {

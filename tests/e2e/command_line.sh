@@ -16,6 +16,8 @@ expect_usage_error --frames
 expect_usage_error --frames ten
 expect_usage_error --window 540
 expect_usage_error --no-such-option
+[ "$(cat err.txt)" = "shardsight: unknown option '--no-such-option' (see --help)" ] ||
+  fail "an unknown option says: $(cat err.txt)"
 printf '5 down 10\n' >bad.txt
 expect_usage_error --headless --script bad.txt
 expect_usage_error --headless --script missing.txt

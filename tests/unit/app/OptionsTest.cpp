@@ -94,12 +94,12 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
     std::string error;
   };
   const Case cases[] = {
-      {{"--bogus"}, "unknown option '--bogus' (see shardsight --help)"},
-      {{"-h"}, "unknown option '-h' (see shardsight --help)"},
-      {{"level.glb"}, "unexpected argument 'level.glb' (see shardsight --help)"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"level.glb"}, "unexpected argument 'level.glb'"},
       {{"--headless=yes"}, "--headless takes no value"},
-      {{"--seed"}, "--seed needs a value (see shardsight --help)"},
-      {{"--script", "--headless"}, "--script needs a value (see shardsight --help)"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--script", "--headless"}, "--script needs a value"},
       {{"--data-dir="}, "--data-dir: expected a directory, got nothing"},
       {{"--lang", ""}, "--lang: expected a language name in English, such as German, got nothing"},
       {{"--window", "540"},
@@ -128,7 +128,7 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
        "--screenshot: expected FRAME:FILE, such as 30:shot.png, got 'x:a.png'"},
       {{"--screenshot", "0:a.png"}, "--screenshot: frames count from 1, got '0:a.png'"},
       {{"--headless", "--frames", "10", "--oops"},
-       "unknown option '--oops' (see shardsight --help)"},
+       "unknown option '--oops'"},
       // What a line quotes is escaped and cut.
       {{"--seed", "1\n\x1b[2J"},
        "--seed: expected a whole number from 0 to 4294967295, got "
