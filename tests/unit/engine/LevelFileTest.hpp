@@ -18,9 +18,9 @@
 
 namespace engine = shardsight::engine;
 
-// The public glTF samples, from files this project did not write.
-inline const std::filesystem::path samples =
-    std::filesystem::path(SHARDSIGHT_SHARED_FIXTURES) / "gltf";
+// The public glTF samples, files this project did not write (their sources and licences:
+// tests/fixtures/gltf/SOURCES.md).
+inline const std::filesystem::path samples = std::filesystem::path(SHARDSIGHT_FIXTURES) / "gltf";
 
 inline void expect_near(engine::Vec3 actual, engine::Vec3 expected, const std::string& what) {
   for (int i = 0; i < 3; ++i)
