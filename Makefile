@@ -1,4 +1,5 @@
-# The two commands of the README. Both install what is missing first.
+# The commands of the README (run, test, bench) and the steps they share; each installs what is
+# missing first.
 JOBS ?= $(shell nproc)
 PRESET ?= release
 BUILD := build/$(PRESET)
@@ -65,11 +66,11 @@ deps-fuzz:
 	@scripts/install-deps fuzz
 
 # The browser build (emscripten) in build/web; the site to serve is build/web/site. Its content is
-# the desktop build's assembled content folder, made first. What a first visit downloads is then
+# the assembled content folder of the desktop build (PRESET), made first. What a first visit downloads is then
 # measured in headless Chromium (every request counted, raw and gzipped) and printed.
 web: deps-web configure
 	cmake --build --preset $(PRESET) -j $(JOBS) --target content
-	@[ -f $(WEB)/build.ninja ] || cmake --preset web
+	@[ -f $(WEB)/build.ninja ] || cmake --preset web -DSHARDSIGHT_WEB_CONTENT=$(CURDIR)/$(BUILD)/content
 	cmake --build --preset web -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test-packages
 	cd tests/web && node download.mjs
