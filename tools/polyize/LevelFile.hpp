@@ -1,4 +1,5 @@
-// Reads a level file back (any glTF the game accepts) into a flat mesh.
+// Reads a level file back into a flat mesh, through the game's own loader: what the game plays
+// is what a tool sees.
 #pragma once
 
 #include "polyize/LevelMesh.hpp"
@@ -7,8 +8,9 @@
 
 namespace shardsight::tools {
 
-// Every primitive of the first mesh, de-indexed. COLOR_0 may be float, normalised unsigned
-// byte or short, vec3 or vec4. Throws with the file's name on anything unreadable.
+// Every primitive of the level's mesh, de-indexed, in the file scene's units (the level's scale
+// applied) and with linear colours. Throws std::runtime_error "<file>: <fault>" for any file
+// the game would refuse (engine/render/GltfLoader.hpp).
 LevelMesh read_level(const std::string& path);
 
 }  // namespace shardsight::tools

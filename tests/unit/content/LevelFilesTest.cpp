@@ -1,5 +1,5 @@
-// Every shipped level file: readable glTF in the layout the game expects, a real picture, and
-// exactly what the recipe makes.
+// Every shipped level file: readable glTF in the layout the game expects, read by the loader that
+// plays it (tools::read_level goes through it), a real picture, and exactly what the recipe makes.
 #include "ContentPaths.hpp"
 
 #include "polyize/FlatRenderer.hpp"
