@@ -232,7 +232,7 @@ void PlayBot::plan_level() {
   game::GameController& c = game_.controller();
   const game::LevelData& level = *c.currentLevel;
   const Vec2 centre{width() * 0.5f, height() * 0.5f};
-  if (!level.isPremium && level.idInGroup() <= 2) {
+  if (game::IsTutorialLevel(level)) {
     // The tutorial allows one drag only: right, down, or right and down together.
     const float reach = width() * 0.35f;
     const Vec2 direction = level.idInGroup() == 0   ? Vec2{1.0f, 0.0f}

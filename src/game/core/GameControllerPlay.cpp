@@ -149,7 +149,7 @@ void GameController::UpdateGameInput() {
 }
 
 void GameController::ApplyTutorialInput() {
-  if (currentLevel->isPremium) return;
+  if (!IsTutorialLevel(*currentLevel)) return;
   switch (currentLevel->idInGroup()) {
     case 0:
       touchDeltaY = 0.0f;
@@ -172,7 +172,7 @@ void GameController::ApplyTutorialInput() {
 }
 
 void GameController::UpdateTutorial() {
-  if (currentLevel->isPremium || currentLevel->idInGroup() > 2) return;
+  if (!IsTutorialLevel(*currentLevel)) return;
   timeCounter += time().delta();
   const auto corners = tutorialBounds->world_corners();
   const float left = corners[0].x, bottom = corners[0].y;
@@ -218,14 +218,15 @@ void GameController::UpdateFacing() {
 
 void GameController::CheckSolve() {
   if (solved || intro || animateHelp || objSettings->active_in_hierarchy()) return;
-  solveDelay = 0.3f;
-  if (!currentLevel->isPremium && currentLevel->idInGroup() < 3) solveDelay = 0.0f;
+  solveDelay = IsTutorialLevel(*currentLevel) ? 0.0f : 0.3f;
   const float dt = time().delta();
   levelDuration += dt;
   levelDurationText->set_text(FormatLevelDuration(levelDuration));
-  if (levelDuration > 15.0f && objStar[2]->active_in_hierarchy()) {
+  // The row shows what a solve now would earn, one star less per frame at most.
+  const int earned = StarsForDuration(levelDuration);
+  if (earned < 3 && objStar[2]->active_in_hierarchy()) {
     objStar[2]->set_active(false);
-  } else if (levelDuration > 30.0f && objStar[1]->active_in_hierarchy()) {
+  } else if (earned < 2 && objStar[1]->active_in_hierarchy()) {
     objStar[1]->set_active(false);
   }
   const Vec3 e = engine::rotation_to_euler(polyImage->transform().rotation());

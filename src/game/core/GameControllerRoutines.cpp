@@ -39,7 +39,7 @@ engine::Routine GameController::AnimateIntro() {
   float time = 0.0f;
   const LevelData& level = *currentLevel;
   Quat targetAnimAngle = DrawIntroTarget(level);
-  const bool spins = !level.isPremium && level.idInGroup() == 2;
+  const bool spins = IsTutorialLevel(level) && level.idInGroup() == 2;
   if (spins) {
     polyImage->transform().set_rotation(engine::euler_to_rotation({180, 0, 180}));
     targetAnimAngle = polyImage->transform().rotation();
@@ -55,7 +55,7 @@ engine::Routine GameController::AnimateIntro() {
 
   for (;;) {
     if (time >= 1.0f) {
-      if (!level.isPremium && level.idInGroup() <= 2) tutorialHand->scene_object().set_active(true);
+      if (IsTutorialLevel(level)) tutorialHand->scene_object().set_active(true);
       intro = false;
       levelDuration = 0.0f;
       co_return;
@@ -83,9 +83,7 @@ engine::Routine GameController::AnimateSolve() {
   const int status = std::max(previous, earned);
   player.SetLevelStatus(*currentLevel, status, true);
 
-  const std::string levelName =
-      (currentLevel->isPremium ? "premium" : "") + std::to_string(currentLevel->idInGroup());
-  CommonScript::i().CustomAnal("Complete", {{"level", levelName},
+  CommonScript::i().CustomAnal("Complete", {{"level", AnalyticsLevelName(*currentLevel)},
                                             {"stars", status},
                                             {"help", helpUsed},
                                             {"firstSolve", previous == 0},
@@ -123,8 +121,7 @@ engine::Routine GameController::AnimateSolve() {
   objResultStars->set_active(true);
   co_await wait_seconds(0.3f);
   for (int star = 0; star < 3; ++star) {
-    if (star == 1 && !(levelDuration < 30.0f)) break;
-    if (star == 2 && !(levelDuration < 15.0f)) break;
+    if (star >= earned) break;
     if (auto* animator = objStar[star]->get_component<engine::Animator>()) animator->play("result");
     objStar[star]->set_active(true);
     co_await wait_seconds(0.1f);

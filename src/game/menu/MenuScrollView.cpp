@@ -10,7 +10,6 @@
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/catalogue/PackData.hpp"
-#include "game/catalogue/PremiumPackData.hpp"
 #include "game/menu/LevelBtn.hpp"
 #include "game/menu/Separator.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -45,8 +44,7 @@ std::string MenuScrollView::GetLevelKey(const LevelData& level) {
 }
 
 std::string MenuScrollView::GetSeparatorKey(const PackData& pack) {
-  return "s" + std::to_string(pack.id) +
-         ((dynamic_cast<const PremiumPackData*>(&pack) != nullptr) ? "p" : "");
+  return "s" + std::to_string(pack.id) + (IsPremium(pack) ? "p" : "");
 }
 
 void MenuScrollView::ResetMenuItems() {

@@ -6,7 +6,6 @@
 #include "engine/ui/UiImage.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/catalogue/PackData.hpp"
-#include "game/catalogue/PremiumPackData.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 namespace shardsight::game {
@@ -29,7 +28,7 @@ void Separator::on_disable() {
 }
 
 void Separator::ResetUI() {
-  if ((dynamic_cast<const PremiumPackData*>(pack) != nullptr)) {
+  if (IsPremium(*pack)) {
     premiumText->scene_object().set_active(true);
     starsText->scene_object().set_active(false);
     starLockedImage->scene_object().set_active(false);

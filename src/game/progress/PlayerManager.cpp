@@ -6,7 +6,6 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
-#include "game/catalogue/PremiumPackData.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -14,10 +13,6 @@
 
 namespace shardsight::game {
 namespace {
-
-bool IsPremium(const PackData& pack) {
-  return dynamic_cast<const PremiumPackData*>(&pack) != nullptr;
-}
 
 // An older version's integer entry; an entry of the other type counts as absent rather than
 // migrating a made-up 0.

@@ -86,7 +86,7 @@ TEST_F(Solve, TutorialLevelsSolveAtOnceOthersAfterThreeTenthsOfASecond) {
   }
 }
 
-TEST_F(Solve, StarRowCountsDownOneStarAFrameStrictlyPastFifteenAndThirtySeconds) {
+TEST_F(Solve, StarRowShowsWhatASolveWouldEarnOneStarAFrame) {
   Start();
   Play(Free(0, 3));
   level().set_rotation(kAway);
@@ -96,16 +96,19 @@ TEST_F(Solve, StarRowCountsDownOneStarAFrameStrictlyPastFifteenAndThirtySeconds)
     for (auto* star : controller->objStar) row += Shown(*star) ? '*' : '.';
     return row;
   };
-  controller->levelDuration = 14.875f;
+  controller->levelDuration = 14.75f;
+  Frame();
+  EXPECT_EQ(controller->levelDuration, 14.875f);
+  EXPECT_EQ(shown(), "***");
+  // Exactly 15 s earns two stars, and so the row shows two.
   Frame();
   EXPECT_EQ(controller->levelDuration, 15.0f);
-  EXPECT_EQ(shown(), "***");
-  Frame();
   EXPECT_EQ(shown(), "**.");
-  controller->levelDuration = 29.875f;
+  controller->levelDuration = 29.75f;
   Frame();
   EXPECT_EQ(shown(), "**.");
   Frame();
+  EXPECT_EQ(controller->levelDuration, 30.0f);
   EXPECT_EQ(shown(), "*..");
   EXPECT_EQ(controller->levelDurationText->text(), "0\u2032 30\u2033");
 
@@ -118,6 +121,24 @@ TEST_F(Solve, StarRowCountsDownOneStarAFrameStrictlyPastFifteenAndThirtySeconds)
   EXPECT_EQ(shown(), "*..");
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(shown(), "*..");
+}
+
+TEST_F(Solve, SolvedAtExactlyFifteenSecondsShowsTheTwoStarsItSaves) {
+  Start();
+  // No solve delay on a tutorial level: the solve lands in the frame that reaches 15 s.
+  const game::LevelData& played = Free(0, 1);
+  Play(played);
+  SetDelta(0.125f);
+  controller->levelDuration = 14.875f;
+  level().set_rotation(controller->defaultQuat);
+  Frame();
+  ASSERT_TRUE(controller->solved);
+  ASSERT_EQ(controller->levelDuration, 15.0f);
+  ASSERT_TRUE(RunUntil([this] { return SequenceOver(); }));
+  EXPECT_EQ(player->GetLevelStatus(played), 2);
+  std::string row;
+  for (auto* star : controller->objStar) row += Shown(*star) ? '*' : '.';
+  EXPECT_EQ(row, "**.");
 }
 
 TEST_F(Solve, StarsComeFromTheTimeAndTheStoredStatusIsNeverLowered) {
