@@ -32,11 +32,11 @@ engine::Event MenuScrollView::OnResetMenu;
 void MenuScrollView::on_create() {
   gameCamera = engine::Camera::main();
   scrollArea = scene_object().get_component<engine::ScrollView>();
-  OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
+  resetMenu_ = OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
 }
 
 void MenuScrollView::on_destroy() {
-  OnResetMenu.unsubscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
+  resetMenu_.reset();
 }
 
 std::string MenuScrollView::GetLevelKey(const LevelData& level) {

@@ -16,15 +16,13 @@ void Separator::Init(const PackData& shown) {
 }
 
 void Separator::on_enable() {
-  Managers::PlayerManager().OnLevelStatusesChanged.subscribe(
+  statusesChanged_ = Managers::PlayerManager().OnLevelStatusesChanged.subscribe(
       engine::Callback::of<&Separator::ResetUI>(this));
   if (pack) ResetUI();
 }
 
 void Separator::on_disable() {
-  if (!Managers::managersObject().active_in_hierarchy()) return;
-  Managers::PlayerManager().OnLevelStatusesChanged.unsubscribe(
-      engine::Callback::of<&Separator::ResetUI>(this));
+  Managers::StopListening(statusesChanged_);
 }
 
 void Separator::ResetUI() {

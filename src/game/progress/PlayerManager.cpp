@@ -33,8 +33,7 @@ void PlayerManager::on_create() {
 }
 
 void PlayerManager::on_destroy() {
-  engine::preferences().outside_changes.unsubscribe(
-      engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
+  outsideChanges_.reset();
 }
 
 void PlayerManager::OnStatusesStoredElsewhere() {
@@ -49,7 +48,7 @@ void PlayerManager::on_start() {
   ReportStatusesOfTheWrongType();
   ResetUnlockedPacks(true);
   // From here on the counts exist to be redone; what came in before is counted just above.
-  engine::preferences().outside_changes.subscribe(
+  outsideChanges_ = engine::preferences().outside_changes.subscribe(
       engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
 }
 

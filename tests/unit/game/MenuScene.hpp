@@ -250,6 +250,7 @@ class MenuScene {
   MenuArt art;
   engine::Camera* camera = nullptr;
   engine::Canvas* canvas = nullptr;
+  engine::Subscription scrolls;
   game::ThemeManager* themes = nullptr;
   game::GameController* controller = nullptr;
   engine::Text* moreStarsText = nullptr;
@@ -304,7 +305,7 @@ class MenuScene {
       menu->levelBtnTemplate = LevelButtonTemplate(art);
       menu->separatorTemplate = SeparatorTemplate();
     }
-    view->value_changed.subscribe(
+    scrolls = view->value_changed.subscribe(
         engine::Callback::of<&game::MenuScrollView::RecalculateVisibleMenuItems>(menu));
   }
 
