@@ -8,6 +8,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameTime.hpp"
 #include "engine/scene/Routine.hpp"
+#include "game/core/Drag.hpp"
 
 #include <array>
 #include <functional>
@@ -83,13 +84,7 @@ class GameController : public engine::Component {
   SceneObject* objSettingsAndroid = nullptr;
   bool helpUsed = false;
   float timeCounter = 0.0f;
-  engine::Vec2 touchPos{-1.0f, -1.0f};
-  engine::Vec2 lastTouchPos{-1.0f, -1.0f};
-  float touchDeltaX = 0.0f;
-  float touchDeltaY = 0.0f;
-  float levelAccX = 0.0f;
-  float levelAccY = 0.0f;
-  float gameSensitivity = 170.0f;
+  Drag drag;
   float solvedTime = 0.0f;
   float solveDelay = 0.0f;
   bool animateHelp = false;
@@ -142,7 +137,6 @@ class GameController : public engine::Component {
   void InitObjects();
   void SplitMesh(SceneObject& objMesh);
   void UpdateGameInput();
-  void ApplyTutorialInput();
   void UpdateTutorial();
   void UpdateFacing();
   void CheckSolve();

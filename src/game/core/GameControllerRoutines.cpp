@@ -185,8 +185,7 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
   helpUsed = false;
   solved = false;
   timeCounter = 0.0f;
-  levelAccX = 0.0f;
-  levelAccY = 0.0f;
+  drag.StopCoasting();
   // An intro still running from an earlier start would drive the new object too.
   introRoutine.stop();
   introRoutine = start_routine(AnimateIntro());

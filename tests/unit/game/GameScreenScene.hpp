@@ -50,7 +50,6 @@ class GameControllerTest {
  public:
   static void LoadLevel(GameController& c) { c.LoadLevel(); }
   static void InitObjects(GameController& c) { c.InitObjects(); }
-  static void ApplyTutorialInput(GameController& c) { c.ApplyTutorialInput(); }
 };
 
 }  // namespace shardsight::game
