@@ -78,7 +78,7 @@ void PlayBot::feed(engine::Input& input) {
       wait(1);
     } else if (engine::SceneObject* panel = open_panel()) {
       // A level that could not be loaded says so; the cross-promotion offer comes on its own.
-      if (panel == c.objNoInternet && c.currentLevel) {
+      if (panel == c.panels.noInternet && c.currentLevel) {
         unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
       }
       const engine::SceneObject* area = panel->find_child("Area");
@@ -162,7 +162,7 @@ void PlayBot::drag_turn(float degrees, bool vertical) {
 
 engine::SceneObject* PlayBot::open_panel() const {
   game::GameController& c = game_.controller();
-  for (engine::SceneObject* panel : {c.objNoInternet, c.objCrossPromo}) {
+  for (engine::SceneObject* panel : {c.panels.noInternet, c.panels.crossPromo}) {
     if (panel->active_in_hierarchy()) return panel;
   }
   return nullptr;

@@ -182,7 +182,7 @@ void GameController::ShowMoreStars(int starsNeeded, std::function<void()> handle
   const LocalizationManager& strings = LocalizationManager::i();
   moreStarsText->set_text(
       StyleLocalizedText(text, CASE_TYPE::UNFORMATTED, strings.CurrentLanguage()));
-  objMoreStars->set_active(true);
+  panels.Show(Panel::MoreStars);
 }
 
 void GameController::UnlockLevelClicked() {
@@ -190,23 +190,11 @@ void GameController::UnlockLevelClicked() {
   if (handleUnlockClicked) handleUnlockClicked();
 }
 
-void GameController::HideMoreStars() {
-  objMoreStars->set_active(false);
-}
-
-void GameController::ShowCrossPromo() {
-  objCrossPromo->set_active(true);
-}
-
 void GameController::DismissCrossPromo() {
   CommonScript::i().CustomAnal("CrossPromo",
                                {{"action", std::string{"dismissed"}},
                                 {"theme", Managers::PlayerManager().ThemeIndex.Value()}});
   HideCrossPromo();
-}
-
-void GameController::HideCrossPromo() {
-  objCrossPromo->set_active(false);
 }
 
 void GameController::OpenCrossPromoLink() {
@@ -218,24 +206,6 @@ void GameController::OpenCrossPromoLink() {
   engine::services().open_url(kCrossPromoLink);
 }
 
-void GameController::ShowSettings() {
-  objSettings->set_active(true);
-}
-void GameController::HideSettings() {
-  objSettings->set_active(false);
-}
-void GameController::ShowNoInternet() {
-  objNoInternet->set_active(true);
-}
-void GameController::HideNoInternet() {
-  objNoInternet->set_active(false);
-}
-void GameController::ShowQuit() {
-  objQuit->set_active(true);
-}
-void GameController::HideQuit() {
-  objQuit->set_active(false);
-}
 void GameController::Quit() {
   engine::services().quit();
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/GameTime.hpp"
 #include "engine/scene/Routine.hpp"
 #include "game/core/Drag.hpp"
+#include "game/core/Panels.hpp"
 
 #include <array>
 #include <functional>
@@ -74,12 +75,8 @@ class GameController : public engine::Component {
   std::array<SceneObject*, 3> objStar{};
   engine::Text* levelDurationText = nullptr;
   engine::RoutineHandle introRoutine;
-  SceneObject* objMoreStars = nullptr;
   engine::Text* moreStarsText = nullptr;
-  SceneObject* objQuit = nullptr;
-  SceneObject* objCrossPromo = nullptr;
-  SceneObject* objSettings = nullptr;
-  SceneObject* objNoInternet = nullptr;
+  Panels panels;
   SceneObject* objSettingsButton = nullptr;
   SceneObject* objSettingsAndroid = nullptr;
   bool helpUsed = false;
@@ -101,17 +98,17 @@ class GameController : public engine::Component {
   void ToggleSounds();
   void ShowMoreStars(int starsNeeded, std::function<void()> handleUnlockClicked);
   void UnlockLevelClicked();
-  void HideMoreStars();
-  void ShowCrossPromo();
+  void HideMoreStars() { panels.Hide(Panel::MoreStars); }
+  void ShowCrossPromo() { panels.Show(Panel::CrossPromo); }
   void DismissCrossPromo();
-  void HideCrossPromo();
+  void HideCrossPromo() { panels.Hide(Panel::CrossPromo); }
   void OpenCrossPromoLink();
-  void ShowSettings();
-  void HideSettings();
-  void ShowNoInternet();
-  void HideNoInternet();
-  void ShowQuit();
-  void HideQuit();
+  void ShowSettings() { panels.Show(Panel::Settings); }
+  void HideSettings() { panels.Hide(Panel::Settings); }
+  void ShowNoInternet() { panels.Show(Panel::NoInternet); }
+  void HideNoInternet() { panels.Hide(Panel::NoInternet); }
+  void ShowQuit() { panels.Show(Panel::Quit); }
+  void HideQuit() { panels.Hide(Panel::Quit); }
   void Quit();
 
   // The routine factories.

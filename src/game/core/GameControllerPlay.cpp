@@ -74,7 +74,7 @@ void GameController::TurnInWorld(float x, float y) {
 }
 
 void GameController::UpdateGameInput() {
-  if (solved || intro || objSettings->active_in_hierarchy()) return;
+  if (solved || intro || panels.IsShown(Panel::Settings)) return;
   const engine::Input& in = engine::input();
   engine::Vec2 pointer = Drag::kNoPointer;
   if (in.mouse_button_held()) {
@@ -134,7 +134,7 @@ void GameController::UpdateFacing() {
 }
 
 void GameController::CheckSolve() {
-  if (solved || intro || animateHelp || objSettings->active_in_hierarchy()) return;
+  if (solved || intro || animateHelp || panels.IsShown(Panel::Settings)) return;
   solveDelay = IsTutorialLevel(*currentLevel) ? 0.0f : 0.3f;
   const float dt = time().delta();
   levelDuration += dt;

@@ -70,14 +70,14 @@ TEST_F(Flow, StartUpPlaysTheFirstLevelOnlyWhileItWasNeverSolved) {
 TEST_F(Flow, BackKeyOpensTheQuitPanelOnTheMenuAndLeavesALevel) {
   Start();
   Back();
-  EXPECT_TRUE(Shown(*controller->objQuit));
+  EXPECT_TRUE(Shown(*controller->panels.quit));
   EXPECT_EQ(controller->currentLevel, nullptr);
   controller->HideQuit();
 
   // During play the back button shows: back to the menu.
   Play(Free(0, 3));
   Back();
-  EXPECT_FALSE(Shown(*controller->objQuit));
+  EXPECT_FALSE(Shown(*controller->panels.quit));
   ASSERT_TRUE(BackOnMenu());
   ExpectMenu();
 
@@ -86,14 +86,14 @@ TEST_F(Flow, BackKeyOpensTheQuitPanelOnTheMenuAndLeavesALevel) {
   controller->polyImage->transform().set_rotation(controller->defaultQuat);
   ASSERT_TRUE(RunUntil([this] { return controller->solved; }));
   Back();
-  EXPECT_TRUE(Shown(*controller->objQuit));
+  EXPECT_TRUE(Shown(*controller->panels.quit));
   EXPECT_NE(controller->polyImage, nullptr);
   controller->HideQuit();
 
   // After it, the menu button shows: back to the menu.
   ASSERT_TRUE(RunUntil([this] { return Shown(*controller->btnMenu); }));
   Back();
-  EXPECT_FALSE(Shown(*controller->objQuit));
+  EXPECT_FALSE(Shown(*controller->panels.quit));
   ASSERT_TRUE(BackOnMenu());
   ExpectMenu();
 }
@@ -238,7 +238,7 @@ TEST_F(Flow, LevelThatFailsToLoadGoesBackToTheMenuAndLeavesNoLevelObject) {
   controller->StartLevel(Free(0, 6));
   ASSERT_TRUE(BackOnMenu());
   EXPECT_TRUE(controller->polyTriangles.empty());
-  EXPECT_TRUE(controller->objNoInternet->active_self());
+  EXPECT_TRUE(controller->panels.noInternet->active_self());
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("broken.gltf"), std::string::npos) << log.lines.back();
 
@@ -290,7 +290,7 @@ TEST_F(Flow, MoreStarsFillsEveryPlaceholderWithTheNumber) {
     controller->HideMoreStars();
     controller->ShowMoreStars(c.stars, {});
     EXPECT_EQ(controller->moreStarsText->text(), c.shown);
-    EXPECT_TRUE(Shown(*controller->objMoreStars));
+    EXPECT_TRUE(Shown(*controller->panels.moreStars));
   }
 }
 
@@ -299,7 +299,7 @@ TEST_F(Flow, UnlockButtonRunsTheCallbackEachTimeAndHidesThePanel) {
   int calls = 0;
   controller->ShowMoreStars(6, [&calls] { ++calls; });
   controller->UnlockLevelClicked();
-  EXPECT_FALSE(Shown(*controller->objMoreStars));
+  EXPECT_FALSE(Shown(*controller->panels.moreStars));
   controller->UnlockLevelClicked();
   EXPECT_EQ(calls, 2);
 
@@ -307,7 +307,7 @@ TEST_F(Flow, UnlockButtonRunsTheCallbackEachTimeAndHidesThePanel) {
   controller->ShowMoreStars(3, {});
   controller->UnlockLevelClicked();
   EXPECT_EQ(calls, 2);
-  EXPECT_FALSE(Shown(*controller->objMoreStars));
+  EXPECT_FALSE(Shown(*controller->panels.moreStars));
 }
 
 TEST_F(Flow, StartingAnotherLevelDuringAnIntroLeavesOnlyTheNewIntro) {

@@ -297,7 +297,7 @@ TEST_F(Solve, LevelWithoutTrianglesIsUnavailableAndLeavesNoMaterialToFlash) {
   ASSERT_TRUE(BackOnMenu());
   EXPECT_EQ(controller->polyImage, nullptr);
   EXPECT_EQ(controller->polygonMaterial, nullptr);
-  EXPECT_TRUE(controller->objNoInternet->active_self());
+  EXPECT_TRUE(controller->panels.noInternet->active_self());
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("'empty' has no triangles"), std::string::npos)
       << log.lines.back();

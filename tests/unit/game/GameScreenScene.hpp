@@ -353,12 +353,12 @@ class GameScreenTest : public ::testing::Test {
     c.tutorialTrail = trail;
 
     c.resultText = &Label(canvas, "Result");
-    c.objMoreStars = &Hidden(canvas, "MoreStars");
-    c.moreStarsText = &Label(*c.objMoreStars, "Message");
-    c.objQuit = &Hidden(canvas, "Quit");
-    c.objCrossPromo = &Hidden(canvas, "CrossPromo");
-    c.objNoInternet = &Hidden(canvas, "NoInternet");
-    c.objSettings = &Hidden(canvas, "SettingsPanel");
+    c.panels.moreStars = &Hidden(canvas, "MoreStars");
+    c.moreStarsText = &Label(*c.panels.moreStars, "Message");
+    c.panels.quit = &Hidden(canvas, "Quit");
+    c.panels.crossPromo = &Hidden(canvas, "CrossPromo");
+    c.panels.noInternet = &Hidden(canvas, "NoInternet");
+    c.panels.settings = &Hidden(canvas, "SettingsPanel");
     engine::SceneObject& fade = Hidden(canvas, "Fade");
     auto& group = fade.add_component<engine::WidgetGroup>();
     group.blocks_input = true;

@@ -326,7 +326,7 @@ class MenuScene {
     controller->fadeGroup = &part("Fade")->add_component<engine::WidgetGroup>();
     moreStarsPanel = part("More stars");
     moreStarsPanel->set_active(false);
-    controller->objMoreStars = moreStarsPanel;
+    controller->panels.moreStars = moreStarsPanel;
     moreStarsText = &s.create_object("Text", moreStarsPanel).add_component<engine::Text>();
     controller->moreStarsText = moreStarsText;
   }
