@@ -255,8 +255,8 @@ void PlayBot::plan_level() {
 
 void PlayBot::plan_result() {
   game::GameController& c = game_.controller();
-  if (c.btnMenu->active_in_hierarchy()) {
-    tap(screen_center(*c.btnMenu));
+  if (c.result.btnMenu->active_in_hierarchy()) {
+    tap(screen_center(*c.result.btnMenu));
   } else {
     wait(1);
   }

@@ -100,7 +100,7 @@ void GameScene::build(engine::Scene& scene) {
   build_game_screen(ui, canvas, layout);
   build_panels(ui, canvas);
   build_save_failure_notice(ui, canvas);
-  themes.tutorialTrail = controller_->tutorialTrail;
+  themes.tutorialTrail = controller_->tutorial.tutorialTrail;
 }
 
 engine::SceneObject& GameScene::safe_area(UiBuilder& ui, engine::SceneObject& parent,

@@ -59,9 +59,9 @@ void GameController::on_destroy() {
 void GameController::on_create() {
   FitCamera();
   engine::input().set_multi_touch_enabled(false);
-  btnBack->set_active(false);
-  btnMenu->set_active(false);
-  btnHelp->set_active(false);
+  hud.btnBack->set_active(false);
+  result.btnMenu->set_active(false);
+  hud.btnHelp->set_active(false);
   objSettingsAndroid->set_active(true);
   objSettingsButton->set_active(false);
 }
@@ -81,8 +81,8 @@ void GameController::on_start() {
   menuScrollView->ResetMenuItems();
   menuScrollView->ResetMenuScrollPosition();
   menuScrollView->RecalculateVisibleMenuItems();
-  resultText->scene_object().set_active(false);
-  objResultStars->set_active(false);
+  result.resultText->scene_object().set_active(false);
+  hud.objResultStars->set_active(false);
   const LevelData& first = Managers::LevelsManager().freePacks.at(0)->levels.at(0);
   if (Managers::PlayerManager().GetLevelStatus(first) == 0) StartLevel(first);
 }
@@ -143,7 +143,7 @@ void GameController::on_update() {
   // A resized window keeps the picture area six units wide, as at start.
   if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height}) FitCamera();
   if (engine::input().back_pressed_this_frame()) {
-    if (btnMenu->active_in_hierarchy() || btnBack->active_in_hierarchy()) {
+    if (result.btnMenu->active_in_hierarchy() || hud.btnBack->active_in_hierarchy()) {
       MenuClicked();
     } else {
       ShowQuit();

@@ -1,7 +1,9 @@
-// The game screen: level flow, splitting, turning, solve detection, the animations and panels.
+// The game screen's front: the level flow, the per-frame steps and the operations the screen's
+// controls invoke, over parts that each do one thing: the drag (Drag.hpp), the splitting
+// (Split.hpp), the panels (Panels.hpp) and the screen's references (ScreenParts.hpp).
 //
 // Sits on the object tagged "GameController"; the level object is made a child of that object.
-// Every reference below marked "scene" is filled by the scene assembly before the scene loads.
+// The scene references are filled by the scene assembly before the scene loads.
 #pragma once
 
 #include "engine/math/Types.hpp"
@@ -10,6 +12,7 @@
 #include "engine/scene/Routine.hpp"
 #include "game/core/Drag.hpp"
 #include "game/core/Panels.hpp"
+#include "game/core/ScreenParts.hpp"
 
 #include <array>
 #include <functional>
@@ -17,13 +20,10 @@
 #include <vector>
 
 namespace shardsight::engine {
-class AudioClip;
-class UiImage;
 class Material;
 class RectTransform;
 class SceneObject;
 class Text;
-class TrailRenderer;
 class WidgetGroup;
 }  // namespace shardsight::engine
 
@@ -40,14 +40,11 @@ class GameController : public engine::Component {
   static GameController& i();
 
   // Scene references.
-  engine::RectTransform* tutorialBounds = nullptr;
-  engine::UiImage* tutorialHand = nullptr;
-  engine::TrailRenderer* tutorialTrail = nullptr;
-  std::array<SceneObject*, 3> starEffects{};
-  SceneObject* btnBack = nullptr;
+  Hud hud;
+  Result result;
+  Tutorial tutorial;
+  // The menu's sound switch, hidden while a level is played.
   SceneObject* btnSounds = nullptr;
-  SceneObject* btnMenu = nullptr;
-  SceneObject* btnHelp = nullptr;
   engine::WidgetGroup* fadeGroup = nullptr;
 
   // The current level's pieces and their scattered local positions, in child order.
@@ -59,10 +56,6 @@ class GameController : public engine::Component {
   bool solved = false;
   bool intro = false;
 
-  std::array<std::shared_ptr<engine::AudioClip>, 3> sndStar;
-  std::shared_ptr<engine::AudioClip> sndSolve;
-  std::shared_ptr<engine::AudioClip> sndWin;
-  SceneObject* objEffect = nullptr;
   const LevelData* currentLevel = nullptr;
   std::shared_ptr<engine::Material> polygonMaterial;
   float cameraWidth = 0.0f;
@@ -70,10 +63,6 @@ class GameController : public engine::Component {
   engine::RectTransform* imageBounds = nullptr;
   MenuScrollView* menuScrollView = nullptr;
   float levelDuration = 0.0f;
-  engine::Text* resultText = nullptr;
-  SceneObject* objResultStars = nullptr;
-  std::array<SceneObject*, 3> objStar{};
-  engine::Text* levelDurationText = nullptr;
   engine::RoutineHandle introRoutine;
   engine::Text* moreStarsText = nullptr;
   Panels panels;

@@ -91,10 +91,10 @@ void GameController::UpdateGameInput() {
 void GameController::UpdateTutorial() {
   if (!IsTutorialLevel(*currentLevel)) return;
   timeCounter += time().delta();
-  const auto corners = tutorialBounds->world_corners();
+  const auto corners = tutorial.tutorialBounds->world_corners();
   const float left = corners[0].x, bottom = corners[0].y;
   const float right = corners[2].x, top = corners[2].y;
-  engine::Transform& hand = tutorialHand->transform();
+  engine::Transform& hand = tutorial.tutorialHand->transform();
   const float z = hand.position().z;
   Vec3 from, to;
   switch (currentLevel->idInGroup()) {
@@ -112,7 +112,7 @@ void GameController::UpdateTutorial() {
   if (timeCounter > 1.5f) {
     timeCounter = 0.0f;
     hand.set_position(from);
-    tutorialTrail->clear();
+    tutorial.tutorialTrail->clear();
   }
 }
 
@@ -138,22 +138,22 @@ void GameController::CheckSolve() {
   solveDelay = IsTutorialLevel(*currentLevel) ? 0.0f : 0.3f;
   const float dt = time().delta();
   levelDuration += dt;
-  levelDurationText->set_text(FormatLevelDuration(levelDuration));
+  hud.levelDurationText->set_text(FormatLevelDuration(levelDuration));
   // The row shows what a solve now would earn, one star less per frame at most.
   const int earned = StarsForDuration(levelDuration);
-  if (earned < 3 && objStar[2]->active_in_hierarchy()) {
-    objStar[2]->set_active(false);
-  } else if (earned < 2 && objStar[1]->active_in_hierarchy()) {
-    objStar[1]->set_active(false);
+  if (earned < 3 && hud.objStar[2]->active_in_hierarchy()) {
+    hud.objStar[2]->set_active(false);
+  } else if (earned < 2 && hud.objStar[1]->active_in_hierarchy()) {
+    hud.objStar[1]->set_active(false);
   }
   const Vec3 e = engine::rotation_to_euler(polyImage->transform().rotation());
   if (IsNearSolution(defaultRotation, e)) {
     solvedTime += dt;
     if (solvedTime >= solveDelay) {
-      CommonScript::i().playSound(sndSolve, 1.0f);
-      objEffect->set_active(true);
-      tutorialHand->scene_object().set_active(false);
-      btnBack->set_active(false);
+      CommonScript::i().playSound(result.sndSolve, 1.0f);
+      result.objEffect->set_active(true);
+      tutorial.tutorialHand->scene_object().set_active(false);
+      hud.btnBack->set_active(false);
       solved = true;
       solve_ = start_routine(AnimateSolve());
     }

@@ -55,7 +55,7 @@ engine::Routine GameController::AnimateIntro() {
 
   for (;;) {
     if (time >= 1.0f) {
-      if (IsTutorialLevel(level)) tutorialHand->scene_object().set_active(true);
+      if (IsTutorialLevel(level)) tutorial.tutorialHand->scene_object().set_active(true);
       intro = false;
       levelDuration = 0.0f;
       co_return;
@@ -75,8 +75,8 @@ engine::Routine GameController::AnimateIntro() {
 }
 
 engine::Routine GameController::AnimateSolve() {
-  for (SceneObject* effect : starEffects) effect->set_active(false);
-  btnHelp->set_active(false);
+  for (SceneObject* effect : result.starEffects) effect->set_active(false);
+  hud.btnHelp->set_active(false);
   PlayerManager& player = Managers::PlayerManager();
   const int previous = player.GetLevelStatus(*currentLevel);
   const int earned = StarsForDuration(levelDuration);
@@ -88,7 +88,7 @@ engine::Routine GameController::AnimateSolve() {
                                             {"help", helpUsed},
                                             {"firstSolve", previous == 0},
                                             {"theme", player.ThemeIndex.Value()}});
-  levelDurationText->set_text(FormatLevelDuration(levelDuration));
+  hud.levelDurationText->set_text(FormatLevelDuration(levelDuration));
 
   float time = 0.0f;
   const Quat startAnimAngle = polyImage->transform().rotation();
@@ -100,7 +100,7 @@ engine::Routine GameController::AnimateSolve() {
 
   const float posMaxMult = 1.2f;
   time = 0.0f;
-  CommonScript::i().playSound(sndWin, 0.15f);
+  CommonScript::i().playSound(result.sndWin, 0.15f);
   while (time < 1.0f) {
     time += time_delta();
     float s, k;
@@ -118,20 +118,21 @@ engine::Routine GameController::AnimateSolve() {
     co_await next_frame();
   }
 
-  objResultStars->set_active(true);
+  hud.objResultStars->set_active(true);
   co_await wait_seconds(0.3f);
   for (int star = 0; star < 3; ++star) {
     if (star >= earned) break;
-    if (auto* animator = objStar[star]->get_component<engine::Animator>()) animator->play("result");
-    objStar[star]->set_active(true);
+    if (auto* animator = hud.objStar[star]->get_component<engine::Animator>())
+      animator->play("result");
+    hud.objStar[star]->set_active(true);
     co_await wait_seconds(0.1f);
-    CommonScript::i().playSound(sndStar[star], 0.1f);
-    starEffects[star]->set_active(true);
+    CommonScript::i().playSound(result.sndStar[star], 0.1f);
+    result.starEffects[star]->set_active(true);
     co_await wait_seconds(0.1f);
   }
-  resultText->scene_object().set_active(true);
+  result.resultText->scene_object().set_active(true);
   co_await wait_seconds(0.3f);
-  btnMenu->set_active(true);
+  result.btnMenu->set_active(true);
   engine::preferences().save();
 }
 
@@ -156,12 +157,12 @@ engine::Routine GameController::AnimateHelp() {
 }
 
 engine::Routine GameController::ShowGame(bool fadeIn) {
-  objEffect->set_active(false);
+  result.objEffect->set_active(false);
   if (fadeIn) co_await start(FadeIn(0.7f));
-  tutorialTrail->clear();
+  tutorial.tutorialTrail->clear();
   menuScrollView->scene_object().set_active(false);
   btnSounds->set_active(false);
-  btnBack->set_active(true);
+  hud.btnBack->set_active(true);
   // A missing or broken level file was reported when its pack was read.
   bool loaded = currentLevel->polyObjectsLoader->IsAvailable(currentLevel->idInPack);
   if (loaded) {
@@ -190,10 +191,10 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
   introRoutine.stop();
   introRoutine = start_routine(AnimateIntro());
   co_await start(FadeOut(0.5f));
-  objResultStars->set_active(true);
-  levelDurationText->set_text(FormatLevelDuration(0.0f));
-  for (SceneObject* effect : starEffects) effect->set_active(false);
-  for (SceneObject* star : objStar) star->set_active(true);
+  hud.objResultStars->set_active(true);
+  hud.levelDurationText->set_text(FormatLevelDuration(0.0f));
+  for (SceneObject* effect : result.starEffects) effect->set_active(false);
+  for (SceneObject* star : hud.objStar) star->set_active(true);
 }
 
 engine::Routine GameController::ShowMenu() {
@@ -204,15 +205,15 @@ engine::Routine GameController::ShowMenu() {
 }
 
 void GameController::SwapGameScreenForMenu() {
-  tutorialHand->scene_object().set_active(false);
+  tutorial.tutorialHand->scene_object().set_active(false);
   DestroyLevelObject();
   menuScrollView->scene_object().set_active(true);
-  btnBack->set_active(false);
-  btnMenu->set_active(false);
+  hud.btnBack->set_active(false);
+  result.btnMenu->set_active(false);
   btnSounds->set_active(true);
-  resultText->scene_object().set_active(false);
-  objResultStars->set_active(false);
-  btnHelp->set_active(false);
+  result.resultText->scene_object().set_active(false);
+  hud.objResultStars->set_active(false);
+  hud.btnHelp->set_active(false);
 }
 
 engine::Routine GameController::FadeIn(float duration) {

@@ -34,7 +34,7 @@ class Solve : public GameScreenTest {
     engine::set_analytics_log(events);
   }
   engine::Transform& level() const { return controller->polyImage->transform(); }
-  bool SequenceOver() const { return Shown(*controller->btnMenu); }
+  bool SequenceOver() const { return Shown(*controller->result.btnMenu); }
 
   const std::string events = (files.path() / "events.jsonl").string();
 };
@@ -78,9 +78,9 @@ TEST_F(Solve, TutorialLevelsSolveAtOnceOthersAfterThreeTenthsOfASecond) {
       Frame();
     }
     EXPECT_TRUE(controller->solved);
-    EXPECT_TRUE(Shown(*controller->objEffect));
+    EXPECT_TRUE(Shown(*controller->result.objEffect));
     EXPECT_FALSE(Shown(Hand()));
-    EXPECT_FALSE(Shown(*controller->btnBack));
+    EXPECT_FALSE(Shown(*controller->hud.btnBack));
     // The sequence has begun: the result is stored in the solve's own frame.
     EXPECT_EQ(Lines(events).size(), 1u);
   }
@@ -93,7 +93,7 @@ TEST_F(Solve, StarRowShowsWhatASolveWouldEarnOneStarAFrame) {
   SetDelta(0.125f);
   auto shown = [this] {
     std::string row;
-    for (auto* star : controller->objStar) row += Shown(*star) ? '*' : '.';
+    for (auto* star : controller->hud.objStar) row += Shown(*star) ? '*' : '.';
     return row;
   };
   controller->levelDuration = 14.75f;
@@ -110,10 +110,10 @@ TEST_F(Solve, StarRowShowsWhatASolveWouldEarnOneStarAFrame) {
   Frame();
   EXPECT_EQ(controller->levelDuration, 30.0f);
   EXPECT_EQ(shown(), "*..");
-  EXPECT_EQ(controller->levelDurationText->text(), "0\u2032 30\u2033");
+  EXPECT_EQ(controller->hud.levelDurationText->text(), "0\u2032 30\u2033");
 
   // With both still shown past 30 s, one goes per frame.
-  for (auto* star : controller->objStar) star->set_active(true);
+  for (auto* star : controller->hud.objStar) star->set_active(true);
   controller->levelDuration = 31.0f;
   Frame();
   EXPECT_EQ(shown(), "**.");
@@ -137,7 +137,7 @@ TEST_F(Solve, SolvedAtExactlyFifteenSecondsShowsTheTwoStarsItSaves) {
   ASSERT_TRUE(RunUntil([this] { return SequenceOver(); }));
   EXPECT_EQ(player->GetLevelStatus(played), 2);
   std::string row;
-  for (auto* star : controller->objStar) row += Shown(*star) ? '*' : '.';
+  for (auto* star : controller->hud.objStar) row += Shown(*star) ? '*' : '.';
   EXPECT_EQ(row, "**.");
 }
 
@@ -180,16 +180,16 @@ TEST_F(Solve, StarsComeFromTheTimeAndTheStoredStatusIsNeverLowered) {
     EXPECT_EQ(player->GetLevelStatus(played), c.status);
     EXPECT_EQ(engine::preferences().get_int(key, -9), c.status);
     EXPECT_GT(saves, savesBefore);
-    EXPECT_EQ(controller->levelDurationText->text(), c.timer);
-    EXPECT_FALSE(Shown(*controller->btnHelp));
+    EXPECT_EQ(controller->hud.levelDurationText->text(), c.timer);
+    EXPECT_FALSE(Shown(*controller->hud.btnHelp));
 
     ASSERT_TRUE(RunUntil([this] { return SequenceOver(); }));
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(Shown(*controller->starEffects[static_cast<std::size_t>(i)]), i < c.stars);
+      EXPECT_EQ(Shown(*controller->result.starEffects[static_cast<std::size_t>(i)]), i < c.stars);
     }
-    EXPECT_TRUE(Shown(*controller->objResultStars));
-    EXPECT_TRUE(Shown(controller->resultText->scene_object()));
+    EXPECT_TRUE(Shown(*controller->hud.objResultStars));
+    EXPECT_TRUE(Shown(controller->result.resultText->scene_object()));
     EXPECT_EQ(player->GetLevelStatus(played), c.status);
 
     const std::vector<std::string> lines = Lines(events);
@@ -272,9 +272,9 @@ TEST_F(Solve, SolveWhileLeavingEndsOnTheMenuWithItsResultStored) {
   ASSERT_TRUE(BackOnMenu());
   for (int i = 0; i < 100; ++i) Frame();
   EXPECT_EQ(controller->polyImage, nullptr);
-  EXPECT_FALSE(Shown(*controller->btnMenu));
-  EXPECT_FALSE(Shown(controller->resultText->scene_object()));
-  EXPECT_FALSE(Shown(*controller->objResultStars));
+  EXPECT_FALSE(Shown(*controller->result.btnMenu));
+  EXPECT_FALSE(Shown(controller->result.resultText->scene_object()));
+  EXPECT_FALSE(Shown(*controller->hud.objResultStars));
   EXPECT_TRUE(Shown(*menuObject));
   EXPECT_EQ(player->GetLevelStatus(played), 3);
   EXPECT_EQ(Lines(events).size(), 1u);

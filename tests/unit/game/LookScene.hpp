@@ -178,9 +178,9 @@ class LookScene {
       object.set_active(active);
       return &object;
     };
-    controller->btnBack = control("Back", true);
-    controller->btnMenu = control("MenuButton", true);
-    controller->btnHelp = control("Help", true);
+    controller->hud.btnBack = control("Back", true);
+    controller->result.btnMenu = control("MenuButton", true);
+    controller->hud.btnHelp = control("Help", true);
     controller->objSettingsAndroid = control("SettingsAndroid", false);
     controller->objSettingsButton = control("SettingsButton", true);
     controller->panels.moreStars = control("MoreStars", false);

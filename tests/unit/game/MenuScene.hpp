@@ -317,12 +317,12 @@ class MenuScene {
     controller = &object.add_component<game::GameController>();
     controller->set_enabled(false);
     auto part = [&](const char* name) { return &s.create_object(name, &object); };
-    controller->btnBack = part("Back");
-    controller->btnMenu = part("Menu button");
-    controller->btnHelp = part("Help");
+    controller->hud.btnBack = part("Back");
+    controller->result.btnMenu = part("Menu button");
+    controller->hud.btnHelp = part("Help");
     controller->objSettingsAndroid = part("Settings (Android)");
     controller->objSettingsButton = part("Settings button");
-    controller->objEffect = part("Effect");
+    controller->result.objEffect = part("Effect");
     controller->fadeGroup = &part("Fade")->add_component<engine::WidgetGroup>();
     moreStarsPanel = part("More stars");
     moreStarsPanel->set_active(false);
