@@ -1,6 +1,8 @@
 // The game screen's front: the level flow, the per-frame steps and the operations the screen's
 // controls invoke, over parts that each do one thing: the drag (Drag.hpp), the splitting
-// (Split.hpp), the panels (Panels.hpp) and the screen's references (ScreenParts.hpp).
+// (Split.hpp), the panels (Panels.hpp) and the screen's references (ScreenParts.hpp). The play
+// is in GameControllerPlay.cpp, the solve and its result in GameControllerSolve.cpp, the other
+// routines in GameControllerRoutines.cpp.
 //
 // Sits on the object tagged "GameController"; the level object is made a child of that object.
 // The scene references are filled by the scene assembly before the scene loads.

@@ -1,5 +1,5 @@
 // The game screen's play: the level object made of its pieces, turned by the drag, the tutorial
-// hand, the pieces kept facing the viewer, and the solve check.
+// hand, and the pieces kept facing the viewer.
 #include "game/core/GameController.hpp"
 
 #include "engine/math/Euler.hpp"
@@ -11,12 +11,9 @@
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/catalogue/LevelData.hpp"
-#include "game/core/SolveRules.hpp"
 #include "game/core/Split.hpp"
-#include "game/look/CommonScript.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -130,35 +127,6 @@ void GameController::UpdateFacing() {
       local = parent ? parent->inverse_rotation() * facing : facing;
     }
     t.set_local_rotation(local);
-  }
-}
-
-void GameController::CheckSolve() {
-  if (solved || intro || animateHelp || panels.IsShown(Panel::Settings)) return;
-  solveDelay = IsTutorialLevel(*currentLevel) ? 0.0f : 0.3f;
-  const float dt = time().delta();
-  levelDuration += dt;
-  hud.levelDurationText->set_text(FormatLevelDuration(levelDuration));
-  // The row shows what a solve now would earn, one star less per frame at most.
-  const int earned = StarsForDuration(levelDuration);
-  if (earned < 3 && hud.objStar[2]->active_in_hierarchy()) {
-    hud.objStar[2]->set_active(false);
-  } else if (earned < 2 && hud.objStar[1]->active_in_hierarchy()) {
-    hud.objStar[1]->set_active(false);
-  }
-  const Vec3 e = engine::rotation_to_euler(polyImage->transform().rotation());
-  if (IsNearSolution(defaultRotation, e)) {
-    solvedTime += dt;
-    if (solvedTime >= solveDelay) {
-      CommonScript::i().playSound(result.sndSolve, 1.0f);
-      result.objEffect->set_active(true);
-      tutorial.tutorialHand->scene_object().set_active(false);
-      hud.btnBack->set_active(false);
-      solved = true;
-      solve_ = start_routine(AnimateSolve());
-    }
-  } else {
-    solvedTime = 0.0f;
   }
 }
 

@@ -1,4 +1,4 @@
-// The game screen's routines: the intro, the solve sequence, the hint turn and the transitions.
+// The game screen's routines: the intro, the hint turn and the transitions.
 #include "game/core/GameController.hpp"
 
 #include "engine/Log.hpp"
@@ -6,22 +6,16 @@
 #include "engine/math/Random.hpp"
 #include "engine/math/Rotation.hpp"
 #include "engine/math/Scalar.hpp"
-#include "engine/platform/PreferenceStore.hpp"
-#include "engine/render/Material.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/scene/Scene.hpp"
-#include "engine/ui/Animator.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 #include "game/catalogue/LevelData.hpp"
-#include "game/catalogue/Managers.hpp"
 #include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/core/IntroPlan.hpp"
 #include "game/core/SolveRules.hpp"
-#include "game/look/CommonScript.hpp"
 #include "game/menu/MenuScrollView.hpp"
-#include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -72,68 +66,6 @@ engine::Routine GameController::AnimateIntro() {
     }
     co_await wait_seconds(0.02f);
   }
-}
-
-engine::Routine GameController::AnimateSolve() {
-  for (SceneObject* effect : result.starEffects) effect->set_active(false);
-  hud.btnHelp->set_active(false);
-  PlayerManager& player = Managers::PlayerManager();
-  const int previous = player.GetLevelStatus(*currentLevel);
-  const int earned = StarsForDuration(levelDuration);
-  const int status = std::max(previous, earned);
-  player.SetLevelStatus(*currentLevel, status, true);
-
-  CommonScript::i().CustomAnal("Complete", {{"level", AnalyticsLevelName(*currentLevel)},
-                                            {"stars", status},
-                                            {"help", helpUsed},
-                                            {"firstSolve", previous == 0},
-                                            {"theme", player.ThemeIndex.Value()}});
-  hud.levelDurationText->set_text(FormatLevelDuration(levelDuration));
-
-  float time = 0.0f;
-  const Quat startAnimAngle = polyImage->transform().rotation();
-  while (time < 1.0f) {
-    time += time_delta() * 2.0f;
-    polyImage->transform().set_rotation(engine::slerp_clamped(startAnimAngle, defaultQuat, time));
-    co_await next_frame();
-  }
-
-  const float posMaxMult = 1.2f;
-  time = 0.0f;
-  CommonScript::i().playSound(result.sndWin, 0.15f);
-  while (time < 1.0f) {
-    time += time_delta();
-    float s, k;
-    if (time < 0.5f) {
-      s = engine::smoothstep(1.0f, posMaxMult, 2.0f * time);
-      k = 0.8f * time;
-    } else {
-      s = engine::smoothstep(posMaxMult, 1.0f, 2.0f * (time - 0.5f));
-      k = 0.4f * (1.0f - 2.0f * (time - 0.5f));
-    }
-    polygonMaterial->set_color(engine::Color{k, k, k, k});
-    for (std::size_t i = 0; i < polyTriangles.size(); ++i) {
-      polyTriangles[i]->transform().set_local_position(polyTrianglesPos[i] * s);
-    }
-    co_await next_frame();
-  }
-
-  hud.objResultStars->set_active(true);
-  co_await wait_seconds(0.3f);
-  for (int star = 0; star < 3; ++star) {
-    if (star >= earned) break;
-    if (auto* animator = hud.objStar[star]->get_component<engine::Animator>())
-      animator->play("result");
-    hud.objStar[star]->set_active(true);
-    co_await wait_seconds(0.1f);
-    CommonScript::i().playSound(result.sndStar[star], 0.1f);
-    result.starEffects[star]->set_active(true);
-    co_await wait_seconds(0.1f);
-  }
-  result.resultText->scene_object().set_active(true);
-  co_await wait_seconds(0.3f);
-  result.btnMenu->set_active(true);
-  engine::preferences().save();
 }
 
 engine::Routine GameController::AnimateHelp() {
