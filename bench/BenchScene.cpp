@@ -3,10 +3,8 @@
 
 #include "engine/math/Random.hpp"
 #include "engine/platform/ContentResources.hpp"
-#include "engine/platform/DeviceLanguage.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/PreferenceStore.hpp"
-#include "engine/platform/Screen.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/core/GameController.hpp"
@@ -34,13 +32,13 @@ std::filesystem::path default_content_dir() {
   return SHARDSIGHT_BENCH_CONTENT_DIR;
 }
 
-BenchScene::BenchScene(const BenchSceneDesc& desc) {
-  engine::install_resources(std::make_unique<engine::ContentResources>(desc.content));
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>());
-  engine::set_device_language_override("English");
+BenchScene::BenchScene(const BenchSceneDesc& desc)
+    : platform_(engine::Platform{
+          .resources = std::make_unique<engine::ContentResources>(desc.content),
+          .language = "English",
+          .screen = {.width = desc.width, .height = desc.height},
+      }) {
   engine::random().reseed(1);
-  engine::screen().width = desc.width;
-  engine::screen().height = desc.height;
   engine::input().set_window_size(desc.width, desc.height);
 
   game_ = std::make_unique<scene::GameScene>(desc.content);

@@ -4,6 +4,7 @@
 // drawing), with a fixed frame time and a seeded random, so that two runs play the same frames.
 #pragma once
 
+#include "engine/platform/Platform.hpp"
 #include "engine/render/NullRenderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -75,6 +76,7 @@ class BenchScene {
   engine::NullRenderer& null_renderer() { return null_renderer_; }
 
  private:
+  engine::InstalledPlatform platform_;  // outlives the game built on it
   std::unique_ptr<scene::GameScene> game_;
   std::unique_ptr<engine::Scene> scene_;
   engine::SceneRenderer scene_renderer_;

@@ -1,7 +1,7 @@
 // An offscreen GLES 3.0 window and the game's renderer on it, as a headless run of the game has.
 #pragma once
 
-#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/platform/desktop/SdlWindow.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 
 #include <memory>

@@ -8,12 +8,11 @@
 #include "bench/StartupClock.hpp"
 
 #include "engine/math/Random.hpp"
-#include "engine/platform/AudioBackEnd.hpp"
 #include "engine/platform/ContentResources.hpp"
-#include "engine/platform/PreferenceStore.hpp"
-#include "engine/platform/SqlitePreferenceStorage.hpp"
-#include "engine/platform/sdl/SdlMixerAudio.hpp"
-#include "engine/platform/sdl/SdlRunner.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/platform/desktop/SdlMixerAudio.hpp"
+#include "engine/platform/desktop/SdlRunner.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
 #include "engine/scene/Scene.hpp"
 #include "scene/GameScene.hpp"
 
@@ -30,25 +29,26 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path content = argv[1];
     engine::random().reseed(1);
-    engine::install_resources(std::make_unique<engine::ContentResources>(content));
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>(
-        std::make_unique<engine::SqlitePreferenceStorage>(argv[2])));
+    engine::Platform platform{
+        .storage = std::make_unique<engine::SqlitePreferenceStorage>(argv[2]),
+        .resources = std::make_unique<engine::ContentResources>(content),
+    };
     engine::RunDesc desc;
     desc.window.headless = true;
     desc.fixed_delta = 0.016f;
-    // Frame 2 begins right after frame 1 was presented.
-    desc.before_frame = [](std::uint64_t frame) {
-      if (frame < 2) return;
-      bench::report_first_frame();
-      std::_Exit(0);
-    };
     engine::SdlRunner runner(desc);
+    platform.audio = engine::open_audio(true);
+    const engine::InstalledPlatform installed(std::move(platform));
     runner.open();
-    engine::install_audio(engine::open_audio(true));
     scene::GameScene game(content);
     engine::Scene scene;
     scene.load([&game](engine::Scene& s) { game.build(s); });
-    runner.run(scene);
+    // Frame 2 begins right after frame 1 was presented.
+    runner.run(scene, {.before_frame = [](std::uint64_t frame) {
+                 if (frame < 2) return;
+                 bench::report_first_frame();
+                 std::_Exit(0);
+               }});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "startup_game: %s\n", e.what());
   }

@@ -30,7 +30,7 @@ add_compile_definitions(JSON_HAS_RANGES=0)
 add_link_options(${exceptions_flag})
 
 add_library(shardsight_web_dependencies STATIC
-  ${CMAKE_SOURCE_DIR}/src/engine/platform/web/WebThirdParty.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ThirdParty.cpp)
 # tinygltf includes stb by bare file name.
 target_include_directories(shardsight_web_dependencies SYSTEM PUBLIC
   ${web_third_party} ${web_third_party}/stb)

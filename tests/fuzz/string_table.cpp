@@ -1,5 +1,6 @@
 // Fuzz target: any bytes as the string table, read into the tables of every language and asked.
 #include "engine/Log.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/Resources.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
@@ -24,7 +25,9 @@ OneText& resources() {
   static OneText* installed = [] {
     auto made = std::make_unique<OneText>();
     OneText* kept = made.get();
-    shardsight::engine::install_resources(std::move(made));
+    // Lives for the whole fuzzing run.
+    static const shardsight::engine::InstalledPlatform platform(
+        shardsight::engine::Platform{.resources = std::move(made)});
     shardsight::engine::set_log_sink([](shardsight::engine::LogLevel, const std::string&) {});
     return kept;
   }();

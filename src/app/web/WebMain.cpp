@@ -5,24 +5,18 @@
 // lang, seed, fixed-dt, dpi, frames and autoplay are taken, and step=manual runs frames only
 // through shardsight_step(). A bad option is said in one line and the game starts without the
 // options, as a player who mistyped a link still wants to play.
+#include "app/GameStart.hpp"
 #include "app/Options.hpp"
-#include "app/PlayBot.hpp"
 #include "app/StateDump.hpp"
 #include "engine/Log.hpp"
-#include "engine/math/Random.hpp"
-#include "engine/platform/Analytics.hpp"
-#include "engine/platform/AudioBackEnd.hpp"
-#include "engine/platform/ContentResources.hpp"
 #include "engine/platform/DeviceLanguage.hpp"
-#include "engine/platform/Input.hpp"
-#include "engine/platform/PreferenceStore.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebFonts.hpp"
 #include "engine/platform/web/WebPreferenceStorage.hpp"
 #include "engine/platform/web/WebRunner.hpp"
-#include "engine/scene/Scene.hpp"
-#include "scene/GameScene.hpp"
+#include "engine/platform/web/WebUrl.hpp"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -32,7 +26,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -100,9 +93,8 @@ Query read_query() {
 struct WebGame {
   Query query;
   std::unique_ptr<engine::WebRunner> runner;
-  std::unique_ptr<scene::GameScene> game;
-  std::unique_ptr<engine::Scene> scene;
-  std::optional<PlayBot> bot;
+  std::optional<engine::InstalledPlatform> platform;  // for as long as the page lives
+  std::unique_ptr<StartedGame> started;
   std::string answer;  // the last text handed to the page
 };
 
@@ -125,11 +117,8 @@ std::vector<std::string> font_files() {
 void start_scene() {
   WebGame& run = web_game();
   try {
-    run.game = std::make_unique<scene::GameScene>(kContent);
-    run.scene = std::make_unique<engine::Scene>();
-    run.scene->load([&run](engine::Scene& s) { run.game->build(s); });
-    if (run.query.options.autoplay) run.bot.emplace(*run.game, *run.query.options.autoplay);
-    run.runner->start(*run.scene);
+    run.started = std::make_unique<StartedGame>(kContent, run.query.options);
+    run.runner->start(run.started->scene(), run.started->frame_hooks());
     web_tell_page("shardsight-started", "");
   } catch (const std::exception& e) {
     engine::log_error("", e.what());
@@ -141,29 +130,24 @@ int start() {
   WebGame& run = web_game();
   run.query = read_query();
   const Options& options = run.query.options;
-  engine::random().reseed(options.seed.value_or(std::random_device{}()));
-  if (!options.lang.empty()) engine::set_device_language_override(options.lang);
   if (!std::filesystem::is_directory(kContent)) {
     engine::log_error("content", "the page's data package holds no content folder");
     web_tell_page("shardsight-failed", "the game's content did not load");
     return 1;
   }
-  engine::install_resources(std::make_unique<engine::ContentResources>(kContent));
-  engine::install_preferences(
-      std::make_unique<engine::PreferenceStore>(std::make_unique<engine::WebPreferenceStorage>()));
+  engine::Platform platform = describe_run(options, kContent);
+  platform.storage = std::make_unique<engine::WebPreferenceStorage>();
+  platform.analytics = [](const std::string& json) { web_tell_page_event(json.c_str()); };
+  platform.open_url = engine::open_url_in_browser;
+  platform.audio = engine::open_web_audio();
+  run.platform.emplace(std::move(platform));
 
   engine::WebRunDesc desc;
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.manual_frames = run.query.manual_frames;
   desc.dpi = options.dpi;
-  desc.before_frame = [&run](std::uint64_t) {
-    if (run.bot) run.bot->feed(engine::input());
-  };
-  desc.on_background = [] { engine::preferences().save(); };
   desc.on_quit = [] { web_tell_page("shardsight-quit", ""); };
-  engine::set_analytics_listener(
-      [](const std::string& json) { web_tell_page_event(json.c_str()); });
   try {
     run.runner = std::make_unique<engine::WebRunner>(std::move(desc));
     run.runner->open();
@@ -176,7 +160,6 @@ int start() {
     web_tell_page("shardsight-failed", e.what());
     return 1;
   }
-  engine::install_audio(engine::open_web_audio());
   engine::load_web_fonts(font_files(), start_scene);
   return 0;
 }
@@ -197,7 +180,7 @@ EMSCRIPTEN_KEEPALIVE double shardsight_step(int frames) {
 // The state dump of --dump-state, as JSON; empty before the scene is built.
 EMSCRIPTEN_KEEPALIVE const char* shardsight_state() {
   auto& run = web_game();
-  run.answer = run.game ? shardsight::app::state_dump_json(*run.game) : "";
+  run.answer = run.started ? shardsight::app::state_dump_json(run.started->game()) : "";
   return run.answer.c_str();
 }
 
@@ -205,7 +188,7 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_state() {
 // density, the device language, and the levels the bot played.
 EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
   auto& run = web_game();
-  nlohmann::json status = {{"started", run.scene != nullptr}};
+  nlohmann::json status = {{"started", run.started != nullptr}};
   if (run.runner) {
     status["frame"] = run.runner->frame();
     status["stopped"] = run.runner->stopped();
@@ -217,7 +200,9 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
     status["dpi"] = shardsight::engine::screen().dpi;
   }
   status["language"] = shardsight::engine::device_language();
-  if (run.bot) status["levelsPlayed"] = run.bot->levels_played();
+  if (run.started && run.started->bot()) {
+    status["levelsPlayed"] = run.started->bot()->levels_played();
+  }
   run.answer = status.dump();
   return run.answer.c_str();
 }

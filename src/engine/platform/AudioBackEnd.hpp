@@ -1,4 +1,4 @@
-// What plays sound: the interface behind audio sources, and the back end of this run.
+// What plays sound: the interface behind audio sources.
 //
 // A back end plays clips on voices. A voice is a number that stays valid after its sound ends
 // (it then reports not playing), so a source can ask about a voice long gone without harm.
@@ -48,9 +48,7 @@ class AudioBackEnd {
   float output_gain_ = 1.0f;
 };
 
-// The back end of this run: silent until the platform installs another; installing nullptr
-// goes back to silence (do so before shutting SDL down).
+// The back end of the installed platform (Platform.hpp).
 AudioBackEnd& audio();
-void install_audio(std::unique_ptr<AudioBackEnd> back_end);
 
 }  // namespace shardsight::engine

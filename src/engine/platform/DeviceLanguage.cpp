@@ -1,4 +1,4 @@
-// The device's language from the system locale, or from an override.
+// English names of locales' languages, and the values of the system-language setting.
 #include "engine/platform/DeviceLanguage.hpp"
 
 #include "engine/platform/LocaleNames.hpp"
@@ -8,11 +8,6 @@
 
 namespace shardsight::engine {
 namespace {
-
-std::string& language_override() {
-  static std::string name;
-  return name;
-}
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -42,15 +37,6 @@ std::string english_language_name(std::string_view locale_id) {
   if (equals_ignoring_case(base, "C") || equals_ignoring_case(base, "POSIX")) return "English";
   const std::string name = english_display_language(base);
   return name.empty() ? "English" : name;
-}
-
-std::string device_language() {
-  if (!language_override().empty()) return language_override();
-  return english_language_name(system_locale());
-}
-
-void set_device_language_override(std::string name) {
-  language_override() = std::move(name);
 }
 
 bool is_system_language(std::string_view name) {

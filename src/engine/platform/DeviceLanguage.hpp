@@ -10,10 +10,9 @@ namespace shardsight::engine {
 // "POSIX" locales, and a locale without a language, give "English".
 std::string english_language_name(std::string_view locale_id);
 
-// The override when one is set (the --lang option), otherwise the system locale's language.
+// The installed platform's language when it names one (the --lang option), otherwise the system
+// locale's (Platform.hpp).
 std::string device_language();
-// An empty name removes the override.
-void set_device_language_override(std::string name);
 
 // Whether the name is one of the platform's system-language values ("German",
 // "ChineseSimplified", "Unknown"...). Names match exactly, case included.

@@ -125,9 +125,4 @@ void Input::pointer_changed(bool was_held) {
   }
 }
 
-Input& input() {
-  static Input current;
-  return current;
-}
-
 }  // namespace shardsight::engine

@@ -97,7 +97,8 @@ class Input {
   bool pointer_went_up_ = false;
 };
 
-// The input of this run, fed by the platform and read by components.
+// The input of the installed platform (Platform.hpp), fed by its window back end and read by
+// components.
 Input& input();
 
 }  // namespace shardsight::engine

@@ -114,19 +114,4 @@ std::string PreferenceStore::keep_copy() {
   return storage_ ? storage_->keep_copy() : std::string{};
 }
 
-namespace {
-std::unique_ptr<PreferenceStore>& installed() {
-  static std::unique_ptr<PreferenceStore> store = std::make_unique<PreferenceStore>();
-  return store;
-}
-}  // namespace
-
-PreferenceStore& preferences() {
-  return *installed();
-}
-
-void install_preferences(std::unique_ptr<PreferenceStore> store) {
-  installed() = std::move(store);
-}
-
 }  // namespace shardsight::engine

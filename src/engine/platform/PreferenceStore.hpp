@@ -103,8 +103,7 @@ class PreferenceStore {
   bool saving_fails_ = false;
 };
 
-// The store the game reads and writes; an in-memory one until the platform installs its own.
+// The store the game reads and writes, on the installed platform's storage (Platform.hpp).
 PreferenceStore& preferences();
-void install_preferences(std::unique_ptr<PreferenceStore> store);
 
 }  // namespace shardsight::engine

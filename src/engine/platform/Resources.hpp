@@ -22,8 +22,7 @@ class Resources {
   virtual std::vector<Template> load_templates(std::string_view folder) = 0;
 };
 
-// The resources the game reads; installed by the platform (tests install their own).
+// The installed platform's resources (Platform.hpp); throws std::logic_error when it has none.
 Resources& resources();
-void install_resources(std::unique_ptr<Resources> installed);
 
 }  // namespace shardsight::engine

@@ -6,11 +6,6 @@
 
 namespace shardsight::engine {
 
-Screen& screen() {
-  static Screen current;
-  return current;
-}
-
 void fit_screen_to_window(Screen& screen, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);

@@ -23,7 +23,8 @@ struct Screen {
   Insets safe_area{};
 };
 
-// The screen of this run; the platform writes it at start and on every resize.
+// The screen of the installed platform (Platform.hpp); its window back end writes it at start and
+// on every resize.
 Screen& screen();
 
 // The shape, width over height, of the column a landscape window shows.

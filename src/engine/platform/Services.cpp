@@ -14,9 +14,4 @@ void Services::open_url(std::string_view url) {
   }
 }
 
-Services& services() {
-  static Services current;
-  return current;
-}
-
 }  // namespace shardsight::engine

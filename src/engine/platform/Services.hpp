@@ -7,16 +7,17 @@
 
 namespace shardsight::engine {
 
+// Hands a link to the platform (a browser, a store app); false when it could not.
+using UrlOpener = std::function<bool(const std::string& url)>;
+
 class Services {
  public:
-  // Returns false when the link could not be handed over.
-  using UrlOpener = std::function<bool(const std::string& url)>;
+  explicit Services(UrlOpener opener = {}) : opener_(std::move(opener)) {}
 
-  // Hands the link to the platform's opener (a browser, a store app); logs one line when there
-  // is none or it fails. The link is remembered either way, for tests and the state dump.
+  // Hands the link to the platform's opener; logs one line when there is none or it fails. The
+  // link is remembered either way, for tests and the state dump.
   void open_url(std::string_view url);
   const std::string& last_opened_url() const { return last_url_; }
-  void set_url_opener(UrlOpener opener) { opener_ = std::move(opener); }
 
   // The run loop ends after the frame in which this was asked.
   void quit() { quit_requested_ = true; }
@@ -28,7 +29,7 @@ class Services {
   bool quit_requested_ = false;
 };
 
-// The services of this run.
+// The services of the installed platform (Platform.hpp).
 Services& services();
 
 }  // namespace shardsight::engine

@@ -2,12 +2,8 @@
 #include "engine/platform/SilentAudio.hpp"
 
 #include "engine/platform/AudioClip.hpp"
+#include "engine/platform/WavData.hpp"
 
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/WavData.hpp"
-#else
-#include <SDL.h>
-#endif
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
@@ -20,8 +16,6 @@
 namespace shardsight::engine {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The browser has no SDL; its own reader measures the header.
 double measure_wav(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -31,20 +25,6 @@ double measure_wav(const std::string& path) {
     throw AudioError(path + ": cannot read the WAV sound (" + e.what() + ")");
   }
 }
-#else
-double measure_wav(const std::string& path) {
-  SDL_AudioSpec wanted{};
-  Uint8* buffer = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &wanted, &buffer, &length)) {
-    throw AudioError(path + ": cannot read the WAV sound (" + SDL_GetError() + ")");
-  }
-  SDL_FreeWAV(buffer);
-  double bytes_per_second =
-      static_cast<double>(wanted.freq) * wanted.channels * (SDL_AUDIO_BITSIZE(wanted.format) / 8);
-  return bytes_per_second > 0 ? length / bytes_per_second : 0.0;
-}
-#endif
 
 double measure_vorbis(const std::string& path) {
   int error = 0;

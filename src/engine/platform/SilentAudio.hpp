@@ -1,4 +1,5 @@
-// The audio back end without sound: for --headless runs and machines where no device opens.
+// The audio back end without sound, the null twin: for tests, --headless runs and machines
+// where no device opens. Depends on nothing of a platform, so it is the same on every one.
 //
 // It still reads and measures every clip (so a broken sound file shows up in headless runs too)
 // and keeps time the way a real device would, in game time: a looping voice plays until stopped,
@@ -26,7 +27,7 @@ class SilentAudio : public AudioBackEnd {
   VoiceId next_voice_ = kNoVoice + 1;
 };
 
-// Seconds of sound in a WAV (read by SDL) or Ogg Vorbis file; throws AudioError naming the file.
+// Seconds of sound in a WAV or Ogg Vorbis file, from its header; throws AudioError naming the file.
 double measure_sound_file(const std::string& path);
 
 }  // namespace shardsight::engine

@@ -6,6 +6,7 @@
 #include "engine/platform/AudioClip.hpp"
 #include "engine/platform/ContentResources.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/SilentAudio.hpp"
@@ -62,12 +63,13 @@ struct Session {
 Session PlaysWhileTheFirstLevelIsSolved() {
   Session session;
   std::vector<Play>& plays = session.plays;
-  engine::screen() = engine::Screen{540, 960, 160.0f};
+  const engine::InstalledPlatform platform(engine::Platform{
+      .audio = std::make_unique<RecordingAudio>(plays),
+      .resources = std::make_unique<engine::ContentResources>(built_content()),
+      .screen = {540, 960, 160.0f},
+  });
   engine::input().set_window_size(540, 960);
   engine::random().reseed(3);
-  engine::install_resources(std::make_unique<engine::ContentResources>(built_content()));
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>());
-  engine::install_audio(std::make_unique<RecordingAudio>(plays));
   {
     scene::GameScene game(built_content());
     engine::Scene scene;
@@ -83,10 +85,6 @@ Session PlaysWhileTheFirstLevelIsSolved() {
     }
   }
   session.output_gain = engine::audio().output_gain();
-  engine::install_audio(nullptr);
-  engine::install_resources(nullptr);
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>());
-  engine::screen() = engine::Screen{};
   return session;
 }
 

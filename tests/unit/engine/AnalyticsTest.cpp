@@ -1,5 +1,6 @@
 // Analytics events as JSON lines.
 #include "engine/platform/Analytics.hpp"
+#include "engine/platform/Platform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,12 @@ TEST(Analytics, KeepsParametersInTheOrderTheyWereAdded) {
 TEST(Analytics, LogAppendsOneLineAnEvent) {
   const auto path = std::filesystem::temp_directory_path() / "shardsight-events-test.jsonl";
   std::filesystem::remove(path);
-  set_analytics_log(path.string());
-  record_analytics_event("CrossPromo", {{"action", std::string{"clicked"}}, {"theme", 2}});
-  record_analytics_event("Rate Us", {{"stars", 4}});
-  set_analytics_log("");
-  record_analytics_event("Rate Us", {{"stars", 5}});  // after logging stopped: nowhere
+  {
+    const InstalledPlatform logged(Platform{.analytics = AnalyticsLog(path.string())});
+    record_analytics_event("CrossPromo", {{"action", std::string{"clicked"}}, {"theme", 2}});
+    record_analytics_event("Rate Us", {{"stars", 4}});
+  }
+  record_analytics_event("Rate Us", {{"stars", 5}});  // after the platform ended: nowhere
   std::ifstream in(path);
   std::string first, second, third;
   std::getline(in, first);

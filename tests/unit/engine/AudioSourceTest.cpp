@@ -4,6 +4,7 @@
 #include "TempFiles.hpp"
 #include "WavFile.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/SilentAudio.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -62,20 +63,19 @@ std::string wav_path(const std::string& name, double seconds) {
 class AudioSourcePlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    install_audio(std::make_unique<SilentAudio>());
     scene.time().set_fixed_delta(0.1f);
     scene.load([&](Scene& s) {
       object = &s.create_object("Common");
       source = &object->add_component<AudioSource>();
     });
   }
-  void TearDown() override { install_audio(nullptr); }
 
   // Runs frames until the scene's game time reaches `seconds`.
   void run_until(double seconds) {
     while (scene.time().time() < seconds - 1e-6) scene.frame(0.0f);
   }
 
+  const InstalledPlatform silent_;  // outlives the scene's sources
   Scene scene;
   SceneObject* object = nullptr;
   AudioSource* source = nullptr;
@@ -131,7 +131,7 @@ TEST(SilentAudio, RefusesFilesThatAreNotSoundsNamingThem) {
 }
 
 TEST(AudioClipLoad, ABrokenFileCostsOnlyThatSoundWithOneLine) {
-  install_audio(std::make_unique<SilentAudio>());
+  const InstalledPlatform silent;
   std::vector<std::string> lines;
   LogSink previous =
       set_log_sink([&](LogLevel, const std::string& line) { lines.push_back(line); });
@@ -209,7 +209,7 @@ TEST_F(AudioSourcePlay, VolumesReachTheBackEndScaledForOneShots) {
   std::vector<std::string> journal;
   auto recording = std::make_unique<RecordingAudio>();
   recording->journal = &journal;
-  install_audio(std::move(recording));
+  const InstalledPlatform recorded(Platform{.audio = std::move(recording)});
   auto music = audio().load_clip("music.ogg");
   auto win = audio().load_clip("win.wav");
 

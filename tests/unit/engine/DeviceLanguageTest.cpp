@@ -1,5 +1,6 @@
 // The device language as an English name, from the system locale or an override.
 #include "engine/platform/DeviceLanguage.hpp"
+#include "engine/platform/Platform.hpp"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -14,7 +15,6 @@ class DeviceLanguage : public ::testing::Test {
   void TearDown() override {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(saved_, status);
-    set_device_language_override("");
   }
   static void SetDefaultLocale(const char* id) {
     UErrorCode status = U_ZERO_ERROR;
@@ -50,11 +50,12 @@ TEST_F(DeviceLanguage, ComesFromTheDefaultLocale) {
   EXPECT_EQ(device_language(), "Russian");
 }
 
-TEST_F(DeviceLanguage, OverrideWinsUntilCleared) {
+TEST_F(DeviceLanguage, ThePlatformsLanguageWinsWhileInstalled) {
   SetDefaultLocale("fr_FR");
-  set_device_language_override("Italian");
-  EXPECT_EQ(device_language(), "Italian");
-  set_device_language_override("");
+  {
+    const InstalledPlatform italian(Platform{.language = "Italian"});
+    EXPECT_EQ(device_language(), "Italian");
+  }
   EXPECT_EQ(device_language(), "French");
 }
 

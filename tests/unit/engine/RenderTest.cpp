@@ -1,6 +1,6 @@
 // Rendering offscreen through GLES: colours at chosen pixels, batching and projection.
 #include "engine/platform/Screen.hpp"
-#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/platform/desktop/SdlWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"

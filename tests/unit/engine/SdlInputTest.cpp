@@ -1,5 +1,5 @@
 // SDL events into the input feed: buttons, touches without double counting, back key, wheel.
-#include "engine/platform/sdl/SdlInput.hpp"
+#include "engine/platform/desktop/SdlInput.hpp"
 
 #include "engine/platform/Input.hpp"
 

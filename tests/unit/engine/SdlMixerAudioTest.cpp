@@ -1,5 +1,5 @@
 // Sound through SDL_mixer, heard through SDL's disk driver; falling back to silence.
-#include "engine/platform/sdl/SdlMixerAudio.hpp"
+#include "engine/platform/desktop/SdlMixerAudio.hpp"
 
 #include "TempFiles.hpp"
 #include "WavFile.hpp"

@@ -1,7 +1,7 @@
 // The SQLite save file: round trips between processes, durability, damage and read-only places.
 #include "engine/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
-#include "engine/platform/SqlitePreferenceStorage.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

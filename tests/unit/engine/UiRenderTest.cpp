@@ -1,7 +1,7 @@
 // A sample canvas rendered offscreen: images, a sprite, a Cyrillic label, a button, a faded group.
 #include "UiTestScene.hpp"
 
-#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/platform/desktop/SdlWindow.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"

@@ -1,5 +1,6 @@
 // The level catalogue: pack order, level numbering, lazy per-pack loading, the catalogue file.
 #include "ManagersScene.hpp"
+#include "engine/platform/Platform.hpp"
 #include "game/catalogue/Catalogue.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -31,12 +33,11 @@ class CatalogueTest : public ::testing::Test {
   void SetUp() override {
     auto installed = std::make_unique<FakeResources>();
     resources = installed.get();
-    engine::install_resources(std::move(installed));
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
+    platform.emplace(engine::Platform{.resources = std::move(installed)});
   }
-  void TearDown() override { engine::install_resources(nullptr); }
 
   FakeResources* resources = nullptr;
+  std::optional<engine::InstalledPlatform> platform;
 };
 
 std::string Describe(const std::vector<PackData*>& packs) {

@@ -1,12 +1,14 @@
 // Progress read from a hand-mended save: entries of the wrong type are said once, read as the
 // default, and a copy of the save keeps them for the player.
 #include "ManagersScene.hpp"
+#include "engine/platform/Platform.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace shardsight;
@@ -39,10 +41,11 @@ class MendedStorage : public engine::PreferenceStorage {
 class DamagedProgressTest : public ::testing::Test {
  protected:
   void install(engine::PreferenceEntries stored) {
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>(
-        std::make_unique<MendedStorage>(std::move(stored), copies)));
+    platform.emplace(
+        engine::Platform{.storage = std::make_unique<MendedStorage>(std::move(stored), copies)});
   }
   int copies = 0;
+  std::optional<engine::InstalledPlatform> platform;
 };
 
 }  // namespace

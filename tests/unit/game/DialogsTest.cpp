@@ -2,10 +2,10 @@
 // install and the offer on the menu), settings, no internet and quit.
 #include "../engine/TempFolder.hpp"
 #include "LookScene.hpp"
-#include "engine/platform/Analytics.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Services.hpp"
-#include "engine/platform/SqlitePreferenceStorage.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/core/GameController.hpp"
@@ -13,7 +13,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,18 +30,6 @@ const std::string kCrossPromoLink = std::string{"market://details?id="} + SHARDS
 
 class DialogsTest : public test::LookTest {
  protected:
-  void TearDown() override {
-    engine::set_analytics_log("");
-    LookTest::TearDown();
-  }
-
-  static std::vector<std::string> Lines(const std::filesystem::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
   // Hides the menu as a level does, then shows it again as the return to the menu does.
   static void BackToTheMenu(LookScene& look) {
     look.menu->set_active(false);
@@ -143,9 +130,6 @@ TEST_F(DialogsTest, QuitAsksThePlatformToEndTheRun) {
 }
 
 TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
-  TempFolder folder;
-  const auto events = folder.path() / "events.jsonl";
-  engine::set_analytics_log(events.string());
   engine::preferences().set_string("themeIndex", "2");
   LookScene look;
   look.Frame();
@@ -160,12 +144,10 @@ TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
   // What the platform sees when the link reaches it.
   bool panelShownThen = true;
   bool installRememberedThen = false;
-  engine::services().set_url_opener([&](const std::string& url) {
-    openedUrls.push_back(url);
+  whenUrlOpened = [&] {
     panelShownThen = c.panels.crossPromo->active_self();
     installRememberedThen = look.player().CrossPromoInstallClicked.Value();
-    return true;
-  });
+  };
   c.ShowCrossPromo();
   c.OpenCrossPromoLink();
   EXPECT_THAT(openedUrls, ElementsAre(kCrossPromoLink));
@@ -174,16 +156,21 @@ TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
   EXPECT_TRUE(installRememberedThen);
   EXPECT_FALSE(engine::preferences().has_key("lastCrossPromoDate_Quartzel"));
 
-  EXPECT_THAT(Lines(events),
+  EXPECT_THAT(analyticsEvents,
               ElementsAre(R"({"name":"CrossPromo","params":{"action":"dismissed","theme":2}})",
                           R"({"name":"CrossPromo","params":{"action":"clicked","theme":2}})"));
 }
 
 TEST_F(DialogsTest, TheInstallLinkUsedOnceStaysRememberedAcrossRestarts) {
   TempFolder folder;
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>(
-      std::make_unique<engine::SqlitePreferenceStorage>(folder.path())));
+  // Each run opens the save file afresh.
+  const auto run_on_the_file = [&] {
+    engine::Platform platform = LookPlatform();
+    platform.storage = std::make_unique<engine::SqlitePreferenceStorage>(folder.path());
+    return platform;
+  };
   {
+    const engine::InstalledPlatform run(run_on_the_file());
     LookScene look;
     look.Frame();
     EXPECT_FALSE(look.player().CrossPromoInstallClicked.Value());
@@ -191,9 +178,7 @@ TEST_F(DialogsTest, TheInstallLinkUsedOnceStaysRememberedAcrossRestarts) {
     look.controller->OpenCrossPromoLink();
   }
   // The run ends without another save; the next one reads the file afresh.
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>());
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>(
-      std::make_unique<engine::SqlitePreferenceStorage>(folder.path())));
+  const engine::InstalledPlatform next_run(run_on_the_file());
   LookScene next;
   next.Frame();
   EXPECT_TRUE(next.player().CrossPromoInstallClicked.Value());

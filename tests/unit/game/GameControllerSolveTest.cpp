@@ -31,7 +31,7 @@ class Solve : public GameScreenTest {
   void SetUp() override {
     GameScreenTest::SetUp();
     std::filesystem::remove(events);
-    engine::set_analytics_log(events);
+    eventsLog.emplace(events);
   }
   engine::Transform& level() const { return controller->polyImage->transform(); }
   bool SequenceOver() const { return Shown(*controller->result.btnMenu); }
@@ -56,7 +56,7 @@ TEST_F(Solve, TutorialLevelsSolveAtOnceOthersAfterThreeTenthsOfASecond) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(events);
-    engine::set_analytics_log(events);
+    eventsLog.emplace(events);
     Start();
     Play(c.premium ? Premium(c.pack, c.index) : Free(c.pack, c.index));
     SetDelta(0.125f);
@@ -167,7 +167,7 @@ TEST_F(Solve, StarsComeFromTheTimeAndTheStoredStatusIsNeverLowered) {
     engine::preferences().delete_key(key);
     if (c.previous) engine::preferences().set_int(key, *c.previous);
     std::filesystem::remove(events);
-    engine::set_analytics_log(events);
+    eventsLog.emplace(events);
     Start();
     const game::LevelData& played = Free(c.pack, c.index);
     if (!c.previous && c.pack == 1) {
@@ -211,7 +211,7 @@ TEST_F(Solve, EventNamesPremiumAndFreeLevelsApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(events);
-    engine::set_analytics_log(events);
+    eventsLog.emplace(events);
     Start();
     Play(c.premium ? Premium(c.pack, c.index) : Free(c.pack, c.index));
     player->ThemeIndex.Value(2);

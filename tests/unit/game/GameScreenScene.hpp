@@ -11,8 +11,8 @@
 #include "engine/math/Rotation.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/AudioSource.hpp"
-#include "engine/platform/DeviceLanguage.hpp"
 #include "engine/platform/Input.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/GltfLoader.hpp"
@@ -133,17 +133,22 @@ class GameScreenTest : public ::testing::Test {
   static constexpr int kPremiumPacks = 4;
 
   void SetUp() override {
-    engine::screen() = engine::Screen{kWidth, kHeight, 160.0f};
-    engine::input().set_window_size(kWidth, kHeight);
-    ReleasePointer();
-    engine::random().reseed(20240);
-    engine::set_device_language_override("English");
-    engine::install_preferences(
-        std::make_unique<engine::PreferenceStore>(std::make_unique<CountingStorage>(saves)));
     auto installed = std::make_unique<LevelResources>();
     resources = installed.get();
     resources->stringTable = StringTableWithMoreStars("[X] more stars");
-    engine::install_resources(std::move(installed));
+    platform.emplace(engine::Platform{
+        .storage = std::make_unique<CountingStorage>(saves),
+        .resources = std::move(installed),
+        .analytics =
+            [this](const std::string& json) {
+              if (eventsLog) (*eventsLog)(json);
+            },
+        .language = "English",
+        .screen = {kWidth, kHeight, 160.0f},
+    });
+    engine::input().set_window_size(kWidth, kHeight);
+    ReleasePointer();
+    engine::random().reseed(20240);
     squareLevel = WriteLevel(files.path() / "square.gltf", kSquare);
     for (int p = 0; p < kFreePacks; ++p) ServeFolder("free" + std::to_string(p));
     for (int p = 0; p < kPremiumPacks; ++p) ServeFolder("premium" + std::to_string(p));
@@ -151,10 +156,8 @@ class GameScreenTest : public ::testing::Test {
 
   void TearDown() override {
     scene.reset();
-    engine::install_resources(nullptr);
-    engine::set_device_language_override("");
-    engine::set_analytics_log("");
     ReleasePointer();
+    platform.reset();
   }
 
   // Every level of the pack folder shows the square picture, until a test says otherwise.
@@ -262,6 +265,8 @@ class GameScreenTest : public ::testing::Test {
   int saves = 0;
   TempFolder files;
   LevelResources* resources = nullptr;
+  std::optional<engine::AnalyticsLog> eventsLog;  // where the events go, when a test asks
+  std::optional<engine::InstalledPlatform> platform;
   std::filesystem::path squareLevel;
   float delta = 0.05f;
   std::unique_ptr<engine::Scene> scene;

@@ -23,10 +23,6 @@ class Localization : public test_support::StringTableTest {
     StringTableTest::SetUp();
     InstallStringTable(test_support::sampleStringTable);
   }
-  void TearDown() override {
-    engine::set_device_language_override("");
-    StringTableTest::TearDown();
-  }
   LocalizationManager manager;
 };
 
@@ -53,13 +49,15 @@ TEST_F(Localization, SystemLanguageNameChoosesItsTableAndEveryOtherNameEnglish) 
 }
 
 TEST_F(Localization, DeviceLanguageThatIsNoSystemLanguageIsUnknownAndGetsEnglish) {
-  engine::set_device_language_override("Klingon");
-  const std::string language = LocalizationManager::GetApplicationSystemLanguage();
+  std::string language;
+  {
+    const engine::InstalledPlatform klingon(engine::Platform{.language = "Klingon"});
+    language = LocalizationManager::GetApplicationSystemLanguage();
+  }
   EXPECT_EQ(language, "Unknown");
   manager.init(language);
   EXPECT_EQ(manager.CurrentLanguage(), "en");
-
-  engine::set_device_language_override("Russian");
+  const engine::InstalledPlatform russian(engine::Platform{.language = "Russian"});
   EXPECT_EQ(LocalizationManager::GetApplicationSystemLanguage(), "Russian");
 }
 

@@ -6,9 +6,8 @@
 #include "ManagersScene.hpp"
 #include "StringTableFixture.hpp"
 #include "engine/platform/AudioSource.hpp"
-#include "engine/platform/DeviceLanguage.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
-#include "engine/platform/Services.hpp"
 #include "engine/platform/SilentAudio.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -23,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,40 +80,63 @@ inline std::string StringTableWithMoreStars(const std::string& english) {
          "</en></string></strings></stringresources>";
 }
 
-// What every look and dialog test installs and takes away again: a fresh preference store, a
-// string table, an English device, counting silent audio, a link opener that records, and a log
-// catcher.
+// Serves the texts a test holds as they are at each read, so that it may change them while they
+// are installed.
+class HeldTexts : public engine::Resources {
+ public:
+  explicit HeldTexts(const std::map<std::string, std::string, std::less<>>& texts)
+      : texts_(texts) {}
+  std::optional<std::string> load_text(std::string_view path) override {
+    const auto found = texts_.find(path);
+    if (found == texts_.end()) return std::nullopt;
+    return found->second;
+  }
+  std::vector<engine::Template> load_templates(std::string_view) override { return {}; }
+
+ private:
+  const std::map<std::string, std::string, std::less<>>& texts_;
+};
+
+// What every look and dialog test installs and takes away again: a platform with a fresh
+// preference store, the test's string table, an English device, counting silent audio, a link
+// opener and an analytics sink that record; and a log catcher.
 class LookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
+    platform.emplace(LookPlatform());
     UseMoreStarsText("[X] more stars");
-    engine::set_device_language_override("English");
-    engine::install_audio(std::make_unique<CountingAudio>(audioStarts));
-    engine::services().set_url_opener([this](const std::string& url) {
-      openedUrls.push_back(url);
-      return true;
-    });
   }
-  void TearDown() override {
-    engine::services().set_url_opener(nullptr);
-    engine::install_audio(nullptr);
-    engine::set_device_language_override("");
-    engine::install_resources(nullptr);
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
+  void TearDown() override { platform.reset(); }
+
+  // The platform of SetUp afresh, for a test that restarts the game (on another storage, say).
+  engine::Platform LookPlatform() {
+    return {
+        .audio = std::make_unique<CountingAudio>(audioStarts),
+        .resources = std::make_unique<HeldTexts>(texts),
+        .analytics = [this](const std::string& json) { analyticsEvents.push_back(json); },
+        .open_url =
+            [this](const std::string& url) {
+              openedUrls.push_back(url);
+              if (whenUrlOpened) whenUrlOpened();
+              return true;
+            },
+        .language = "English",
+    };
   }
 
   // Serves a string table whose "MORE_STARS" is `english`, and loads it.
-  static void UseMoreStarsText(const std::string& english) {
-    engine::install_resources(std::make_unique<test_support::FakeResources>(
-        std::map<std::string, std::string, std::less<>>{
-            {"localized_texts/LStrings", StringTableWithMoreStars(english)}}));
+  void UseMoreStarsText(const std::string& english) {
+    texts = {{"localized_texts/LStrings", StringTableWithMoreStars(english)}};
     game::LocalizationManager::i().init("English");
   }
 
   int audioStarts = 0;
   std::vector<std::string> openedUrls;
+  std::function<void()> whenUrlOpened;  // called as each link reaches the platform
+  std::vector<std::string> analyticsEvents;
+  std::map<std::string, std::string, std::less<>> texts;
   LogCatcher log;
+  std::optional<engine::InstalledPlatform> platform;  // last: it uses everything above
 };
 
 class LookScene {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ManagersScene.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
@@ -335,24 +336,26 @@ class MenuScene {
 // Every scene a test builds gets a fresh store and its own resources, on the menu's screen.
 class MenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::screen() = engine::Screen{MenuScene::width, MenuScene::height, 160.0f};
-  }
+  static constexpr engine::Screen menuScreen{MenuScene::width, MenuScene::height, 160.0f};
+
+  void SetUp() override { platform.emplace(engine::Platform{.screen = menuScreen}); }
   void TearDown() override {
     scene.reset();
-    engine::install_resources(nullptr);
-    engine::screen() = engine::Screen{};
+    platform.reset();
   }
 
   MenuScene& Build(int free_packs, int premium_packs,
                    std::optional<std::filesystem::path> content = {}) {
     scene.reset();
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
-    engine::install_resources(std::make_unique<MenuResources>(free_packs, premium_packs));
+    platform.emplace(engine::Platform{
+        .resources = std::make_unique<MenuResources>(free_packs, premium_packs),
+        .screen = menuScreen,
+    });
     scene = std::make_unique<MenuScene>(free_packs, premium_packs, std::move(content));
     return *scene;
   }
 
+  std::optional<engine::InstalledPlatform> platform;
   std::unique_ptr<MenuScene> scene;
 };
 

@@ -1,11 +1,13 @@
 // Pack unlocking by stars, star counts in menu order, completed packs and the cross-promotion.
 #include "ManagersScene.hpp"
+#include "engine/platform/Platform.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,8 +24,7 @@ namespace {
 class PackUnlockingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::install_preferences(
-        std::make_unique<engine::PreferenceStore>(std::make_unique<test::CountingStorage>(saves)));
+    platform.emplace(engine::Platform{.storage = std::make_unique<test::CountingStorage>(saves)});
   }
 
   // Stored statuses, as an earlier run left them.
@@ -42,6 +43,7 @@ class PackUnlockingTest : public ::testing::Test {
   }
 
   int saves = 0;
+  std::optional<engine::InstalledPlatform> platform;
 };
 
 }  // namespace

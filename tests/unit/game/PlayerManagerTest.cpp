@@ -1,5 +1,6 @@
 // The level status store: keys, defaults, saved and unsaved writes, migration, advertisements.
 #include "ManagersScene.hpp"
+#include "engine/platform/Platform.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,12 +25,12 @@ namespace {
 class PlayerManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::install_preferences(
-        std::make_unique<engine::PreferenceStore>(std::make_unique<test::CountingStorage>(saves)));
+    platform.emplace(engine::Platform{.storage = std::make_unique<test::CountingStorage>(saves)});
   }
   engine::PreferenceStore& store() { return engine::preferences(); }
 
   int saves = 0;
+  std::optional<engine::InstalledPlatform> platform;
 };
 
 struct Counter {
@@ -168,7 +170,7 @@ TEST(PlayerManagerTwoCopies, ProgressAnotherCopyStoredIsCountedOpensPacksAndIsAn
   engine::PreferenceEntries file;
   auto storage = std::make_unique<SharedStorage>(file);
   SharedStorage& shared = *storage;
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>(std::move(storage)));
+  const engine::InstalledPlatform platform(engine::Platform{.storage = std::move(storage)});
   ManagersScene managers(2, 0);
   managers.start();
   PlayerManager& player = *managers.player;

@@ -1,5 +1,6 @@
 // Stored player settings: their text forms, reads without copies, and every write notifying.
 #include "ManagersScene.hpp"
+#include "engine/platform/Platform.hpp"
 #include "game/progress/PlayerSetting.hpp"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,12 +31,12 @@ namespace {
 class PlayerSettingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::install_preferences(
-        std::make_unique<engine::PreferenceStore>(std::make_unique<test::CountingStorage>(saves)));
+    platform.emplace(engine::Platform{.storage = std::make_unique<test::CountingStorage>(saves)});
   }
   engine::PreferenceStore& store() { return engine::preferences(); }
 
   int saves = 0;
+  std::optional<engine::InstalledPlatform> platform;
 };
 
 // Shows the text a setting keeps for its default.

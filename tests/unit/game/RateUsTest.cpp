@@ -1,8 +1,6 @@
 // The rating panel: choosing stars, the store page for four and five, the thank-you for fewer,
 // and the "Rate Us" report whenever it closes.
-#include "../engine/TempFolder.hpp"
 #include "LookScene.hpp"
-#include "engine/platform/Analytics.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiImage.hpp"
@@ -11,7 +9,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,14 +26,12 @@ class RateUsTest : public test::LookTest {
  protected:
   void SetUp() override {
     LookTest::SetUp();
-    engine::set_analytics_log(events.string());
     look = std::make_unique<LookScene>();
     look->Frame();
     BuildPanel();
   }
   void TearDown() override {
     look.reset();
-    engine::set_analytics_log("");
     LookTest::TearDown();
   }
 
@@ -68,12 +63,7 @@ class RateUsTest : public test::LookTest {
     return shown;
   }
 
-  std::vector<std::string> Events() const {
-    std::vector<std::string> lines;
-    std::ifstream in(events);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> Events() const { return analyticsEvents; }
 
   static std::string RateUsEvent(int stars) {
     return R"({"name":"Rate Us","params":{"stars":)" + std::to_string(stars) + "}}";
@@ -95,8 +85,6 @@ class RateUsTest : public test::LookTest {
     FAIL() << "no choice of " << stars << " stars";
   }
 
-  TempFolder folder;
-  const std::filesystem::path events = folder.path() / "events.jsonl";
   const std::shared_ptr<const engine::Texture> chosen =
       std::make_shared<engine::Texture>(engine::Image(1, 1), "star");
   const std::shared_ptr<const engine::Texture> notChosen =

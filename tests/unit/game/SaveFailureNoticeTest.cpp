@@ -1,5 +1,6 @@
 // The notice of a save that failed: shown while saving fails, gone with the first save that
 // works.
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/dialogs/SaveFailureNotice.hpp"
@@ -33,8 +34,8 @@ class Disk : public engine::PreferenceStorage {
 
 TEST(SaveFailureNotice, ShowsWhileSavingFailsAndGoesWithTheFirstSaveThatWorks) {
   bool full = false;
-  engine::install_preferences(
-      std::make_unique<engine::PreferenceStore>(std::make_unique<Disk>(full)));
+  const engine::InstalledPlatform platform(
+      engine::Platform{.storage = std::make_unique<Disk>(full)});
   engine::Scene scene;
   engine::SceneObject* notice = nullptr;
   scene.load([&notice](engine::Scene& s) {
@@ -61,5 +62,4 @@ TEST(SaveFailureNotice, ShowsWhileSavingFailsAndGoesWithTheFirstSaveThatWorks) {
   EXPECT_TRUE(store.save());
   scene.frame(frame);
   EXPECT_FALSE(notice->active_self());
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>());
 }

@@ -43,7 +43,7 @@ TEST_F(SoundTest, TheStoredSwitchDecidesMusicMarkerAndEffectsFromTheStart) {
   };
   for (const Case c : {Case{.on = false, .sounding = false}, Case{.on = true, .sounding = true}}) {
     SCOPED_TRACE(c.on ? "sounds on" : "sounds off");
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
+    const engine::InstalledPlatform fresh(LookPlatform());
     StoreSoundsOn(c.on);
     audioStarts = 0;
     LookScene look;
@@ -120,12 +120,14 @@ TEST_F(SoundTest, MarkerFollowsTheSwitchAndCatchesUpWhenEnabledAgain) {
 }
 
 TEST_F(SoundTest, CommonStartsTheLocalisationInTheDeviceLanguage) {
-  engine::install_resources(
+  engine::Platform german = LookPlatform();
+  german.resources =
       std::make_unique<test_support::FakeResources>(std::map<std::string, std::string, std::less<>>{
           {"localized_texts/LStrings",
            "<stringresources><strings><string id=\"YES\"><en>Yes</en><de>Ja</de></string>"
-           "</strings></stringresources>"}}));
-  engine::set_device_language_override("German");
+           "</strings></stringresources>"}});
+  german.language = "German";
+  const engine::InstalledPlatform installed(std::move(german));
   LookScene look;
   EXPECT_EQ(game::LocalizationManager::i().CurrentLanguage(), "de");
   EXPECT_EQ(game::LocalizationManager::i().GetText("YES"), "Ja");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Log.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/Resources.hpp"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,15 @@
 
 namespace shardsight::test_support {
 
-// Serves texts by path; a path not given is a missing resource.
+// Serves texts by path; a path not given is a missing resource. A test may change the texts
+// while they are installed.
 class FakeResources : public engine::Resources {
  public:
-  explicit FakeResources(std::map<std::string, std::string, std::less<>> texts)
+  explicit FakeResources(std::map<std::string, std::string, std::less<>> texts = {})
       : texts_(std::move(texts)) {}
+  void set_texts(std::map<std::string, std::string, std::less<>> texts) {
+    texts_ = std::move(texts);
+  }
   std::optional<std::string> load_text(std::string_view path) override {
     const auto found = texts_.find(path);
     if (found == texts_.end()) return std::nullopt;
@@ -54,32 +59,33 @@ inline constexpr std::string_view sampleStringTable = R"(<?xml version="1.0" enc
 </stringresources>
 )";
 
-// Installs a string table (or none) and collects every log line until the test ends.
+// Installs a platform whose resources serve a string table (or none) and collects every log
+// line until the test ends.
 class StringTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousSink_ = engine::set_log_sink(
         [this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
   }
-  void TearDown() override {
-    engine::set_log_sink(std::move(previousSink_));
-    engine::install_resources(nullptr);
-  }
+  void TearDown() override { engine::set_log_sink(std::move(previousSink_)); }
 
-  static void InstallStringTable(std::string_view xml) {
-    engine::install_resources(
-        std::make_unique<FakeResources>(std::map<std::string, std::string, std::less<>>{
-            {"localized_texts/LStrings", std::string(xml)}}));
+  void InstallStringTable(std::string_view xml) {
+    resources_->set_texts({{"localized_texts/LStrings", std::string(xml)}});
   }
-  static void InstallNoStringTable() {
-    engine::install_resources(
-        std::make_unique<FakeResources>(std::map<std::string, std::string, std::less<>>{}));
-  }
+  void InstallNoStringTable() { resources_->set_texts({}); }
 
   std::vector<std::string> logLines;
 
  private:
+  static engine::Platform ServingTexts(FakeResources*& served) {
+    auto resources = std::make_unique<FakeResources>();
+    served = resources.get();
+    return {.resources = std::move(resources)};
+  }
+
+  FakeResources* resources_ = nullptr;
   engine::LogSink previousSink_;
+  const engine::InstalledPlatform platform_{ServingTexts(resources_)};
 };
 
 }  // namespace shardsight::test_support

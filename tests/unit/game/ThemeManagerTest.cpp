@@ -61,7 +61,7 @@ TEST_F(ThemeManagerTest, NextThemeWrapsAroundTheListFromTheThemeOnShow) {
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.themes << " themes, stored "
                                     << (step.stored ? std::to_string(*step.stored) : "nothing"));
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
+    const engine::InstalledPlatform fresh(LookPlatform());
     if (step.stored) StoreThemeIndex(*step.stored);
     LookScene look(step.themes);
     look.Frame();

@@ -67,7 +67,7 @@ TEST_F(ThemedWidgetsTest, ImagePaintsOnlyWhatItControls) {
   };
   for (const ImageCase& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
+    const engine::InstalledPlatform fresh(LookPlatform());
     LookScene look(3);
     look.Frame();
     Widget widget = AddImage(look, [&c](game::ThemedImage& themed) {

@@ -2,6 +2,7 @@
 #include "../engine/TempFolder.hpp"
 #include "ManagersScene.hpp"
 #include "engine/platform/ContentResources.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Texture.hpp"
 #include "scene/ContentLibrary.hpp"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,9 +54,9 @@ class ThemesFileTest : public ::testing::Test {
       engine::Image(2, 2).save_png(
           (folder.path() / "sprites" / (std::string{sprite} + ".png")).string());
     }
-    engine::install_resources(std::make_unique<engine::ContentResources>(folder.path()));
+    platform.emplace(
+        engine::Platform{.resources = std::make_unique<engine::ContentResources>(folder.path())});
   }
-  void TearDown() override { engine::install_resources(nullptr); }
 
   std::vector<game::Theme> Read(const std::string& json) {
     folder.write("themes.json", json);
@@ -72,6 +74,7 @@ class ThemesFileTest : public ::testing::Test {
 
   TempFolder folder;
   test::LogCatcher log;
+  std::optional<engine::InstalledPlatform> platform;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Levels whose objects are missing or broken: said once when their pack is read, unavailable.
 #include "ManagersScene.hpp"
+#include "engine/platform/Platform.hpp"
 #include "game/catalogue/PolyObjectsLoader.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -52,11 +54,11 @@ class UnavailableLevelsTest : public ::testing::Test {
   void SetUp() override {
     auto installed = std::make_unique<LevelFolders>();
     folders = installed.get();
-    engine::install_resources(std::move(installed));
+    platform.emplace(engine::Platform{.resources = std::move(installed)});
   }
-  void TearDown() override { engine::install_resources(nullptr); }
 
   LevelFolders* folders = nullptr;
+  std::optional<engine::InstalledPlatform> platform;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "engine/Log.hpp"
 #include "engine/platform/AudioClip.hpp"
 #include "engine/platform/SilentAudio.hpp"
-#include "engine/platform/web/WavData.hpp"
+#include "engine/platform/WavData.hpp"
 
 #include <emscripten.h>
 #define STB_VORBIS_HEADER_ONLY

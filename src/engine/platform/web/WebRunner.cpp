@@ -5,7 +5,6 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Services.hpp"
-#include "engine/platform/web/StoreLink.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -92,15 +91,6 @@ EM_JS(void, web_watch_page, (const char* selector), {
 });
 // clang-format on
 
-// clang-format off
-EM_JS(int, web_open_url, (const char* link), {
-  const opened = window.open(UTF8ToString(link), "_blank");
-  if (!opened) return 0;
-  opened.opener = null;
-  return 1;
-});
-// clang-format on
-
 }  // namespace
 
 extern "C" {
@@ -148,8 +138,6 @@ void WebRunner::open() {
   scene_renderer_ = std::make_unique<SceneRenderer>();
   input_ = std::make_unique<WebInput>(desc_.canvas);
   web_watch_page(desc_.canvas.c_str());
-  services().set_url_opener(
-      [](const std::string& url) { return web_open_url(browser_link(url).c_str()) != 0; });
   fit_canvas();
 }
 
@@ -167,8 +155,9 @@ void WebRunner::fit_canvas() {
   input().set_window_size(width, height);
 }
 
-void WebRunner::start(Scene& scene) {
+void WebRunner::start(Scene& scene, FrameHooks hooks) {
   scene_ = &scene;
+  hooks_ = std::move(hooks);
   scene.time().set_fixed_delta(desc_.fixed_delta);
   if (!desc_.manual_frames) {
     emscripten_request_animation_frame_loop(
@@ -199,7 +188,7 @@ bool WebRunner::run_frame(double now_ms) {
   input().begin_frame();
   input_->feed(input());
   const std::uint64_t number = scene_->time().frame() + 1;
-  if (desc_.before_frame) desc_.before_frame(number);
+  if (hooks_.before_frame) hooks_.before_frame(number);
   scene_->frame(real);
   if (!context_lost_) {
     scene_renderer_->render(*scene_, *renderer_);
@@ -228,7 +217,7 @@ int WebRunner::draw_calls() const {
 
 void WebRunner::go_to_background() {
   in_background_ = true;
-  if (desc_.on_background) desc_.on_background();
+  if (hooks_.on_background) hooks_.on_background();
 }
 
 void WebRunner::come_to_foreground() {

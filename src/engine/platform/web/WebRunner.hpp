@@ -3,16 +3,17 @@
 // Platform: the web build (emscripten), in any browser with WebGL 2 (phones, tablets, desktops).
 // The canvas is laid out by the page (full screen in portrait, a portrait column on a landscape
 // screen); each frame its drawing buffer follows its size on screen times devicePixelRatio (at
-// most 2), and the screen's density is 160 dpi per pixel of the buffer a CSS pixel, as on Android. Frames follow the
-// display through requestAnimationFrame, which browsers pause in hidden tabs; with
-// `manual_frames` they run only when step() is called, which is how tests drive the page.
+// most 2), and the screen's density is 160 dpi per pixel of the buffer a CSS pixel, as on Android.
+// Frames follow the display through requestAnimationFrame, which browsers pause in hidden tabs;
+// with `manual_frames` they run only when step() is called, which is how tests drive the page.
 // Going to the background (the tab hidden, the page left) calls on_background and stops the game's
-// clock: no frame runs until the page is shown again, and the time away is not counted. Links open
-// in a new tab, the store's market:// links as the store's web page. A quit stops the frames and
+// clock: no frame runs until the page is shown again, and the time away is not counted. A quit
+// stops the frames and
 // keeps the last picture. A lost WebGL context is waited out and the renderer rebuilt on its
 // return. Limits: one canvas, one scene. Depends on emscripten's html5.h and EM_JS, and WebGL 2.
 #pragma once
 
+#include "engine/platform/FrameHooks.hpp"
 #include "engine/platform/web/WebInput.hpp"
 
 #include <cstdint>
@@ -39,10 +40,6 @@ struct WebRunDesc {
   std::optional<std::uint64_t> frames;  // quit after this many frames
   bool manual_frames = false;           // frames run only through step()
   std::optional<float> dpi;             // the screen density to report instead of the browser's
-  // Called at the start of each frame after the page's events, before the scene's frame.
-  std::function<void(std::uint64_t frame)> before_frame;
-  // Called when the page goes to the background and when the game quits.
-  std::function<void()> on_background;
   // Called once the frames have stopped for good.
   std::function<void()> on_quit;
 };
@@ -54,11 +51,13 @@ class WebRunner {
   WebRunner(const WebRunner&) = delete;
   WebRunner& operator=(const WebRunner&) = delete;
 
-  // Makes the WebGL 2 context and the renderer and sets the screen; throws NoWebGl2 when the
-  // browser has none. Call before building a scene.
+  // Makes the WebGL 2 context and the renderer and sets the installed platform's screen; throws
+  // NoWebGl2 when the browser has none. Call after installing the platform, before building a
+  // scene.
   void open();
-  // Starts the frames of `scene`, which must outlive the runner's frames.
-  void start(Scene& scene);
+  // Starts the frames of `scene`, which must outlive the runner's frames; the page hidden or
+  // left, and the quit, are the background.
+  void start(Scene& scene, FrameHooks hooks = {});
   // Runs up to `frames` frames at once; returns the number of the last frame run.
   std::uint64_t step(int frames);
 
@@ -81,6 +80,7 @@ class WebRunner {
   void stop();
 
   WebRunDesc desc_;
+  FrameHooks hooks_;
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<SceneRenderer> scene_renderer_;

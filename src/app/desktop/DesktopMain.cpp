@@ -1,5 +1,5 @@
 // Shardsight's entry point: the command line, then the run.
-#include "app/GameRun.hpp"
+#include "app/desktop/GameRun.hpp"
 #include "app/Options.hpp"
 
 #include <cstdio>

@@ -1,30 +1,24 @@
 // One run of the game: the platform set up from the options, the scene built, frames run.
-#include "app/GameRun.hpp"
+#include "app/desktop/GameRun.hpp"
 
-#include "app/PlayBot.hpp"
+#include "app/GameStart.hpp"
 #include "app/SaveLog.hpp"
 #include "app/StateDump.hpp"
 #include "engine/Log.hpp"
-#include "engine/math/Random.hpp"
 #include "engine/platform/Analytics.hpp"
-#include "engine/platform/AudioBackEnd.hpp"
-#include "engine/platform/ContentResources.hpp"
-#include "engine/platform/DeviceLanguage.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/InputScript.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
-#include "engine/platform/Screen.hpp"
 #include "engine/platform/ScriptPlayer.hpp"
-#include "engine/platform/SqlitePreferenceStorage.hpp"
-#include "engine/platform/sdl/SdlMixerAudio.hpp"
-#include "engine/platform/sdl/SdlRunner.hpp"
-#include "engine/scene/Scene.hpp"
-#include "scene/GameScene.hpp"
+#include "engine/platform/desktop/SdlMixerAudio.hpp"
+#include "engine/platform/desktop/SdlRunner.hpp"
+#include "engine/platform/desktop/SdlUrl.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
 
 #include <unistd.h>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <system_error>
 
 namespace shardsight::app {
@@ -37,15 +31,14 @@ std::filesystem::path executable_dir() {
 }
 
 // Saves live in the data folder; without one the run plays from memory and says so.
-void install_store(const Options& options) {
+std::unique_ptr<engine::PreferenceStorage> open_storage(const Options& options) {
   const std::string dir = options.data_dir.empty()
                               ? default_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                               : options.data_dir;
   if (dir.empty()) {
     engine::log_warning("saves",
                         "no data folder (set HOME or use --data-dir); progress is not kept");
-    engine::install_preferences(std::make_unique<engine::PreferenceStore>());
-    return;
+    return nullptr;
   }
   std::unique_ptr<engine::PreferenceStorage> storage =
       std::make_unique<engine::SqlitePreferenceStorage>(dir);
@@ -53,7 +46,7 @@ void install_store(const Options& options) {
   if (const char* log = std::getenv("SHARDSIGHT_SAVE_LOG"); log && *log) {
     storage = std::make_unique<SaveLogStorage>(std::move(storage), log);
   }
-  engine::install_preferences(std::make_unique<engine::PreferenceStore>(std::move(storage)));
+  return storage;
 }
 
 }  // namespace
@@ -68,13 +61,11 @@ std::filesystem::path find_content_dir(const Options& options) {
 }
 
 int run_game(const Options& options) {
-  engine::random().reseed(options.seed.value_or(std::random_device{}()));
-  if (!options.lang.empty()) engine::set_device_language_override(options.lang);
-
   std::optional<engine::ScriptPlayer> script;
+  std::optional<engine::AnalyticsLog> events_log;
   try {
     if (!options.script.empty()) script.emplace(engine::InputScript::load(options.script));
-    if (!options.events_log.empty()) engine::set_analytics_log(options.events_log);
+    if (!options.events_log.empty()) events_log.emplace(options.events_log);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shardsight: %s\n", e.what());
     return kUsageExitCode;
@@ -85,44 +76,36 @@ int run_game(const Options& options) {
     engine::log_error("content", "no content folder at " + content.string() + " (use --content)");
     return 1;
   }
-  engine::install_resources(std::make_unique<engine::ContentResources>(content));
-  install_store(options);
+  engine::Platform platform = describe_run(options, content);
+  platform.storage = open_storage(options);
+  if (events_log) platform.analytics = *events_log;
+  platform.open_url = engine::open_url_with_sdl;
 
   engine::RunDesc desc;
   desc.window = {
       .width = options.window.width, .height = options.window.height, .headless = options.headless};
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
+  desc.dpi = options.dpi;
   for (const Screenshot& shot : options.screenshots) desc.screenshots[shot.frame] = shot.path;
-  std::optional<PlayBot> bot;
-  desc.before_frame = [&script, &bot](std::uint64_t frame) {
-    if (script) script->feed(frame, engine::input());
-    if (bot) bot->feed(engine::input());
-  };
-  desc.on_background = [] { engine::preferences().save(); };
 
-  int exit_code = 0;
   try {
     engine::SdlRunner runner(desc);
+    platform.audio = engine::open_audio(options.headless);
+    // Ends before the runner, which shuts SDL down under the sound.
+    const engine::InstalledPlatform installed(std::move(platform));
     runner.open();
-    if (options.dpi) engine::screen().dpi = *options.dpi;
-    engine::install_audio(engine::open_audio(options.headless));
-    {
-      scene::GameScene game(content);  // outlives the scene, whose templates build from it
-      engine::Scene scene;
-      scene.load([&game](engine::Scene& s) { game.build(s); });
-      if (options.autoplay) bot.emplace(game, *options.autoplay);
-      runner.run(scene);
-      engine::preferences().save();
-      if (!options.dump_state.empty()) write_state_dump(options.dump_state, game);
-    }
-    engine::install_audio(nullptr);
+    StartedGame started(content, options);
+    runner.run(started.scene(), started.frame_hooks([&script](std::uint64_t frame) {
+      if (script) script->feed(frame, engine::input());
+    }));
+    engine::preferences().save();
+    if (!options.dump_state.empty()) write_state_dump(options.dump_state, started.game());
   } catch (const std::exception& e) {
     engine::log_error("", e.what());
-    exit_code = 1;
+    return 1;
   }
-  engine::set_analytics_log("");
-  return exit_code;
+  return 0;
 }
 
 }  // namespace shardsight::app

@@ -1,5 +1,5 @@
 // Reading WAV files without SDL, as the web build does: encodings, odd layouts and broken files.
-#include "engine/platform/web/WavData.hpp"
+#include "engine/platform/WavData.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Desktop window and OpenGL ES 3.0 context through SDL2.
-#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/platform/desktop/SdlWindow.hpp"
 
 #include "engine/Log.hpp"
 

@@ -1,7 +1,7 @@
-// The samples of a WAV file, read without SDL: for the browser's audio back end and for silent
-// runs in the web build.
+// The samples of a WAV file, read without SDL: for the browser's audio back end, and its length
+// for the silent one on every platform.
 //
-// Platform: any (plain C++, so the desktop's unit tests cover it). Limits: PCM of 8, 16, 24 or
+// Platform: any (plain C++). Limits: PCM of 8, 16, 24 or
 // 32 bits and IEEE float of 32 or 64 bits, also inside WAVE_FORMAT_EXTENSIBLE; compressed WAVs
 // (ADPCM, mu-law) are refused. A data chunk longer than the file, as streaming writers leave
 // it, is cut to what is there. Depends on nothing.

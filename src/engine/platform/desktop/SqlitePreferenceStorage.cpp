@@ -1,5 +1,5 @@
 // Preference storage in one SQLite file, prefs.sqlite3, in the player's data directory.
-#include "engine/platform/SqlitePreferenceStorage.hpp"
+#include "engine/platform/desktop/SqlitePreferenceStorage.hpp"
 
 #include "engine/LineText.hpp"
 #include "engine/Log.hpp"

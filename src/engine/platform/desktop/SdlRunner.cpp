@@ -1,11 +1,11 @@
 // The desktop frame loop on SDL2.
-#include "engine/platform/sdl/SdlRunner.hpp"
+#include "engine/platform/desktop/SdlRunner.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Services.hpp"
-#include "engine/platform/sdl/SdlInput.hpp"
+#include "engine/platform/desktop/SdlInput.hpp"
 #include "engine/render/NullRenderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
@@ -41,8 +41,11 @@ void SdlRunner::open() {
     window_.reset();
     renderer_ = std::make_unique<NullRenderer>();
   }
-  services().set_url_opener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
-  if (window_) screen().dpi = window_->display_dpi();
+  if (desc_.dpi) {
+    screen().dpi = *desc_.dpi;
+  } else if (window_) {
+    screen().dpi = window_->display_dpi();
+  }
   update_screen();
 }
 
@@ -53,7 +56,7 @@ void SdlRunner::update_screen() {
   input().set_window_size(std::max(width, 1), screen().height, screen().left);
 }
 
-bool SdlRunner::poll_events() {
+bool SdlRunner::poll_events(const FrameHooks& hooks) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) return false;
@@ -65,10 +68,10 @@ bool SdlRunner::poll_events() {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimized_ = true;
-          if (desc_.on_background) desc_.on_background();
+          if (hooks.on_background) hooks.on_background();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          if (desc_.on_background) desc_.on_background();
+          if (hooks.on_background) hooks.on_background();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -88,7 +91,7 @@ bool SdlRunner::poll_events() {
   return true;
 }
 
-void SdlRunner::run(Scene& scene) {
+void SdlRunner::run(Scene& scene, const FrameHooks& hooks) {
   scene.time().set_fixed_delta(desc_.fixed_delta);
   SceneRenderer scene_renderer;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -96,7 +99,7 @@ void SdlRunner::run(Scene& scene) {
   bool screenshot_skipped_said = false;
   for (;;) {
     input().begin_frame();
-    if (!poll_events()) break;
+    if (!poll_events(hooks)) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a debugger, a slow disk) must not throw the animations far ahead.
     const float real = std::min(static_cast<float>((now - last) / ticks_per_second), 0.1f);
@@ -106,7 +109,7 @@ void SdlRunner::run(Scene& scene) {
       continue;
     }
     const std::uint64_t frame = scene.time().frame() + 1;
-    if (desc_.before_frame) desc_.before_frame(frame);
+    if (hooks.before_frame) hooks.before_frame(frame);
     scene.frame(real);
     const auto shot = desc_.screenshots.find(frame);
     if (shot != desc_.screenshots.end()) renderer_->keep_next_frame();
@@ -123,7 +126,7 @@ void SdlRunner::run(Scene& scene) {
     if (services().quit_requested()) break;
     if (desc_.frames && frame >= *desc_.frames) break;
   }
-  if (desc_.on_background) desc_.on_background();
+  if (hooks.on_background) hooks.on_background();
 }
 
 int SdlRunner::draw_calls() const {

@@ -1,5 +1,5 @@
 // Sound through SDL2_mixer.
-#include "engine/platform/sdl/SdlMixerAudio.hpp"
+#include "engine/platform/desktop/SdlMixerAudio.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/platform/AudioClip.hpp"

@@ -1,5 +1,5 @@
 // The samples of a WAV file, read without SDL.
-#include "engine/platform/web/WavData.hpp"
+#include "engine/platform/WavData.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -7,10 +7,10 @@
 // Depends on SDL2, GLES 3.0 and the engine's scene, renderer and input.
 #pragma once
 
-#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/platform/FrameHooks.hpp"
+#include "engine/platform/desktop/SdlWindow.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,10 +26,7 @@ struct RunDesc {
   std::optional<float> fixed_delta;                  // seconds of game time per frame
   std::optional<std::uint64_t> frames;               // quit after this many frames
   std::map<std::uint64_t, std::string> screenshots;  // frame (from 1) → PNG path
-  // Called at the start of each frame after the platform's events, before the scene's frame.
-  std::function<void(std::uint64_t frame)> before_frame;
-  // Called when the game goes to the background (minimised, focus lost) and once at the end.
-  std::function<void()> on_background;
+  std::optional<float> dpi;  // the screen density to report instead of the display's
 };
 
 class SdlRunner {
@@ -39,17 +36,20 @@ class SdlRunner {
   SdlRunner(const SdlRunner&) = delete;
   SdlRunner& operator=(const SdlRunner&) = delete;
 
-  // Makes the window and the renderer, and sets the screen's size; call before building a scene.
+  // Makes the window and the renderer, and sets the installed platform's screen; call after
+  // installing the platform and before building a scene. The platform must end before the runner,
+  // which shuts SDL down.
   void open();
-  // Runs frames until the window closes, the game quits or the frame count is reached.
-  void run(Scene& scene);
+  // Runs frames until the window closes, the game quits or the frame count is reached; focus
+  // lost and minimising are the background.
+  void run(Scene& scene, const FrameHooks& hooks = {});
 
   // Draw calls of the last frame; for the benchmarks and the state dump.
   int draw_calls() const;
   bool renders_pixels() const { return window_ != nullptr; }
 
  private:
-  bool poll_events();
+  bool poll_events(const FrameHooks& hooks);
   void update_screen();
 
   RunDesc desc_;

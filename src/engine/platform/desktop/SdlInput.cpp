@@ -1,5 +1,5 @@
 // SDL2 events into the input feed.
-#include "engine/platform/sdl/SdlInput.hpp"
+#include "engine/platform/desktop/SdlInput.hpp"
 
 #include "engine/platform/Input.hpp"
 

@@ -1,0 +1,38 @@
+// The start-up both entry points share.
+#include "app/GameStart.hpp"
+
+#include "engine/math/Random.hpp"
+#include "engine/platform/ContentResources.hpp"
+#include "engine/platform/Input.hpp"
+#include "engine/platform/PreferenceStore.hpp"
+
+#include <random>
+
+namespace shardsight::app {
+
+engine::Platform describe_run(const Options& options, const std::filesystem::path& content) {
+  engine::random().reseed(options.seed.value_or(std::random_device{}()));
+  engine::Platform platform;
+  platform.resources = std::make_unique<engine::ContentResources>(content);
+  platform.language = options.lang;
+  return platform;
+}
+
+StartedGame::StartedGame(const std::filesystem::path& content, const Options& options)
+    : game_(content) {
+  scene_.load([this](engine::Scene& s) { game_.build(s); });
+  if (options.autoplay) bot_.emplace(game_, *options.autoplay);
+}
+
+engine::FrameHooks StartedGame::frame_hooks(std::function<void(std::uint64_t frame)> feed) {
+  return {
+      .before_frame =
+          [this, feed = std::move(feed)](std::uint64_t frame) {
+            if (feed) feed(frame);
+            if (bot_) bot_->feed(engine::input());
+          },
+      .on_background = [] { engine::preferences().save(); },
+  };
+}
+
+}  // namespace shardsight::app
