@@ -78,7 +78,7 @@ void PlayBot::feed(engine::Input& input) {
       wait(1);
     } else if (engine::SceneObject* panel = open_panel()) {
       // A level that could not be loaded says so; the cross-promotion offer comes on its own.
-      if (panel == c.objNoInternet && c.currentLevel) {
+      if (panel == c.panels.noInternet && c.currentLevel) {
         unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
       }
       const engine::SceneObject* area = panel->find_child("Area");
@@ -162,7 +162,7 @@ void PlayBot::drag_turn(float degrees, bool vertical) {
 
 engine::SceneObject* PlayBot::open_panel() const {
   game::GameController& c = game_.controller();
-  for (engine::SceneObject* panel : {c.objNoInternet, c.objCrossPromo}) {
+  for (engine::SceneObject* panel : {c.panels.noInternet, c.panels.crossPromo}) {
     if (panel->active_in_hierarchy()) return panel;
   }
   return nullptr;
@@ -232,7 +232,7 @@ void PlayBot::plan_level() {
   game::GameController& c = game_.controller();
   const game::LevelData& level = *c.currentLevel;
   const Vec2 centre{width() * 0.5f, height() * 0.5f};
-  if (!level.isPremium && level.idInGroup() <= 2) {
+  if (game::IsTutorialLevel(level)) {
     // The tutorial allows one drag only: right, down, or right and down together.
     const float reach = width() * 0.35f;
     const Vec2 direction = level.idInGroup() == 0   ? Vec2{1.0f, 0.0f}
@@ -255,8 +255,8 @@ void PlayBot::plan_level() {
 
 void PlayBot::plan_result() {
   game::GameController& c = game_.controller();
-  if (c.btnMenu->active_in_hierarchy()) {
-    tap(screen_center(*c.btnMenu));
+  if (c.result.btnMenu->active_in_hierarchy()) {
+    tap(screen_center(*c.result.btnMenu));
   } else {
     wait(1);
   }

@@ -45,7 +45,7 @@ std::string state_dump_json(const scene::GameScene& game) {
   ordered_json statuses = ordered_json::object();
   ordered_json packs = ordered_json::array();
   for (const game::PackData* pack : levels.packsInOrder) {
-    const bool premium = dynamic_cast<const game::PremiumPackData*>(pack) != nullptr;
+    const bool premium = game::IsPremium(*pack);
     for (const game::LevelData& level : pack->levels) {
       statuses[game::MenuScrollView::GetLevelKey(level)] = player.GetLevelStatus(level);
     }

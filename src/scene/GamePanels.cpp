@@ -96,7 +96,6 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   game::GameController& c = *controller_;
 
   Panel more = panel(ui, canvas, "MoreStars", 300, LString::UNLOCK);
-  c.objMoreStars = &more.root;
   c.moreStarsText =
       &ui.label(more.box, "Message", Place::at(kMiddle, {340, 100}, {0, 4}), "", {.size = 26.0f});
   c.moreStarsText->scene_object().add_component<game::ThemedText>();
@@ -105,7 +104,6 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   close_button(ui, more.box, [&c] { c.HideMoreStars(); });
 
   Panel promo = panel(ui, canvas, "CrossPromo", 380, LString::NEW_IMAGES);
-  c.objCrossPromo = &promo.root;
   ui.image(promo.box, "Picture", Place::at(kMiddle, {150, 150}, {0, 6}), "promo");
   text_button(ui, promo.box, "Install", Place::at({0.5f, 0}, {240, 64}, {0, 28}), LString::INSTALL,
               [&c] { c.OpenCrossPromoLink(); });
@@ -113,7 +111,6 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
 
   // Two sentences, so a message under the icon rather than a title.
   Panel offline = panel(ui, canvas, "NoInternet", 340, "");
-  c.objNoInternet = &offline.root;
   ui.image(offline.box, "Icon", Place::at({0.5f, 1.0f}, {100, 100}, {0, -36}), "no_internet")
       .scene_object()
       .add_component<game::ThemedImage>()
@@ -126,7 +123,6 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
 
   // The rating panel opens from the settings panel, so it is built after it to draw above it.
   Panel settings = panel(ui, canvas, "Settings", 300, LString::SETTINGS);
-  c.objSettings = &settings.root;
   Panel rate =
       panel(ui, canvas, "RateUs", 400, LString::RATE_US, game::CASE_TYPE::UNFORMATTED, 100);
   auto& rating = rate.root.add_component<game::RateUs>();
@@ -194,11 +190,15 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   // The quit question answers the back key wherever the player is, so it draws above every
   // other panel.
   Panel quit = panel(ui, canvas, "Quit", 260, LString::QUIT, game::CASE_TYPE::UNFORMATTED);
-  c.objQuit = &quit.root;
   text_button(ui, quit.box, "Yes", Place::at({0.5f, 0}, {150, 64}, {-84, 36}), LString::YES,
               [&c] { c.Quit(); });
   text_button(ui, quit.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO,
               [&c] { c.HideQuit(); });
+  c.panels = {.moreStars = &more.root,
+              .crossPromo = &promo.root,
+              .settings = &settings.root,
+              .noInternet = &offline.root,
+              .quit = &quit.root};
 
   // Above everything: the overlay the transitions fade, which swallows taps while it shows.
   engine::UiImage& fade = ui.image(canvas, "Fade", Place::fill(), "", {0.03f, 0.03f, 0.06f, 1.0f});

@@ -100,7 +100,7 @@ void GameScene::build(engine::Scene& scene) {
   build_game_screen(ui, canvas, layout);
   build_panels(ui, canvas);
   build_save_failure_notice(ui, canvas);
-  themes.tutorialTrail = controller_->tutorialTrail;
+  themes.tutorialTrail = controller_->tutorial.tutorialTrail;
 }
 
 engine::SceneObject& GameScene::safe_area(UiBuilder& ui, engine::SceneObject& parent,
@@ -131,7 +131,7 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   menu_object.add_component<game::CrossPromoOffer>();
   menu_->levelBtnTemplate = MakeLevelButtonTemplate(ui);
   menu_->separatorTemplate = MakeSeparatorTemplate(ui);
-  view.value_changed.subscribe(
+  menu_scrolls_ = view.value_changed.subscribe(
       engine::Callback::of<&game::MenuScrollView::RecalculateVisibleMenuItems>(menu_));
 
   engine::Text& title = ui.label(content, "Title", Place::at({0.5f, 1.0f}, {420, 80}, {0, -70}),

@@ -2,6 +2,7 @@
 // and the templates, with every reference the components expect filled in.
 #pragma once
 
+#include "engine/scene/Event.hpp"
 #include "scene/ContentLibrary.hpp"
 
 #include <filesystem>
@@ -54,6 +55,8 @@ class GameScene {
   game::GameController* controller_ = nullptr;
   game::MenuScrollView* menu_ = nullptr;
   engine::SceneObject* canvas_ = nullptr;
+  // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.
+  engine::Subscription menu_scrolls_;
 };
 
 }  // namespace shardsight::scene

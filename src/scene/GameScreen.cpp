@@ -17,6 +17,8 @@
 #include "game/look/ThemedText.hpp"
 #include "scene/UiBuilder.hpp"
 
+#include <array>
+
 namespace shardsight::scene {
 
 using engine::Vec2;
@@ -59,12 +61,10 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
 
   engine::SceneObject& tutorial =
       ui.rect(layout, "TutorialBounds", Place::at({0.5f, 0.5f}, {300, 300}));
-  c.tutorialBounds = tutorial.get_component<engine::RectTransform>();
 
   engine::Button& back = ui.button(layout, "Back", Place::at({0, 1}, {64, 64}, {20, -20}), "back",
                                    engine::Color{1.0f}, [&c] { c.MenuClicked(); });
   themed(*back.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
-  c.btnBack = &back.scene_object();
 
   engine::Button& settings = ui.button(layout, "Settings", Place::at({1, 1}, {64, 64}, {-20, -20}),
                                        "settings", engine::Color{1.0f}, [&c] { c.ShowSettings(); });
@@ -78,22 +78,23 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
 
   // The timer belongs to the star row, so that both leave with the level.
   engine::SceneObject& row = ui.rect(layout, "ResultStars", Place::at(top, {220, 120}, {0, -20}));
-  c.objResultStars = &row;
-  c.levelDurationText = &ui.label(row, "Timer", Place::at(top, {220, 48}, {0, -8}), "0′ 00″",
-                                  {.size = 34.0f, .bold = true});
-  themed(*c.levelDurationText);
+  engine::Text& timer = ui.label(row, "Timer", Place::at(top, {220, 48}, {0, -8}), "0′ 00″",
+                                 {.size = 34.0f, .bold = true});
+  themed(timer);
+  std::array<engine::SceneObject*, 3> stars{};
+  std::array<engine::SceneObject*, 3> star_effects{};
   for (int i = 0; i < 3; ++i) {
     const Place place = Place::at({0.5f, 0.0f}, {48, 48}, {static_cast<float>(i - 1) * 56.0f, 8});
     engine::UiImage& star = ui.image(row, "Star " + std::to_string(i), place, "star");
     themed(star, Theme::ColorType::Gold);
     star.scene_object().add_component<engine::Animator>();
-    c.objStar[i] = &star.scene_object();
-    c.starEffects[i] =
+    stars[i] = &star.scene_object();
+    star_effects[i] =
         &burst(ui, row, "Star effect " + std::to_string(i), place, effect_material_, 14, 2.0f);
   }
 
-  c.objEffect = &burst(ui, layout, "Solve effect", Place::at({0.5f, 0.5f}, {10, 10}),
-                       effect_material_, 40, 4.0f);
+  engine::SceneObject& solve_effect = burst(
+      ui, layout, "Solve effect", Place::at({0.5f, 0.5f}, {10, 10}), effect_material_, 40, 4.0f);
 
   engine::UiImage& hand =
       ui.image(layout, "TutorialHand", Place::at({0.5f, 0.5f}, {96, 96}), "hand");
@@ -104,34 +105,43 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
   trail.end_width = 0.05f;
   trail.lifetime = 0.4f;
   hand.scene_object().set_active(false);
-  c.tutorialHand = &hand;
-  c.tutorialTrail = &trail;
+  c.tutorial = {.tutorialBounds = tutorial.get_component<engine::RectTransform>(),
+                .tutorialHand = &hand,
+                .tutorialTrail = &trail};
 
-  c.resultText = &ui.localized(layout, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 172}),
-                               game::LString::WELL_DONE, {.size = 48.0f, .bold = true},
-                               game::CASE_TYPE::UNFORMATTED);
-  themed(*c.resultText);
+  engine::Text& caption = ui.localized(
+      layout, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 172}), game::LString::WELL_DONE,
+      {.size = 48.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
+  themed(caption);
 
   engine::Button& menu = ui.button(layout, "MenuButton", Place::at({0.5f, 0}, {96, 96}, {0, 48}),
                                    "menu", engine::Color{1.0f}, [&c] { c.MenuClicked(); });
   themed(*menu.scene_object().get_component<engine::UiImage>(), Theme::ColorType::HeaderButton);
-  c.btnMenu = &menu.scene_object();
 
-  c.sndSolve = content_.sound("solve");
-  c.sndWin = content_.sound("win");
-  for (int i = 0; i < 3; ++i) c.sndStar[i] = content_.sound("star" + std::to_string(i + 1));
+  c.result = {
+      .objEffect = &solve_effect,
+      .starEffects = star_effects,
+      .resultText = &caption,
+      .btnMenu = &menu.scene_object(),
+      .sndSolve = content_.sound("solve"),
+      .sndWin = content_.sound("win"),
+      .sndStar = {content_.sound("star1"), content_.sound("star2"), content_.sound("star3")}};
 
   engine::Button& help = ui.button(layout, "Help", Place::at({1, 0}, {64, 64}, {-20, 20}), "help",
                                    engine::Color{1.0f}, [&c] { c.HelpClicked(); });
-  c.btnHelp = &help.scene_object();
+  c.hud = {.btnBack = &back.scene_object(),
+           .btnHelp = &help.scene_object(),
+           .objResultStars = &row,
+           .objStar = stars,
+           .levelDurationText = &timer};
 
   auto& area = bounds.add_component<game::PictureArea>();
   area.safeArea = layout.get_component<engine::RectTransform>();
   for (engine::SceneObject* control : {&back.scene_object(), &settings.scene_object(), &row}) {
     area.controlsAbove.push_back(control->get_component<engine::RectTransform>());
   }
-  for (engine::SceneObject* caption : {&c.resultText->scene_object(), &menu.scene_object()}) {
-    area.captionsBelow.push_back(caption->get_component<engine::RectTransform>());
+  for (engine::SceneObject* below : {&caption.scene_object(), &menu.scene_object()}) {
+    area.captionsBelow.push_back(below->get_component<engine::RectTransform>());
   }
 }
 

@@ -1,4 +1,4 @@
-// A multicast list of callbacks without arguments.
+// A multicast list of callbacks without arguments, and the handle that keeps one subscription.
 //
 // Subscribing and unsubscribing replace the list as a whole, so a raise runs over the list as it
 // stood when it began, whatever its callbacks subscribe or unsubscribe on the way. Unsubscribing
@@ -7,10 +7,8 @@
 // a callback made from a function object compares equal only to a copy of itself.
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace shardsight::engine {
@@ -50,35 +48,73 @@ class Callback {
   std::function<void()> call_;
 };
 
-class Event {
+// The list itself, shared with the handles of its subscriptions, which hold it weakly.
+class CallbackList {
  public:
-  void subscribe(Callback callback) {
-    auto next = std::make_shared<std::vector<Callback>>(list_ ? *list_ : std::vector<Callback>{});
-    next->push_back(std::move(callback));
-    list_ = std::move(next);
-  }
-
-  void unsubscribe(const Callback& callback) {
-    if (!list_) return;
-    auto found = std::find(list_->rbegin(), list_->rend(), callback);
-    if (found == list_->rend()) return;
-    auto next = std::make_shared<std::vector<Callback>>(*list_);
-    next->erase(next->begin() + (std::distance(found, list_->rend()) - 1));
-    list_ = next->empty() ? nullptr : std::move(next);
-  }
-
-  void raise() const {
-    const auto snapshot = list_;  // keeps the list alive while callbacks replace it
-    if (!snapshot) return;
-    for (const Callback& callback : *snapshot) callback();
-  }
-
-  std::size_t size() const { return list_ ? list_->size() : 0; }
-  bool empty() const { return size() == 0; }
-  void clear() { list_.reset(); }
+  void add(Callback callback);
+  void remove(const Callback& callback);
+  void raise() const;
+  std::size_t size() const { return callbacks_ ? callbacks_->size() : 0; }
+  void clear() { callbacks_.reset(); }
 
  private:
-  std::shared_ptr<const std::vector<Callback>> list_;
+  std::shared_ptr<const std::vector<Callback>> callbacks_;
+};
+
+// One subscription, undone when the handle is dropped or reset. A listener keeps the handle for
+// as long as it listens, so that it cannot forget to unsubscribe.
+//
+// The handle holds its event weakly. An event may go before its listeners: when a scene is torn
+// down, the managers' object, whose components own the progress events, goes before the widgets
+// that show progress. A handle whose event is gone has nothing to undo, so a listener's handles
+// may simply go with it, whatever went first.
+class Subscription {
+ public:
+  Subscription() = default;
+  Subscription(Subscription&& other) noexcept = default;
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      reset();
+      list_ = std::move(other.list_);
+      callback_ = std::move(other.callback_);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { reset(); }
+
+  void reset();
+
+ private:
+  friend class Event;
+  Subscription(std::weak_ptr<CallbackList> list, Callback callback)
+      : list_(std::move(list)), callback_(std::move(callback)) {}
+
+  std::weak_ptr<CallbackList> list_;
+  Callback callback_;
+};
+
+class Event {
+ public:
+  Event() = default;
+  // Subscriptions refer to this event's list: an event is not copied.
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  [[nodiscard]] Subscription subscribe(Callback callback) {
+    list_->add(callback);
+    return Subscription(list_, std::move(callback));
+  }
+  void unsubscribe(const Callback& callback) { list_->remove(callback); }
+  void raise() const { list_->raise(); }
+
+  std::size_t size() const { return list_->size(); }
+  bool empty() const { return size() == 0; }
+  void clear() { list_->clear(); }
+
+ private:
+  std::shared_ptr<CallbackList> list_ = std::make_shared<CallbackList>();
 };
 
 }  // namespace shardsight::engine

@@ -14,4 +14,8 @@ const engine::Template& LevelData::GetPolyObject() const {
   return polyObjectsLoader->GetPolyObject(idInPack);
 }
 
+bool IsTutorialLevel(const LevelData& level) {
+  return !level.isPremium && level.idInGroup() <= 2;
+}
+
 }  // namespace shardsight::game

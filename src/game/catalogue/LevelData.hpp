@@ -23,4 +23,8 @@ class LevelData {
   const engine::Template& GetPolyObject() const;
 };
 
+// The first three levels of the first free pack carry the tutorial: a restricted drag, the hand
+// that shows it, fixed starting orientations and no solve delay.
+bool IsTutorialLevel(const LevelData& level);
+
 }  // namespace shardsight::game

@@ -1,6 +1,7 @@
 // The shared access point for the manager components on the scene object tagged "Managers".
 #include "game/catalogue/Managers.hpp"
 
+#include "engine/scene/Event.hpp"
 #include "engine/scene/Scene.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/look/ThemeManager.hpp"
@@ -64,6 +65,10 @@ game::LevelsManager& Managers::LevelsManager() {
 game::ThemeManager& Managers::ThemeManager() {
   Find();
   return Require(found.themeManager, "ThemeManager");
+}
+
+void Managers::StopListening(engine::Subscription& subscription) {
+  if (managersObject().active_in_hierarchy()) subscription.reset();
 }
 
 }  // namespace shardsight::game

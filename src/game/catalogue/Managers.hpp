@@ -5,7 +5,8 @@
 
 namespace shardsight::engine {
 class SceneObject;
-}
+class Subscription;
+}  // namespace shardsight::engine
 
 namespace shardsight::game {
 
@@ -23,6 +24,12 @@ class Managers {
   static game::PlayerManager& PlayerManager();
   static game::LevelsManager& LevelsManager();
   static game::ThemeManager& ThemeManager();
+
+  // Ends a subscription to a manager's event when its listener is disabled, except while the
+  // scene is torn down (the managers' object no longer active): the managers may be half gone by
+  // then, so the disable leaves them alone, and the handle undoes what is left, or finds its
+  // event gone, when the listener itself goes.
+  static void StopListening(engine::Subscription& subscription);
 
  private:
   static void Find();

@@ -12,9 +12,13 @@ PackData::PackData(std::string folderName) : folderName(std::move(folderName)) {
 
 PackData::~PackData() = default;
 
+bool IsPremium(const PackData& pack) {
+  return dynamic_cast<const PremiumPackData*>(&pack) != nullptr;
+}
+
 void PackData::Init(int packId) {
   id = packId;
-  const bool premium = dynamic_cast<const PremiumPackData*>(this) != nullptr;
+  const bool premium = IsPremium(*this);
   // Premium packs keep their objects under the same base folder as free ones.
   polyObjectsLoader = std::make_unique<PolyObjectsLoader>("PolyObjects/Free/" + folderName);
   // Always exactly packSize levels: whatever else the folder holds is never shown.

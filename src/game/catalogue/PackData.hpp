@@ -35,4 +35,7 @@ class PackData {
   std::unique_ptr<PolyObjectsLoader> polyObjectsLoader;
 };
 
+// Whether the pack is a PremiumPackData: its class is what marks a pack, and its levels, premium.
+bool IsPremium(const PackData& pack);
+
 }  // namespace shardsight::game

@@ -59,9 +59,9 @@ void GameController::on_destroy() {
 void GameController::on_create() {
   FitCamera();
   engine::input().set_multi_touch_enabled(false);
-  btnBack->set_active(false);
-  btnMenu->set_active(false);
-  btnHelp->set_active(false);
+  hud.btnBack->set_active(false);
+  result.btnMenu->set_active(false);
+  hud.btnHelp->set_active(false);
   objSettingsAndroid->set_active(true);
   objSettingsButton->set_active(false);
 }
@@ -81,8 +81,8 @@ void GameController::on_start() {
   menuScrollView->ResetMenuItems();
   menuScrollView->ResetMenuScrollPosition();
   menuScrollView->RecalculateVisibleMenuItems();
-  resultText->scene_object().set_active(false);
-  objResultStars->set_active(false);
+  result.resultText->scene_object().set_active(false);
+  hud.objResultStars->set_active(false);
   const LevelData& first = Managers::LevelsManager().freePacks.at(0)->levels.at(0);
   if (Managers::PlayerManager().GetLevelStatus(first) == 0) StartLevel(first);
 }
@@ -143,7 +143,7 @@ void GameController::on_update() {
   // A resized window keeps the picture area six units wide, as at start.
   if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height}) FitCamera();
   if (engine::input().back_pressed_this_frame()) {
-    if (btnMenu->active_in_hierarchy() || btnBack->active_in_hierarchy()) {
+    if (result.btnMenu->active_in_hierarchy() || hud.btnBack->active_in_hierarchy()) {
       MenuClicked();
     } else {
       ShowQuit();
@@ -182,7 +182,7 @@ void GameController::ShowMoreStars(int starsNeeded, std::function<void()> handle
   const LocalizationManager& strings = LocalizationManager::i();
   moreStarsText->set_text(
       StyleLocalizedText(text, CASE_TYPE::UNFORMATTED, strings.CurrentLanguage()));
-  objMoreStars->set_active(true);
+  panels.Show(Panel::MoreStars);
 }
 
 void GameController::UnlockLevelClicked() {
@@ -190,23 +190,11 @@ void GameController::UnlockLevelClicked() {
   if (handleUnlockClicked) handleUnlockClicked();
 }
 
-void GameController::HideMoreStars() {
-  objMoreStars->set_active(false);
-}
-
-void GameController::ShowCrossPromo() {
-  objCrossPromo->set_active(true);
-}
-
 void GameController::DismissCrossPromo() {
   CommonScript::i().CustomAnal("CrossPromo",
                                {{"action", std::string{"dismissed"}},
                                 {"theme", Managers::PlayerManager().ThemeIndex.Value()}});
   HideCrossPromo();
-}
-
-void GameController::HideCrossPromo() {
-  objCrossPromo->set_active(false);
 }
 
 void GameController::OpenCrossPromoLink() {
@@ -218,24 +206,6 @@ void GameController::OpenCrossPromoLink() {
   engine::services().open_url(kCrossPromoLink);
 }
 
-void GameController::ShowSettings() {
-  objSettings->set_active(true);
-}
-void GameController::HideSettings() {
-  objSettings->set_active(false);
-}
-void GameController::ShowNoInternet() {
-  objNoInternet->set_active(true);
-}
-void GameController::HideNoInternet() {
-  objNoInternet->set_active(false);
-}
-void GameController::ShowQuit() {
-  objQuit->set_active(true);
-}
-void GameController::HideQuit() {
-  objQuit->set_active(false);
-}
 void GameController::Quit() {
   engine::services().quit();
 }

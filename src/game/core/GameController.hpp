@@ -1,13 +1,20 @@
-// The game screen: level flow, splitting, turning, solve detection, the animations and panels.
+// The game screen's front: the level flow, the per-frame steps and the operations the screen's
+// controls invoke, over parts that each do one thing: the drag (Drag.hpp), the splitting
+// (Split.hpp), the panels (Panels.hpp) and the screen's references (ScreenParts.hpp). The play
+// is in GameControllerPlay.cpp, the solve and its result in GameControllerSolve.cpp, the other
+// routines in GameControllerRoutines.cpp.
 //
 // Sits on the object tagged "GameController"; the level object is made a child of that object.
-// Every reference below marked "scene" is filled by the scene assembly before the scene loads.
+// The scene references are filled by the scene assembly before the scene loads.
 #pragma once
 
 #include "engine/math/Types.hpp"
 #include "engine/scene/Component.hpp"
 #include "engine/scene/GameTime.hpp"
 #include "engine/scene/Routine.hpp"
+#include "game/core/Drag.hpp"
+#include "game/core/Panels.hpp"
+#include "game/core/ScreenParts.hpp"
 
 #include <array>
 #include <functional>
@@ -15,13 +22,10 @@
 #include <vector>
 
 namespace shardsight::engine {
-class AudioClip;
-class UiImage;
 class Material;
 class RectTransform;
 class SceneObject;
 class Text;
-class TrailRenderer;
 class WidgetGroup;
 }  // namespace shardsight::engine
 
@@ -38,14 +42,11 @@ class GameController : public engine::Component {
   static GameController& i();
 
   // Scene references.
-  engine::RectTransform* tutorialBounds = nullptr;
-  engine::UiImage* tutorialHand = nullptr;
-  engine::TrailRenderer* tutorialTrail = nullptr;
-  std::array<SceneObject*, 3> starEffects{};
-  SceneObject* btnBack = nullptr;
+  Hud hud;
+  Result result;
+  Tutorial tutorial;
+  // The menu's sound switch, hidden while a level is played.
   SceneObject* btnSounds = nullptr;
-  SceneObject* btnMenu = nullptr;
-  SceneObject* btnHelp = nullptr;
   engine::WidgetGroup* fadeGroup = nullptr;
 
   // The current level's pieces and their scattered local positions, in child order.
@@ -57,10 +58,6 @@ class GameController : public engine::Component {
   bool solved = false;
   bool intro = false;
 
-  std::array<std::shared_ptr<engine::AudioClip>, 3> sndStar;
-  std::shared_ptr<engine::AudioClip> sndSolve;
-  std::shared_ptr<engine::AudioClip> sndWin;
-  SceneObject* objEffect = nullptr;
   const LevelData* currentLevel = nullptr;
   std::shared_ptr<engine::Material> polygonMaterial;
   float cameraWidth = 0.0f;
@@ -68,28 +65,14 @@ class GameController : public engine::Component {
   engine::RectTransform* imageBounds = nullptr;
   MenuScrollView* menuScrollView = nullptr;
   float levelDuration = 0.0f;
-  engine::Text* resultText = nullptr;
-  SceneObject* objResultStars = nullptr;
-  std::array<SceneObject*, 3> objStar{};
-  engine::Text* levelDurationText = nullptr;
   engine::RoutineHandle introRoutine;
-  SceneObject* objMoreStars = nullptr;
   engine::Text* moreStarsText = nullptr;
-  SceneObject* objQuit = nullptr;
-  SceneObject* objCrossPromo = nullptr;
-  SceneObject* objSettings = nullptr;
-  SceneObject* objNoInternet = nullptr;
+  Panels panels;
   SceneObject* objSettingsButton = nullptr;
   SceneObject* objSettingsAndroid = nullptr;
   bool helpUsed = false;
   float timeCounter = 0.0f;
-  engine::Vec2 touchPos{-1.0f, -1.0f};
-  engine::Vec2 lastTouchPos{-1.0f, -1.0f};
-  float touchDeltaX = 0.0f;
-  float touchDeltaY = 0.0f;
-  float levelAccX = 0.0f;
-  float levelAccY = 0.0f;
-  float gameSensitivity = 170.0f;
+  Drag drag;
   float solvedTime = 0.0f;
   float solveDelay = 0.0f;
   bool animateHelp = false;
@@ -106,17 +89,17 @@ class GameController : public engine::Component {
   void ToggleSounds();
   void ShowMoreStars(int starsNeeded, std::function<void()> handleUnlockClicked);
   void UnlockLevelClicked();
-  void HideMoreStars();
-  void ShowCrossPromo();
+  void HideMoreStars() { panels.Hide(Panel::MoreStars); }
+  void ShowCrossPromo() { panels.Show(Panel::CrossPromo); }
   void DismissCrossPromo();
-  void HideCrossPromo();
+  void HideCrossPromo() { panels.Hide(Panel::CrossPromo); }
   void OpenCrossPromoLink();
-  void ShowSettings();
-  void HideSettings();
-  void ShowNoInternet();
-  void HideNoInternet();
-  void ShowQuit();
-  void HideQuit();
+  void ShowSettings() { panels.Show(Panel::Settings); }
+  void HideSettings() { panels.Hide(Panel::Settings); }
+  void ShowNoInternet() { panels.Show(Panel::NoInternet); }
+  void HideNoInternet() { panels.Hide(Panel::NoInternet); }
+  void ShowQuit() { panels.Show(Panel::Quit); }
+  void HideQuit() { panels.Hide(Panel::Quit); }
   void Quit();
 
   // The routine factories.
@@ -142,7 +125,6 @@ class GameController : public engine::Component {
   void InitObjects();
   void SplitMesh(SceneObject& objMesh);
   void UpdateGameInput();
-  void ApplyTutorialInput();
   void UpdateTutorial();
   void UpdateFacing();
   void CheckSolve();

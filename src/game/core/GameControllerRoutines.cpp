@@ -1,4 +1,4 @@
-// The game screen's routines: the intro, the solve sequence, the hint turn and the transitions.
+// The game screen's routines: the intro, the hint turn and the transitions.
 #include "game/core/GameController.hpp"
 
 #include "engine/Log.hpp"
@@ -6,22 +6,16 @@
 #include "engine/math/Random.hpp"
 #include "engine/math/Rotation.hpp"
 #include "engine/math/Scalar.hpp"
-#include "engine/platform/PreferenceStore.hpp"
-#include "engine/render/Material.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/scene/Scene.hpp"
-#include "engine/ui/Animator.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 #include "game/catalogue/LevelData.hpp"
-#include "game/catalogue/Managers.hpp"
 #include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/core/IntroPlan.hpp"
 #include "game/core/SolveRules.hpp"
-#include "game/look/CommonScript.hpp"
 #include "game/menu/MenuScrollView.hpp"
-#include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
 #include <exception>
@@ -39,7 +33,7 @@ engine::Routine GameController::AnimateIntro() {
   float time = 0.0f;
   const LevelData& level = *currentLevel;
   Quat targetAnimAngle = DrawIntroTarget(level);
-  const bool spins = !level.isPremium && level.idInGroup() == 2;
+  const bool spins = IsTutorialLevel(level) && level.idInGroup() == 2;
   if (spins) {
     polyImage->transform().set_rotation(engine::euler_to_rotation({180, 0, 180}));
     targetAnimAngle = polyImage->transform().rotation();
@@ -55,7 +49,7 @@ engine::Routine GameController::AnimateIntro() {
 
   for (;;) {
     if (time >= 1.0f) {
-      if (!level.isPremium && level.idInGroup() <= 2) tutorialHand->scene_object().set_active(true);
+      if (IsTutorialLevel(level)) tutorial.tutorialHand->scene_object().set_active(true);
       intro = false;
       levelDuration = 0.0f;
       co_return;
@@ -72,70 +66,6 @@ engine::Routine GameController::AnimateIntro() {
     }
     co_await wait_seconds(0.02f);
   }
-}
-
-engine::Routine GameController::AnimateSolve() {
-  for (SceneObject* effect : starEffects) effect->set_active(false);
-  btnHelp->set_active(false);
-  PlayerManager& player = Managers::PlayerManager();
-  const int previous = player.GetLevelStatus(*currentLevel);
-  const int earned = StarsForDuration(levelDuration);
-  const int status = std::max(previous, earned);
-  player.SetLevelStatus(*currentLevel, status, true);
-
-  const std::string levelName =
-      (currentLevel->isPremium ? "premium" : "") + std::to_string(currentLevel->idInGroup());
-  CommonScript::i().CustomAnal("Complete", {{"level", levelName},
-                                            {"stars", status},
-                                            {"help", helpUsed},
-                                            {"firstSolve", previous == 0},
-                                            {"theme", player.ThemeIndex.Value()}});
-  levelDurationText->set_text(FormatLevelDuration(levelDuration));
-
-  float time = 0.0f;
-  const Quat startAnimAngle = polyImage->transform().rotation();
-  while (time < 1.0f) {
-    time += time_delta() * 2.0f;
-    polyImage->transform().set_rotation(engine::slerp_clamped(startAnimAngle, defaultQuat, time));
-    co_await next_frame();
-  }
-
-  const float posMaxMult = 1.2f;
-  time = 0.0f;
-  CommonScript::i().playSound(sndWin, 0.15f);
-  while (time < 1.0f) {
-    time += time_delta();
-    float s, k;
-    if (time < 0.5f) {
-      s = engine::smoothstep(1.0f, posMaxMult, 2.0f * time);
-      k = 0.8f * time;
-    } else {
-      s = engine::smoothstep(posMaxMult, 1.0f, 2.0f * (time - 0.5f));
-      k = 0.4f * (1.0f - 2.0f * (time - 0.5f));
-    }
-    polygonMaterial->set_color(engine::Color{k, k, k, k});
-    for (std::size_t i = 0; i < polyTriangles.size(); ++i) {
-      polyTriangles[i]->transform().set_local_position(polyTrianglesPos[i] * s);
-    }
-    co_await next_frame();
-  }
-
-  objResultStars->set_active(true);
-  co_await wait_seconds(0.3f);
-  for (int star = 0; star < 3; ++star) {
-    if (star == 1 && !(levelDuration < 30.0f)) break;
-    if (star == 2 && !(levelDuration < 15.0f)) break;
-    if (auto* animator = objStar[star]->get_component<engine::Animator>()) animator->play("result");
-    objStar[star]->set_active(true);
-    co_await wait_seconds(0.1f);
-    CommonScript::i().playSound(sndStar[star], 0.1f);
-    starEffects[star]->set_active(true);
-    co_await wait_seconds(0.1f);
-  }
-  resultText->scene_object().set_active(true);
-  co_await wait_seconds(0.3f);
-  btnMenu->set_active(true);
-  engine::preferences().save();
 }
 
 engine::Routine GameController::AnimateHelp() {
@@ -159,12 +89,12 @@ engine::Routine GameController::AnimateHelp() {
 }
 
 engine::Routine GameController::ShowGame(bool fadeIn) {
-  objEffect->set_active(false);
+  result.objEffect->set_active(false);
   if (fadeIn) co_await start(FadeIn(0.7f));
-  tutorialTrail->clear();
+  tutorial.tutorialTrail->clear();
   menuScrollView->scene_object().set_active(false);
   btnSounds->set_active(false);
-  btnBack->set_active(true);
+  hud.btnBack->set_active(true);
   // A missing or broken level file was reported when its pack was read.
   bool loaded = currentLevel->polyObjectsLoader->IsAvailable(currentLevel->idInPack);
   if (loaded) {
@@ -188,16 +118,15 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
   helpUsed = false;
   solved = false;
   timeCounter = 0.0f;
-  levelAccX = 0.0f;
-  levelAccY = 0.0f;
+  drag.StopCoasting();
   // An intro still running from an earlier start would drive the new object too.
   introRoutine.stop();
   introRoutine = start_routine(AnimateIntro());
   co_await start(FadeOut(0.5f));
-  objResultStars->set_active(true);
-  levelDurationText->set_text(FormatLevelDuration(0.0f));
-  for (SceneObject* effect : starEffects) effect->set_active(false);
-  for (SceneObject* star : objStar) star->set_active(true);
+  hud.objResultStars->set_active(true);
+  hud.levelDurationText->set_text(FormatLevelDuration(0.0f));
+  for (SceneObject* effect : result.starEffects) effect->set_active(false);
+  for (SceneObject* star : hud.objStar) star->set_active(true);
 }
 
 engine::Routine GameController::ShowMenu() {
@@ -208,15 +137,15 @@ engine::Routine GameController::ShowMenu() {
 }
 
 void GameController::SwapGameScreenForMenu() {
-  tutorialHand->scene_object().set_active(false);
+  tutorial.tutorialHand->scene_object().set_active(false);
   DestroyLevelObject();
   menuScrollView->scene_object().set_active(true);
-  btnBack->set_active(false);
-  btnMenu->set_active(false);
+  hud.btnBack->set_active(false);
+  result.btnMenu->set_active(false);
   btnSounds->set_active(true);
-  resultText->scene_object().set_active(false);
-  objResultStars->set_active(false);
-  btnHelp->set_active(false);
+  result.resultText->scene_object().set_active(false);
+  hud.objResultStars->set_active(false);
+  hud.btnHelp->set_active(false);
 }
 
 engine::Routine GameController::FadeIn(float duration) {

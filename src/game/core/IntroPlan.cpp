@@ -28,7 +28,7 @@ engine::Quat DrawIntroTarget(const LevelData& level) {
   engine::Quat target = engine::euler_to_rotation({static_cast<float>(xMagnitude * xSign + 180),
                                                    static_cast<float>(yMagnitude * ySign),
                                                    static_cast<float>(roll + 180)});
-  if (!level.isPremium) {
+  if (IsTutorialLevel(level)) {
     switch (level.idInGroup()) {
       case 0:
         target = engine::euler_to_rotation({180, 45, 180});

@@ -2,6 +2,7 @@
 #include "game/core/SolveRules.hpp"
 
 #include "engine/math/Scalar.hpp"
+#include "game/catalogue/LevelData.hpp"
 
 #include <cmath>
 
@@ -25,6 +26,10 @@ std::string FormatLevelDuration(float levelDuration) {
   const int seconds = static_cast<int>(levelDuration) % 60;
   return std::to_string(minutes) + "\u2032 " + (seconds < 10 ? "0" : "") + std::to_string(seconds) +
          "\u2033";
+}
+
+std::string AnalyticsLevelName(const LevelData& level) {
+  return (level.isPremium ? "premium" : "") + std::to_string(level.idInGroup());
 }
 
 }  // namespace shardsight::game

@@ -13,15 +13,13 @@ void SoundToggle::on_create() {
 }
 
 void SoundToggle::on_enable() {
-  Managers::PlayerManager().SoundsOn.OnChanged.subscribe(
+  soundsOnChanged_ = Managers::PlayerManager().SoundsOn.OnChanged.subscribe(
       engine::Callback::of<&SoundToggle::ResetUI>(this));
   ResetUI();
 }
 
 void SoundToggle::on_disable() {
-  if (!Managers::managersObject().active_in_hierarchy()) return;
-  Managers::PlayerManager().SoundsOn.OnChanged.unsubscribe(
-      engine::Callback::of<&SoundToggle::ResetUI>(this));
+  Managers::StopListening(soundsOnChanged_);
 }
 
 void SoundToggle::ResetUI() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Event.hpp"
 
 namespace shardsight::engine {
 class UiImage;
@@ -19,6 +20,9 @@ class SoundToggle : public engine::Component {
   void on_create() override;
   void on_enable() override;
   void on_disable() override;
+
+ private:
+  engine::Subscription soundsOnChanged_;
 };
 
 }  // namespace shardsight::game

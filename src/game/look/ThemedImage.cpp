@@ -14,15 +14,13 @@ void ThemedImage::on_create() {
 }
 
 void ThemedImage::on_enable() {
-  Managers::PlayerManager().ThemeIndex.OnChanged.subscribe(
+  themeChanged_ = Managers::PlayerManager().ThemeIndex.OnChanged.subscribe(
       engine::Callback::of<&ThemedImage::ResetUI>(this));
   ResetUI();
 }
 
 void ThemedImage::on_disable() {
-  if (!Managers::managersObject().active_in_hierarchy()) return;
-  Managers::PlayerManager().ThemeIndex.OnChanged.unsubscribe(
-      engine::Callback::of<&ThemedImage::ResetUI>(this));
+  Managers::StopListening(themeChanged_);
 }
 
 void ThemedImage::ResetUI() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Event.hpp"
 #include "game/look/Theme.hpp"
 
 namespace shardsight::engine {
@@ -24,6 +25,9 @@ class ThemedImage : public engine::Component {
   void on_create() override;
   void on_enable() override;
   void on_disable() override;
+
+ private:
+  engine::Subscription themeChanged_;
 };
 
 }  // namespace shardsight::game

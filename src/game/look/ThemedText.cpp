@@ -14,15 +14,13 @@ void ThemedText::on_create() {
 }
 
 void ThemedText::on_enable() {
-  Managers::PlayerManager().ThemeIndex.OnChanged.subscribe(
+  themeChanged_ = Managers::PlayerManager().ThemeIndex.OnChanged.subscribe(
       engine::Callback::of<&ThemedText::ResetUI>(this));
   ResetUI();
 }
 
 void ThemedText::on_disable() {
-  if (!Managers::managersObject().active_in_hierarchy()) return;
-  Managers::PlayerManager().ThemeIndex.OnChanged.unsubscribe(
-      engine::Callback::of<&ThemedText::ResetUI>(this));
+  Managers::StopListening(themeChanged_);
 }
 
 void ThemedText::ResetUI() {

@@ -36,10 +36,11 @@ void LevelBtn::Init(const LevelData& shown) {
 
 void LevelBtn::on_enable() {
   PlayerManager& player = Managers::PlayerManager();
-  player.ThemeIndex.OnChanged.subscribe(Callback::of<&LevelBtn::ResetTheme>(this));
-  player.OnLevelStatusesChanged.subscribe(Callback::of<&LevelBtn::CheckLevelStatusChanged>(this));
-  player.OnLevelsWithAdsChanged.subscribe(Callback::of<&LevelBtn::ResetUI>(this));
-  player.OnLevelAdWatchedChanged.subscribe(Callback::of<&LevelBtn::ResetUI>(this));
+  listening_ = {player.ThemeIndex.OnChanged.subscribe(Callback::of<&LevelBtn::ResetTheme>(this)),
+                player.OnLevelStatusesChanged.subscribe(
+                    Callback::of<&LevelBtn::CheckLevelStatusChanged>(this)),
+                player.OnLevelsWithAdsChanged.subscribe(Callback::of<&LevelBtn::ResetUI>(this)),
+                player.OnLevelAdWatchedChanged.subscribe(Callback::of<&LevelBtn::ResetUI>(this))};
   if (!level) return;
   if (polyImage && polyImage->material() != defaultObjectMaterial) {
     SetPictureMaterial(defaultObjectMaterial);
@@ -49,12 +50,7 @@ void LevelBtn::on_enable() {
 }
 
 void LevelBtn::on_disable() {
-  if (!Managers::managersObject().active_in_hierarchy()) return;
-  PlayerManager& player = Managers::PlayerManager();
-  player.ThemeIndex.OnChanged.unsubscribe(Callback::of<&LevelBtn::ResetTheme>(this));
-  player.OnLevelStatusesChanged.unsubscribe(Callback::of<&LevelBtn::CheckLevelStatusChanged>(this));
-  player.OnLevelsWithAdsChanged.unsubscribe(Callback::of<&LevelBtn::ResetUI>(this));
-  player.OnLevelAdWatchedChanged.unsubscribe(Callback::of<&LevelBtn::ResetUI>(this));
+  for (engine::Subscription& subscription : listening_) Managers::StopListening(subscription);
 }
 
 void LevelBtn::CreatePolyImageIfNeeded() {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Event.hpp"
 #include "engine/scene/Routine.hpp"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -64,6 +66,8 @@ class LevelBtn : public engine::Component {
   engine::Routine UnlockAnimatedRoutine();
 
   engine::RoutineHandle animateComplete_;
+  // The theme, the statuses, the levels with ads and the watched ads, while enabled.
+  std::array<engine::Subscription, 4> listening_;
 };
 
 }  // namespace shardsight::game

@@ -10,7 +10,6 @@
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/catalogue/PackData.hpp"
-#include "game/catalogue/PremiumPackData.hpp"
 #include "game/menu/LevelBtn.hpp"
 #include "game/menu/Separator.hpp"
 #include "game/progress/PlayerManager.hpp"
@@ -33,11 +32,11 @@ engine::Event MenuScrollView::OnResetMenu;
 void MenuScrollView::on_create() {
   gameCamera = engine::Camera::main();
   scrollArea = scene_object().get_component<engine::ScrollView>();
-  OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
+  resetMenu_ = OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
 }
 
 void MenuScrollView::on_destroy() {
-  OnResetMenu.unsubscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
+  resetMenu_.reset();
 }
 
 std::string MenuScrollView::GetLevelKey(const LevelData& level) {
@@ -45,8 +44,7 @@ std::string MenuScrollView::GetLevelKey(const LevelData& level) {
 }
 
 std::string MenuScrollView::GetSeparatorKey(const PackData& pack) {
-  return "s" + std::to_string(pack.id) +
-         ((dynamic_cast<const PremiumPackData*>(&pack) != nullptr) ? "p" : "");
+  return "s" + std::to_string(pack.id) + (IsPremium(pack) ? "p" : "");
 }
 
 void MenuScrollView::ResetMenuItems() {

@@ -60,6 +60,9 @@ class MenuScrollView : public engine::Component {
  protected:
   void on_create() override;
   void on_destroy() override;
+
+ private:
+  engine::Subscription resetMenu_;
 };
 
 }  // namespace shardsight::game

@@ -6,7 +6,6 @@
 #include "engine/ui/UiImage.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/catalogue/PackData.hpp"
-#include "game/catalogue/PremiumPackData.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 namespace shardsight::game {
@@ -17,19 +16,17 @@ void Separator::Init(const PackData& shown) {
 }
 
 void Separator::on_enable() {
-  Managers::PlayerManager().OnLevelStatusesChanged.subscribe(
+  statusesChanged_ = Managers::PlayerManager().OnLevelStatusesChanged.subscribe(
       engine::Callback::of<&Separator::ResetUI>(this));
   if (pack) ResetUI();
 }
 
 void Separator::on_disable() {
-  if (!Managers::managersObject().active_in_hierarchy()) return;
-  Managers::PlayerManager().OnLevelStatusesChanged.unsubscribe(
-      engine::Callback::of<&Separator::ResetUI>(this));
+  Managers::StopListening(statusesChanged_);
 }
 
 void Separator::ResetUI() {
-  if ((dynamic_cast<const PremiumPackData*>(pack) != nullptr)) {
+  if (IsPremium(*pack)) {
     premiumText->scene_object().set_active(true);
     starsText->scene_object().set_active(false);
     starLockedImage->scene_object().set_active(false);

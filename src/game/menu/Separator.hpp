@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Event.hpp"
 
 namespace shardsight::engine {
 class UiImage;
@@ -28,6 +29,8 @@ class Separator : public engine::Component {
 
  private:
   void ResetUI();
+
+  engine::Subscription statusesChanged_;
 };
 
 }  // namespace shardsight::game

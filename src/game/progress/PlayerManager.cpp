@@ -6,7 +6,6 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
-#include "game/catalogue/PremiumPackData.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -14,10 +13,6 @@
 
 namespace shardsight::game {
 namespace {
-
-bool IsPremium(const PackData& pack) {
-  return dynamic_cast<const PremiumPackData*>(&pack) != nullptr;
-}
 
 // An older version's integer entry; an entry of the other type counts as absent rather than
 // migrating a made-up 0.
@@ -38,8 +33,7 @@ void PlayerManager::on_create() {
 }
 
 void PlayerManager::on_destroy() {
-  engine::preferences().outside_changes.unsubscribe(
-      engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
+  outsideChanges_.reset();
 }
 
 void PlayerManager::OnStatusesStoredElsewhere() {
@@ -54,7 +48,7 @@ void PlayerManager::on_start() {
   ReportStatusesOfTheWrongType();
   ResetUnlockedPacks(true);
   // From here on the counts exist to be redone; what came in before is counted just above.
-  engine::preferences().outside_changes.subscribe(
+  outsideChanges_ = engine::preferences().outside_changes.subscribe(
       engine::Callback::of<&PlayerManager::OnStatusesStoredElsewhere>(this));
 }
 

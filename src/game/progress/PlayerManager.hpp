@@ -96,6 +96,7 @@ class PlayerManager : public engine::Component {
   std::optional<std::set<const PackData*>> completedPacks;
   // Free levels (idInGroup) that ask for an advertisement; nothing in the game adds to it.
   std::set<int> levelsWithAd;
+  engine::Subscription outsideChanges_;
 };
 
 }  // namespace shardsight::game

@@ -81,7 +81,7 @@ Session PlaysWhileTheFirstLevelIsSolved() {
       bot.feed(engine::input());
       scene.frame(1.0f / 60.0f);
       const game::GameController& c = game.controller();
-      if (c.solved && c.btnMenu->active_in_hierarchy()) break;
+      if (c.solved && c.result.btnMenu->active_in_hierarchy()) break;
     }
   }
   session.output_gain = engine::audio().output_gain();

@@ -85,7 +85,8 @@ class ListWithButton : public ::testing::Test {
 
 TEST_F(ListWithButton, ATapRunsTheHandlerAndRaisesTheEvent) {
   int raised = 0;
-  button->clicked.subscribe(Callback::from(&raised, [&raised] { ++raised; }));
+  const Subscription listening =
+      button->clicked.subscribe(Callback::from(&raised, [&raised] { ++raised; }));
   press(on_button);
   EXPECT_EQ(button->target->state_tint(), button->pressed_tint) << "darker while pressed";
   move(on_button + Vec2{3, 2});

@@ -97,7 +97,8 @@ TEST_F(ScrollList, TheMenusCentringFormulaCentresAnItem) {
 TEST_F(ScrollList, ValueChangedIsRaisedOnceInEachFrameThatMovesTheContent) {
   build(2000);
   int raised = 0;
-  view->value_changed.subscribe(Callback::from(&raised, [&raised] { ++raised; }));
+  const Subscription listening =
+      view->value_changed.subscribe(Callback::from(&raised, [&raised] { ++raised; }));
   ui->frames(2);
   EXPECT_EQ(raised, 0) << "nothing moved";
   view->set_vertical_normalized_position(0.5f);

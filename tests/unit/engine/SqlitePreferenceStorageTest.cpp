@@ -179,7 +179,8 @@ TEST_F(SqlitePreferenceStorageTest, TwoStoresOnOneFileMergeTheirSavesInsteadOfRe
   first->keep_larger(statuses);
   second->keep_larger(statuses);
   int raised = 0;
-  first->outside_changes.subscribe(Callback::from(&raised, [&raised] { ++raised; }));
+  const Subscription listening =
+      first->outside_changes.subscribe(Callback::from(&raised, [&raised] { ++raised; }));
 
   second->set_int("levelData[1]", 3);
   second->set_int("levelData[2]", 2);

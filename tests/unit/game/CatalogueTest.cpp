@@ -99,6 +99,24 @@ TEST_F(CatalogueTest, LevelsAreNumberedAcrossThePacksOfTheirKind) {
   }
 }
 
+TEST_F(CatalogueTest, TutorialIsTheFirstThreeFreeLevelsAndPremiumIsThePacksClass) {
+  ManagersScene managers(2, 1, false);
+  struct Case {
+    const LevelData& level;
+    bool tutorial;
+  };
+  const Case cases[] = {
+      {managers.free(0).levels[0], true},     {managers.free(0).levels[2], true},
+      {managers.free(0).levels[3], false},    {managers.free(1).levels[0], false},
+      {managers.premium(0).levels[0], false}, {managers.premium(0).levels[2], false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(game::IsTutorialLevel(c.level), c.tutorial)
+        << c.level.idInGroup() << (c.level.isPremium ? "p" : "");
+  }
+  EXPECT_FALSE(game::IsPremium(managers.free(1)));
+  EXPECT_TRUE(game::IsPremium(managers.premium(0)));
+}
+
 TEST_F(CatalogueTest, EveryPackHasTwelveLevelsWhateverItsFolderHolds) {
   resources->objects_in = {{"PolyObjects/Free/free0", 15}, {"PolyObjects/Free/free1", 3}};
   ManagersScene managers(3, 0, false);

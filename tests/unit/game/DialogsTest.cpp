@@ -20,6 +20,7 @@
 
 using namespace shardsight;
 using game::GameController;
+using game::Panel;
 using test::LookScene;
 using ::testing::ElementsAre;
 
@@ -61,7 +62,7 @@ TEST_F(DialogsTest, MoreStarsWritesTheNumberIntoEveryPlaceholder) {
     look.controller->HideMoreStars();
     look.controller->ShowMoreStars(c.starsNeeded, nullptr);
     EXPECT_EQ(look.controller->moreStarsText->text(), c.shown);
-    EXPECT_TRUE(look.controller->objMoreStars->active_self());
+    EXPECT_TRUE(look.controller->panels.moreStars->active_self());
   }
 }
 
@@ -73,7 +74,7 @@ TEST_F(DialogsTest, UnlockRunsTheLastCallbackEachTimeAndHidesThePanel) {
   c.ShowMoreStars(2, [&calls] { calls.push_back("first"); });
   c.ShowMoreStars(5, [&calls] { calls.push_back("second"); });
   c.UnlockLevelClicked();
-  EXPECT_FALSE(c.objMoreStars->active_self());
+  EXPECT_FALSE(c.panels.moreStars->active_self());
   c.UnlockLevelClicked();
   EXPECT_THAT(calls, ElementsAre("second", "second"));
 }
@@ -83,7 +84,7 @@ TEST_F(DialogsTest, UnlockWithoutACallbackOnlyHidesThePanel) {
   look.Frame();
   look.controller->ShowMoreStars(3, nullptr);
   look.controller->UnlockLevelClicked();
-  EXPECT_FALSE(look.controller->objMoreStars->active_self());
+  EXPECT_FALSE(look.controller->panels.moreStars->active_self());
   EXPECT_TRUE(log.lines.empty());
 }
 
@@ -93,16 +94,15 @@ TEST_F(DialogsTest, EachPanelShowsAndHidesThroughItsOwnPair) {
     const char* panel;
     Operation show;
     Operation hide;
-    engine::SceneObject* GameController::*object;
+    game::Panel object;
   };
   const Pair pairs[] = {
-      {"settings", &GameController::ShowSettings, &GameController::HideSettings,
-       &GameController::objSettings},
+      {"settings", &GameController::ShowSettings, &GameController::HideSettings, Panel::Settings},
       {"no internet", &GameController::ShowNoInternet, &GameController::HideNoInternet,
-       &GameController::objNoInternet},
-      {"quit", &GameController::ShowQuit, &GameController::HideQuit, &GameController::objQuit},
+       Panel::NoInternet},
+      {"quit", &GameController::ShowQuit, &GameController::HideQuit, Panel::Quit},
       {"cross-promotion", &GameController::ShowCrossPromo, &GameController::HideCrossPromo,
-       &GameController::objCrossPromo},
+       Panel::CrossPromo},
   };
   LookScene look;
   look.Frame();
@@ -111,14 +111,14 @@ TEST_F(DialogsTest, EachPanelShowsAndHidesThroughItsOwnPair) {
     SCOPED_TRACE(pair.panel);
     (c.*pair.show)();
     (c.*pair.show)();
-    EXPECT_TRUE((c.*pair.object)->active_self());
+    EXPECT_TRUE(c.panels[pair.object].active_self());
     for (const Pair& other : pairs) {
       if (&other != &pair) {
-        EXPECT_FALSE((c.*other.object)->active_self()) << other.panel;
+        EXPECT_FALSE(c.panels[other.object].active_self()) << other.panel;
       }
     }
     (c.*pair.hide)();
-    EXPECT_FALSE((c.*pair.object)->active_self());
+    EXPECT_FALSE(c.panels[pair.object].active_self());
   }
 }
 
@@ -137,7 +137,7 @@ TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
 
   c.ShowCrossPromo();
   c.DismissCrossPromo();
-  EXPECT_FALSE(c.objCrossPromo->active_self());
+  EXPECT_FALSE(c.panels.crossPromo->active_self());
   EXPECT_FALSE(look.player().CrossPromoInstallClicked.Value());
   EXPECT_TRUE(openedUrls.empty());
 
@@ -145,7 +145,7 @@ TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
   bool panelShownThen = true;
   bool installRememberedThen = false;
   whenUrlOpened = [&] {
-    panelShownThen = c.objCrossPromo->active_self();
+    panelShownThen = c.panels.crossPromo->active_self();
     installRememberedThen = look.player().CrossPromoInstallClicked.Value();
   };
   c.ShowCrossPromo();
@@ -190,17 +190,17 @@ TEST_F(DialogsTest, TheMenuOffersCrossPromotionOnlyWhenAskedAndOnceARun) {
   look.Frame();
   GameController& c = *look.controller;
   BackToTheMenu(look);
-  EXPECT_FALSE(c.objCrossPromo->active_self()) << "nothing asked for it yet";
+  EXPECT_FALSE(c.panels.crossPromo->active_self()) << "nothing asked for it yet";
 
   look.player().ShowCrossPromoOnNextMenu(true);
-  EXPECT_FALSE(c.objCrossPromo->active_self()) << "the request waits for the menu";
+  EXPECT_FALSE(c.panels.crossPromo->active_self()) << "the request waits for the menu";
   BackToTheMenu(look);
-  EXPECT_TRUE(c.objCrossPromo->active_self());
+  EXPECT_TRUE(c.panels.crossPromo->active_self());
 
   c.DismissCrossPromo();
   BackToTheMenu(look);
   BackToTheMenu(look);
-  EXPECT_FALSE(c.objCrossPromo->active_self()) << "once a run";
+  EXPECT_FALSE(c.panels.crossPromo->active_self()) << "once a run";
 }
 
 TEST_F(DialogsTest, CompletingEveryFreePackBringsTheOfferOnTheNextMenu) {
@@ -211,7 +211,7 @@ TEST_F(DialogsTest, CompletingEveryFreePackBringsTheOfferOnTheNextMenu) {
     look.player().SetLevelStatus(level, 3, true);
   }
   ASSERT_TRUE(look.player().ShowCrossPromoOnNextMenu());
-  EXPECT_FALSE(look.controller->objCrossPromo->active_self());
+  EXPECT_FALSE(look.controller->panels.crossPromo->active_self());
   look.menu->set_active(true);
-  EXPECT_TRUE(look.controller->objCrossPromo->active_self());
+  EXPECT_TRUE(look.controller->panels.crossPromo->active_self());
 }

@@ -26,11 +26,11 @@ class Flow : public GameScreenTest {
     EXPECT_EQ(controller->polyImage, nullptr);
     EXPECT_TRUE(Shown(*menuObject));
     EXPECT_TRUE(Shown(*controller->btnSounds));
-    EXPECT_FALSE(Shown(*controller->btnBack));
-    EXPECT_FALSE(Shown(*controller->btnMenu));
-    EXPECT_FALSE(Shown(*controller->btnHelp));
-    EXPECT_FALSE(Shown(controller->resultText->scene_object()));
-    EXPECT_FALSE(Shown(*controller->objResultStars));
+    EXPECT_FALSE(Shown(*controller->hud.btnBack));
+    EXPECT_FALSE(Shown(*controller->result.btnMenu));
+    EXPECT_FALSE(Shown(*controller->hud.btnHelp));
+    EXPECT_FALSE(Shown(controller->result.resultText->scene_object()));
+    EXPECT_FALSE(Shown(*controller->hud.objResultStars));
     EXPECT_FALSE(Shown(Hand()));
     EXPECT_FALSE(Shown(Fade()));
   }
@@ -49,7 +49,7 @@ TEST_F(Flow, StartUpPlaysTheFirstLevelOnlyWhileItWasNeverSolved) {
     SCOPED_TRACE("status " + std::to_string(c.status));
     engine::preferences().set_int("levelData[0]", c.status);
     Start(false);
-    EXPECT_FALSE(Shown(controller->resultText->scene_object()));
+    EXPECT_FALSE(Shown(controller->result.resultText->scene_object()));
     if (c.plays) {
       EXPECT_EQ(controller->currentLevel, &Free(0, 0));
       EXPECT_EQ(player->LastLevelKey.Value(), "b0");
@@ -57,8 +57,8 @@ TEST_F(Flow, StartUpPlaysTheFirstLevelOnlyWhileItWasNeverSolved) {
       ASSERT_TRUE(RunUntil([this] { return Playable(); }));
       EXPECT_FALSE(Shown(*menuObject));
       EXPECT_FALSE(Shown(*controller->btnSounds));
-      EXPECT_TRUE(Shown(*controller->btnBack));
-      EXPECT_TRUE(Shown(*controller->objResultStars));
+      EXPECT_TRUE(Shown(*controller->hud.btnBack));
+      EXPECT_TRUE(Shown(*controller->hud.objResultStars));
     } else {
       for (int i = 0; i < 60; ++i) Frame();
       EXPECT_EQ(controller->currentLevel, nullptr);
@@ -70,14 +70,14 @@ TEST_F(Flow, StartUpPlaysTheFirstLevelOnlyWhileItWasNeverSolved) {
 TEST_F(Flow, BackKeyOpensTheQuitPanelOnTheMenuAndLeavesALevel) {
   Start();
   Back();
-  EXPECT_TRUE(Shown(*controller->objQuit));
+  EXPECT_TRUE(Shown(*controller->panels.quit));
   EXPECT_EQ(controller->currentLevel, nullptr);
   controller->HideQuit();
 
   // During play the back button shows: back to the menu.
   Play(Free(0, 3));
   Back();
-  EXPECT_FALSE(Shown(*controller->objQuit));
+  EXPECT_FALSE(Shown(*controller->panels.quit));
   ASSERT_TRUE(BackOnMenu());
   ExpectMenu();
 
@@ -86,14 +86,14 @@ TEST_F(Flow, BackKeyOpensTheQuitPanelOnTheMenuAndLeavesALevel) {
   controller->polyImage->transform().set_rotation(controller->defaultQuat);
   ASSERT_TRUE(RunUntil([this] { return controller->solved; }));
   Back();
-  EXPECT_TRUE(Shown(*controller->objQuit));
+  EXPECT_TRUE(Shown(*controller->panels.quit));
   EXPECT_NE(controller->polyImage, nullptr);
   controller->HideQuit();
 
   // After it, the menu button shows: back to the menu.
-  ASSERT_TRUE(RunUntil([this] { return Shown(*controller->btnMenu); }));
+  ASSERT_TRUE(RunUntil([this] { return Shown(*controller->result.btnMenu); }));
   Back();
-  EXPECT_FALSE(Shown(*controller->objQuit));
+  EXPECT_FALSE(Shown(*controller->panels.quit));
   ASSERT_TRUE(BackOnMenu());
   ExpectMenu();
 }
@@ -165,13 +165,13 @@ TEST_F(Flow, NextStartHidesTheResultAndShowsAllThreeStarsAgain) {
   Start();
   Play(Free(0, 3));
   // The countdown took two stars away before a slow solve.
-  controller->objStar[1]->set_active(false);
-  controller->objStar[2]->set_active(false);
+  controller->hud.objStar[1]->set_active(false);
+  controller->hud.objStar[2]->set_active(false);
   SolveAfter(40.0f);
-  controller->objEffect->set_active(true);
-  ASSERT_TRUE(RunUntil([this] { return Shown(*controller->btnMenu); }));
-  EXPECT_TRUE(Shown(controller->resultText->scene_object()));
-  EXPECT_TRUE(Shown(*controller->starEffects[0]));
+  controller->result.objEffect->set_active(true);
+  ASSERT_TRUE(RunUntil([this] { return Shown(*controller->result.btnMenu); }));
+  EXPECT_TRUE(Shown(controller->result.resultText->scene_object()));
+  EXPECT_TRUE(Shown(*controller->result.starEffects[0]));
 
   controller->MenuClicked();
   ASSERT_TRUE(BackOnMenu());
@@ -179,15 +179,15 @@ TEST_F(Flow, NextStartHidesTheResultAndShowsAllThreeStarsAgain) {
 
   Play(Free(0, 4));
   EXPECT_FALSE(controller->solved);
-  EXPECT_FALSE(Shown(*controller->objEffect));
-  EXPECT_FALSE(Shown(controller->resultText->scene_object()));
-  EXPECT_TRUE(Shown(*controller->objResultStars));
+  EXPECT_FALSE(Shown(*controller->result.objEffect));
+  EXPECT_FALSE(Shown(controller->result.resultText->scene_object()));
+  EXPECT_TRUE(Shown(*controller->hud.objResultStars));
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_TRUE(Shown(*controller->objStar[i]));
-    EXPECT_FALSE(Shown(*controller->starEffects[i]));
+    EXPECT_TRUE(Shown(*controller->hud.objStar[i]));
+    EXPECT_FALSE(Shown(*controller->result.starEffects[i]));
   }
-  EXPECT_EQ(controller->levelDurationText->text(), "0\u2032 00\u2033");
+  EXPECT_EQ(controller->hud.levelDurationText->text(), "0\u2032 00\u2033");
   EXPECT_EQ(player->LastLevelKey.Value(), "b4");
 }
 
@@ -201,8 +201,8 @@ TEST_F(Flow, LevelStartWithoutCoverSwapsAtOnceAndStillUncovers) {
   // The uncover fade runs on the overlay without showing it; its first pass took a frame's time.
   EXPECT_NEAR(controller->fadeGroup->alpha, 1.0f - (3 * 0.01f - 2 * 0.001f), 1e-5f);
   EXPECT_FALSE(Shown(Fade()));
-  EXPECT_FALSE(Shown(*controller->objResultStars));
-  ASSERT_TRUE(RunUntil([this] { return Shown(*controller->objResultStars); }));
+  EXPECT_FALSE(Shown(*controller->hud.objResultStars));
+  ASSERT_TRUE(RunUntil([this] { return Shown(*controller->hud.objResultStars); }));
   EXPECT_EQ(controller->fadeGroup->alpha, 0.0f);
 }
 
@@ -211,7 +211,7 @@ TEST_F(Flow, BackDuringTheUncoverFadeEndsOnTheMenu) {
   controller->StartLevel(Free(0, 3));
   // The back button is shown while the overlay is still fading out.
   ASSERT_TRUE(RunUntil([this] {
-    return controller->polyImage && Shown(*controller->btnBack) && Shown(Fade()) &&
+    return controller->polyImage && Shown(*controller->hud.btnBack) && Shown(Fade()) &&
            controller->fadeGroup->alpha < 0.8f;
   }));
   Back();
@@ -238,7 +238,7 @@ TEST_F(Flow, LevelThatFailsToLoadGoesBackToTheMenuAndLeavesNoLevelObject) {
   controller->StartLevel(Free(0, 6));
   ASSERT_TRUE(BackOnMenu());
   EXPECT_TRUE(controller->polyTriangles.empty());
-  EXPECT_TRUE(controller->objNoInternet->active_self());
+  EXPECT_TRUE(controller->panels.noInternet->active_self());
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("broken.gltf"), std::string::npos) << log.lines.back();
 
@@ -290,7 +290,7 @@ TEST_F(Flow, MoreStarsFillsEveryPlaceholderWithTheNumber) {
     controller->HideMoreStars();
     controller->ShowMoreStars(c.stars, {});
     EXPECT_EQ(controller->moreStarsText->text(), c.shown);
-    EXPECT_TRUE(Shown(*controller->objMoreStars));
+    EXPECT_TRUE(Shown(*controller->panels.moreStars));
   }
 }
 
@@ -299,7 +299,7 @@ TEST_F(Flow, UnlockButtonRunsTheCallbackEachTimeAndHidesThePanel) {
   int calls = 0;
   controller->ShowMoreStars(6, [&calls] { ++calls; });
   controller->UnlockLevelClicked();
-  EXPECT_FALSE(Shown(*controller->objMoreStars));
+  EXPECT_FALSE(Shown(*controller->panels.moreStars));
   controller->UnlockLevelClicked();
   EXPECT_EQ(calls, 2);
 
@@ -307,7 +307,7 @@ TEST_F(Flow, UnlockButtonRunsTheCallbackEachTimeAndHidesThePanel) {
   controller->ShowMoreStars(3, {});
   controller->UnlockLevelClicked();
   EXPECT_EQ(calls, 2);
-  EXPECT_FALSE(Shown(*controller->objMoreStars));
+  EXPECT_FALSE(Shown(*controller->panels.moreStars));
 }
 
 TEST_F(Flow, StartingAnotherLevelDuringAnIntroLeavesOnlyTheNewIntro) {

@@ -1,5 +1,5 @@
-// Turning the level object by drag: the scale of a drag, its subdivision, the first frame of a
-// touch, the coasting, the tutorial's restrictions and hand, and the settings panel's pause.
+// Turning the level object by drag on the game screen: the scale of a drag, its subdivision, the
+// first frame of a touch, the coasting, the tutorial's hand and the settings panel's pause.
 #include "GameScreenScene.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 using namespace shardsight;
 using engine::Quat;
 using engine::Vec3;
-using game::GameControllerTest;
 using test::GameScreenTest;
 
 namespace {
@@ -43,40 +42,40 @@ TEST_F(Drag, HundredAndEightPixelsOnA1080PixelScreenTurnInSeventeenSteps) {
 
   // Right by 108 pixels and up by 54: seventeen steps of (0.5°, −1°).
   Frame([] { MoveTo(608, 846); });
-  EXPECT_FLOAT_EQ(controller->touchDeltaX, -17.0f);
-  EXPECT_FLOAT_EQ(controller->touchDeltaY, 8.5f);
+  EXPECT_FLOAT_EQ(controller->drag.touchDeltaX, -17.0f);
+  EXPECT_FLOAT_EQ(controller->drag.touchDeltaY, 8.5f);
   const Quat stepped = Turned(kAway, std::vector<Vec3>(17, Vec3{0.5f, -1.0f, 0.0f}));
   EXPECT_LT(Off(level().rotation(), stepped), 1e-3f);
   // One turn of the whole drag would land elsewhere: the steps are what the test sees.
   ASSERT_GT(Off(Turned(kAway, {{8.5f, -17.0f, 0.0f}}), stepped), 0.1f);
-  EXPECT_FLOAT_EQ(controller->levelAccX, -8.5f);
-  EXPECT_FLOAT_EQ(controller->levelAccY, 4.25f);
+  EXPECT_FLOAT_EQ(controller->drag.levelAccX, -8.5f);
+  EXPECT_FLOAT_EQ(controller->drag.levelAccY, 4.25f);
 
   // The smoothed speed halves the sum with the last one.
   Frame([] { MoveTo(716, 900); });
-  EXPECT_FLOAT_EQ(controller->touchDeltaX, -17.0f);
-  EXPECT_FLOAT_EQ(controller->levelAccX, (-8.5f - 17.0f) * 0.5f);
-  EXPECT_FLOAT_EQ(controller->levelAccY, (4.25f - 8.5f) * 0.5f);
+  EXPECT_FLOAT_EQ(controller->drag.touchDeltaX, -17.0f);
+  EXPECT_FLOAT_EQ(controller->drag.levelAccX, (-8.5f - 17.0f) * 0.5f);
+  EXPECT_FLOAT_EQ(controller->drag.levelAccY, (4.25f - 8.5f) * 0.5f);
 }
 
 TEST_F(Drag, SmallMoveIsOneTurn) {
   Frame([] { Press(500, 900); });
   Frame([] { MoveTo(503, 898); });
   const float perPixel = 170.0f / 1080.0f;
-  EXPECT_NEAR(controller->touchDeltaX, -3 * perPixel, 1e-5f);
-  EXPECT_NEAR(controller->touchDeltaX, -0.47f, 0.01f);
-  EXPECT_NEAR(controller->touchDeltaY, 2 * perPixel, 1e-5f);
+  EXPECT_NEAR(controller->drag.touchDeltaX, -3 * perPixel, 1e-5f);
+  EXPECT_NEAR(controller->drag.touchDeltaX, -0.47f, 0.01f);
+  EXPECT_NEAR(controller->drag.touchDeltaY, 2 * perPixel, 1e-5f);
   EXPECT_LT(Off(level().rotation(), Turned(kAway, {{2 * perPixel, -3 * perPixel, 0.0f}})), 1e-4f);
 }
 
 TEST_F(Drag, FirstFrameOfATouchNeverTurnsAndStopsTheCoasting) {
-  controller->levelAccX = 6.0f;
-  controller->levelAccY = -4.0f;
+  controller->drag.levelAccX = 6.0f;
+  controller->drag.levelAccY = -4.0f;
   Frame([] { Press(300, 700); });
   EXPECT_LT(Off(level().rotation(), kAway), 1e-4f);
-  EXPECT_EQ(controller->levelAccX, 0.0f);
-  EXPECT_EQ(controller->levelAccY, 0.0f);
-  EXPECT_EQ(controller->lastTouchPos, (engine::Vec2{300, 1920 - 700}));
+  EXPECT_EQ(controller->drag.levelAccX, 0.0f);
+  EXPECT_EQ(controller->drag.levelAccY, 0.0f);
+  EXPECT_EQ(controller->drag.lastTouchPos, (engine::Vec2{300, 1920 - 700}));
 }
 
 TEST_F(Drag, ReleaseKeepsTheLastSpeedWhichThenDecays) {
@@ -85,14 +84,14 @@ TEST_F(Drag, ReleaseKeepsTheLastSpeedWhichThenDecays) {
   Frame([] { engine::input().mouse_button(false); });
   const float dt = delta;
   const float speed = -8.5f * (1.0f - 0.9f * dt * 3.0f);
-  EXPECT_FLOAT_EQ(controller->levelAccX, speed);
-  EXPECT_EQ(controller->touchPos, (engine::Vec2{-1, -1}));
+  EXPECT_FLOAT_EQ(controller->drag.levelAccX, speed);
+  EXPECT_EQ(controller->drag.touchPos, (engine::Vec2{-1, -1}));
   const Quat released = Turned(kAway, std::vector<Vec3>(17, Vec3{0, -1, 0}));
   EXPECT_LT(Off(level().rotation(), Turned(released, {{0, speed * dt * 10.0f, 0}})), 1e-3f);
 
   // Each coasting frame keeps 1 − 2.7 × frame time of the speed.
   Frame();
-  EXPECT_FLOAT_EQ(controller->levelAccX, speed * (1.0f - 2.7f * dt));
+  EXPECT_FLOAT_EQ(controller->drag.levelAccX, speed * (1.0f - 2.7f * dt));
 }
 
 TEST_F(Drag, SettingsPanelFreezesInputTimerAndSolveCheck) {
@@ -101,7 +100,7 @@ TEST_F(Drag, SettingsPanelFreezesInputTimerAndSolveCheck) {
   Frame([] { Press(500, 900); });
   Frame([] { MoveTo(608, 900); });
   EXPECT_LT(Off(level().rotation(), kAway), 1e-4f);
-  EXPECT_EQ(controller->lastTouchPos, (engine::Vec2{-1, -1}));
+  EXPECT_EQ(controller->drag.lastTouchPos, (engine::Vec2{-1, -1}));
   level().set_rotation(controller->defaultQuat);
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(controller->levelDuration, duration);
@@ -111,41 +110,6 @@ TEST_F(Drag, SettingsPanelFreezesInputTimerAndSolveCheck) {
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_TRUE(controller->solved);
   EXPECT_GT(controller->levelDuration, duration);
-}
-
-TEST_F(GameScreenTest, TutorialLevelsAllowOneDirectionOfDrag) {
-  Start();
-  struct Case {
-    const game::LevelData* level;
-    float x, y, wantX, wantY;
-  };
-  const Case cases[] = {
-      // Level 0: horizontal only, finger moving right.
-      {&Free(0, 0), -3, 2, -3, 0},
-      {&Free(0, 0), 3, 2, 0, 0},
-      // Level 1: vertical only, finger moving down.
-      {&Free(0, 1), -3, -2, 0, -2},
-      {&Free(0, 1), -3, 2, 0, 0},
-      // Level 2: right and down together, turning equally about both axes.
-      {&Free(0, 2), -3, -1, -2, -2},
-      {&Free(0, 2), -3, 1, 0, 0},
-      {&Free(0, 2), 3, -1, 0, 0},
-      // Everything else turns freely, a premium level with the same number too.
-      {&Free(0, 3), 3, 2, 3, 2},
-      {&Free(1, 0), 3, 2, 3, 2},
-      {&Premium(0, 0), 3, 2, 3, 2},
-      {&Premium(0, 2), 3, -1, 3, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("level " + std::to_string(c.level->idInGroup()) + (c.level->isPremium ? "p" : "") +
-                 " drag " + std::to_string(c.x) + ", " + std::to_string(c.y));
-    controller->currentLevel = c.level;
-    controller->touchDeltaX = c.x;
-    controller->touchDeltaY = c.y;
-    GameControllerTest::ApplyTutorialInput(*controller);
-    EXPECT_FLOAT_EQ(controller->touchDeltaX, c.wantX);
-    EXPECT_FLOAT_EQ(controller->touchDeltaY, c.wantY);
-  }
 }
 
 TEST_F(GameScreenTest, TutorialHandRunsItsPathForASecondRestsAndRestartsWithoutATrail) {

@@ -62,7 +62,7 @@ TEST(CameraFit, VisibleWidthIsAlwaysSixUnits) {
       engine::SceneObject& holder = s.create_object("GameController");
       controller = &holder.add_component<game::GameController>();
       for (engine::SceneObject** button :
-           {&controller->btnBack, &controller->btnMenu, &controller->btnHelp,
+           {&controller->hud.btnBack, &controller->result.btnMenu, &controller->hud.btnHelp,
             &controller->objSettingsAndroid, &controller->objSettingsButton}) {
         *button = &s.create_object("button", &holder);
       }
@@ -77,9 +77,9 @@ TEST_F(GameScreenTest, CreationSwitchesMultiTouchOffAndSetsUpTheButtons) {
   engine::input().set_multi_touch_enabled(true);
   Load();
   EXPECT_FALSE(engine::input().multi_touch_enabled());
-  EXPECT_FALSE(controller->btnBack->active_self());
-  EXPECT_FALSE(controller->btnMenu->active_self());
-  EXPECT_FALSE(controller->btnHelp->active_self());
+  EXPECT_FALSE(controller->hud.btnBack->active_self());
+  EXPECT_FALSE(controller->result.btnMenu->active_self());
+  EXPECT_FALSE(controller->hud.btnHelp->active_self());
   EXPECT_TRUE(controller->objSettingsAndroid->active_self());
   EXPECT_FALSE(controller->objSettingsButton->active_self());
   EXPECT_NEAR(camera->orthographic_size(), 5.33333f, kNear);

@@ -34,7 +34,7 @@ class Solve : public GameScreenTest {
     eventsLog.emplace(events);
   }
   engine::Transform& level() const { return controller->polyImage->transform(); }
-  bool SequenceOver() const { return Shown(*controller->btnMenu); }
+  bool SequenceOver() const { return Shown(*controller->result.btnMenu); }
 
   const std::string events = (files.path() / "events.jsonl").string();
 };
@@ -78,39 +78,42 @@ TEST_F(Solve, TutorialLevelsSolveAtOnceOthersAfterThreeTenthsOfASecond) {
       Frame();
     }
     EXPECT_TRUE(controller->solved);
-    EXPECT_TRUE(Shown(*controller->objEffect));
+    EXPECT_TRUE(Shown(*controller->result.objEffect));
     EXPECT_FALSE(Shown(Hand()));
-    EXPECT_FALSE(Shown(*controller->btnBack));
+    EXPECT_FALSE(Shown(*controller->hud.btnBack));
     // The sequence has begun: the result is stored in the solve's own frame.
     EXPECT_EQ(Lines(events).size(), 1u);
   }
 }
 
-TEST_F(Solve, StarRowCountsDownOneStarAFrameStrictlyPastFifteenAndThirtySeconds) {
+TEST_F(Solve, StarRowShowsWhatASolveWouldEarnOneStarAFrame) {
   Start();
   Play(Free(0, 3));
   level().set_rotation(kAway);
   SetDelta(0.125f);
   auto shown = [this] {
     std::string row;
-    for (auto* star : controller->objStar) row += Shown(*star) ? '*' : '.';
+    for (auto* star : controller->hud.objStar) row += Shown(*star) ? '*' : '.';
     return row;
   };
-  controller->levelDuration = 14.875f;
+  controller->levelDuration = 14.75f;
+  Frame();
+  EXPECT_EQ(controller->levelDuration, 14.875f);
+  EXPECT_EQ(shown(), "***");
+  // Exactly 15 s earns two stars, and so the row shows two.
   Frame();
   EXPECT_EQ(controller->levelDuration, 15.0f);
-  EXPECT_EQ(shown(), "***");
-  Frame();
   EXPECT_EQ(shown(), "**.");
-  controller->levelDuration = 29.875f;
+  controller->levelDuration = 29.75f;
   Frame();
   EXPECT_EQ(shown(), "**.");
   Frame();
+  EXPECT_EQ(controller->levelDuration, 30.0f);
   EXPECT_EQ(shown(), "*..");
-  EXPECT_EQ(controller->levelDurationText->text(), "0\u2032 30\u2033");
+  EXPECT_EQ(controller->hud.levelDurationText->text(), "0\u2032 30\u2033");
 
   // With both still shown past 30 s, one goes per frame.
-  for (auto* star : controller->objStar) star->set_active(true);
+  for (auto* star : controller->hud.objStar) star->set_active(true);
   controller->levelDuration = 31.0f;
   Frame();
   EXPECT_EQ(shown(), "**.");
@@ -118,6 +121,24 @@ TEST_F(Solve, StarRowCountsDownOneStarAFrameStrictlyPastFifteenAndThirtySeconds)
   EXPECT_EQ(shown(), "*..");
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_EQ(shown(), "*..");
+}
+
+TEST_F(Solve, SolvedAtExactlyFifteenSecondsShowsTheTwoStarsItSaves) {
+  Start();
+  // No solve delay on a tutorial level: the solve lands in the frame that reaches 15 s.
+  const game::LevelData& played = Free(0, 1);
+  Play(played);
+  SetDelta(0.125f);
+  controller->levelDuration = 14.875f;
+  level().set_rotation(controller->defaultQuat);
+  Frame();
+  ASSERT_TRUE(controller->solved);
+  ASSERT_EQ(controller->levelDuration, 15.0f);
+  ASSERT_TRUE(RunUntil([this] { return SequenceOver(); }));
+  EXPECT_EQ(player->GetLevelStatus(played), 2);
+  std::string row;
+  for (auto* star : controller->hud.objStar) row += Shown(*star) ? '*' : '.';
+  EXPECT_EQ(row, "**.");
 }
 
 TEST_F(Solve, StarsComeFromTheTimeAndTheStoredStatusIsNeverLowered) {
@@ -159,16 +180,16 @@ TEST_F(Solve, StarsComeFromTheTimeAndTheStoredStatusIsNeverLowered) {
     EXPECT_EQ(player->GetLevelStatus(played), c.status);
     EXPECT_EQ(engine::preferences().get_int(key, -9), c.status);
     EXPECT_GT(saves, savesBefore);
-    EXPECT_EQ(controller->levelDurationText->text(), c.timer);
-    EXPECT_FALSE(Shown(*controller->btnHelp));
+    EXPECT_EQ(controller->hud.levelDurationText->text(), c.timer);
+    EXPECT_FALSE(Shown(*controller->hud.btnHelp));
 
     ASSERT_TRUE(RunUntil([this] { return SequenceOver(); }));
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(Shown(*controller->starEffects[static_cast<std::size_t>(i)]), i < c.stars);
+      EXPECT_EQ(Shown(*controller->result.starEffects[static_cast<std::size_t>(i)]), i < c.stars);
     }
-    EXPECT_TRUE(Shown(*controller->objResultStars));
-    EXPECT_TRUE(Shown(controller->resultText->scene_object()));
+    EXPECT_TRUE(Shown(*controller->hud.objResultStars));
+    EXPECT_TRUE(Shown(controller->result.resultText->scene_object()));
     EXPECT_EQ(player->GetLevelStatus(played), c.status);
 
     const std::vector<std::string> lines = Lines(events);
@@ -251,9 +272,9 @@ TEST_F(Solve, SolveWhileLeavingEndsOnTheMenuWithItsResultStored) {
   ASSERT_TRUE(BackOnMenu());
   for (int i = 0; i < 100; ++i) Frame();
   EXPECT_EQ(controller->polyImage, nullptr);
-  EXPECT_FALSE(Shown(*controller->btnMenu));
-  EXPECT_FALSE(Shown(controller->resultText->scene_object()));
-  EXPECT_FALSE(Shown(*controller->objResultStars));
+  EXPECT_FALSE(Shown(*controller->result.btnMenu));
+  EXPECT_FALSE(Shown(controller->result.resultText->scene_object()));
+  EXPECT_FALSE(Shown(*controller->hud.objResultStars));
   EXPECT_TRUE(Shown(*menuObject));
   EXPECT_EQ(player->GetLevelStatus(played), 3);
   EXPECT_EQ(Lines(events).size(), 1u);
@@ -276,7 +297,7 @@ TEST_F(Solve, LevelWithoutTrianglesIsUnavailableAndLeavesNoMaterialToFlash) {
   ASSERT_TRUE(BackOnMenu());
   EXPECT_EQ(controller->polyImage, nullptr);
   EXPECT_EQ(controller->polygonMaterial, nullptr);
-  EXPECT_TRUE(controller->objNoInternet->active_self());
+  EXPECT_TRUE(controller->panels.noInternet->active_self());
   ASSERT_FALSE(log.lines.empty());
   EXPECT_NE(log.lines.back().find("'empty' has no triangles"), std::string::npos)
       << log.lines.back();

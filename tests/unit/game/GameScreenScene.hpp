@@ -50,7 +50,6 @@ class GameControllerTest {
  public:
   static void LoadLevel(GameController& c) { c.LoadLevel(); }
   static void InitObjects(GameController& c) { c.InitObjects(); }
-  static void ApplyTutorialInput(GameController& c) { c.ApplyTutorialInput(); }
 };
 
 }  // namespace shardsight::game
@@ -234,7 +233,7 @@ class GameScreenTest : public ::testing::Test {
 
   static bool Shown(const engine::SceneObject& object) { return object.active_in_hierarchy(); }
   engine::SceneObject& Fade() const { return controller->fadeGroup->scene_object(); }
-  engine::SceneObject& Hand() const { return controller->tutorialHand->scene_object(); }
+  engine::SceneObject& Hand() const { return controller->tutorial.tutorialHand->scene_object(); }
 
   const game::LevelData& Free(int pack, int index) const {
     return levels->freePacks.at(static_cast<std::size_t>(pack))
@@ -330,41 +329,41 @@ class GameScreenTest : public ::testing::Test {
     canvas.add_component<engine::Canvas>().rect_transform();
     c.imageBounds =
         Rect(canvas, "ImageBounds", {700, 700}, {0, 60}).get_component<engine::RectTransform>();
-    c.tutorialBounds =
+    c.tutorial.tutorialBounds =
         Rect(canvas, "TutorialBounds", {300, 300}).get_component<engine::RectTransform>();
-    c.btnBack = &Rect(canvas, "Back", {64, 64});
+    c.hud.btnBack = &Rect(canvas, "Back", {64, 64});
     c.btnSounds = &Rect(canvas, "Sounds", {64, 64});
-    c.btnMenu = &Rect(canvas, "MenuButton", {96, 96});
-    c.btnHelp = &Rect(canvas, "Help", {64, 64});
+    c.result.btnMenu = &Rect(canvas, "MenuButton", {96, 96});
+    c.hud.btnHelp = &Rect(canvas, "Help", {64, 64});
     c.objSettingsAndroid = &Rect(canvas, "Settings", {64, 64});
     c.objSettingsButton = &Rect(canvas, "Settings (other)", {64, 64});
 
     engine::SceneObject& row = Rect(canvas, "ResultStars", {220, 120});
-    c.objResultStars = &row;
-    c.levelDurationText = &Label(row, "Timer");
+    c.hud.objResultStars = &row;
+    c.hud.levelDurationText = &Label(row, "Timer");
     for (std::size_t i = 0; i < 3; ++i) {
       engine::SceneObject& star = Rect(row, "Star " + std::to_string(i), {48, 48});
       star.add_component<engine::UiImage>();
       star.add_component<engine::Animator>();
-      c.objStar[i] = &star;
-      c.starEffects[i] = &Hidden(row, "Star effect " + std::to_string(i));
+      c.hud.objStar[i] = &star;
+      c.result.starEffects[i] = &Hidden(row, "Star effect " + std::to_string(i));
     }
-    c.objEffect = &Hidden(canvas, "Solve effect");
+    c.result.objEffect = &Hidden(canvas, "Solve effect");
 
     engine::SceneObject& hand = Rect(canvas, "TutorialHand", {96, 96});
-    c.tutorialHand = &hand.add_component<engine::UiImage>();
+    c.tutorial.tutorialHand = &hand.add_component<engine::UiImage>();
     trail = &hand.add_component<engine::TrailRenderer>();
     trail->lifetime = 100.0f;  // every point stays, so a cleared trail shows
     hand.set_active(false);
-    c.tutorialTrail = trail;
+    c.tutorial.tutorialTrail = trail;
 
-    c.resultText = &Label(canvas, "Result");
-    c.objMoreStars = &Hidden(canvas, "MoreStars");
-    c.moreStarsText = &Label(*c.objMoreStars, "Message");
-    c.objQuit = &Hidden(canvas, "Quit");
-    c.objCrossPromo = &Hidden(canvas, "CrossPromo");
-    c.objNoInternet = &Hidden(canvas, "NoInternet");
-    c.objSettings = &Hidden(canvas, "SettingsPanel");
+    c.result.resultText = &Label(canvas, "Result");
+    c.panels.moreStars = &Hidden(canvas, "MoreStars");
+    c.moreStarsText = &Label(*c.panels.moreStars, "Message");
+    c.panels.quit = &Hidden(canvas, "Quit");
+    c.panels.crossPromo = &Hidden(canvas, "CrossPromo");
+    c.panels.noInternet = &Hidden(canvas, "NoInternet");
+    c.panels.settings = &Hidden(canvas, "SettingsPanel");
     engine::SceneObject& fade = Hidden(canvas, "Fade");
     auto& group = fade.add_component<engine::WidgetGroup>();
     group.blocks_input = true;

@@ -202,18 +202,18 @@ class LookScene {
       object.set_active(active);
       return &object;
     };
-    controller->btnBack = control("Back", true);
-    controller->btnMenu = control("MenuButton", true);
-    controller->btnHelp = control("Help", true);
+    controller->hud.btnBack = control("Back", true);
+    controller->result.btnMenu = control("MenuButton", true);
+    controller->hud.btnHelp = control("Help", true);
     controller->objSettingsAndroid = control("SettingsAndroid", false);
     controller->objSettingsButton = control("SettingsButton", true);
-    controller->objMoreStars = control("MoreStars", false);
+    controller->panels.moreStars = control("MoreStars", false);
     controller->moreStarsText =
-        &s.create_object("Message", controller->objMoreStars).add_component<engine::Text>();
-    controller->objCrossPromo = control("CrossPromo", false);
-    controller->objSettings = control("Settings", false);
-    controller->objNoInternet = control("NoInternet", false);
-    controller->objQuit = control("Quit", false);
+        &s.create_object("Message", controller->panels.moreStars).add_component<engine::Text>();
+    controller->panels.crossPromo = control("CrossPromo", false);
+    controller->panels.settings = control("Settings", false);
+    controller->panels.noInternet = control("NoInternet", false);
+    controller->panels.quit = control("Quit", false);
   }
 };
 

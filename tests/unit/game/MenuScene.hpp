@@ -251,6 +251,7 @@ class MenuScene {
   MenuArt art;
   engine::Camera* camera = nullptr;
   engine::Canvas* canvas = nullptr;
+  engine::Subscription scrolls;
   game::ThemeManager* themes = nullptr;
   game::GameController* controller = nullptr;
   engine::Text* moreStarsText = nullptr;
@@ -305,7 +306,7 @@ class MenuScene {
       menu->levelBtnTemplate = LevelButtonTemplate(art);
       menu->separatorTemplate = SeparatorTemplate();
     }
-    view->value_changed.subscribe(
+    scrolls = view->value_changed.subscribe(
         engine::Callback::of<&game::MenuScrollView::RecalculateVisibleMenuItems>(menu));
   }
 
@@ -317,16 +318,16 @@ class MenuScene {
     controller = &object.add_component<game::GameController>();
     controller->set_enabled(false);
     auto part = [&](const char* name) { return &s.create_object(name, &object); };
-    controller->btnBack = part("Back");
-    controller->btnMenu = part("Menu button");
-    controller->btnHelp = part("Help");
+    controller->hud.btnBack = part("Back");
+    controller->result.btnMenu = part("Menu button");
+    controller->hud.btnHelp = part("Help");
     controller->objSettingsAndroid = part("Settings (Android)");
     controller->objSettingsButton = part("Settings button");
-    controller->objEffect = part("Effect");
+    controller->result.objEffect = part("Effect");
     controller->fadeGroup = &part("Fade")->add_component<engine::WidgetGroup>();
     moreStarsPanel = part("More stars");
     moreStarsPanel->set_active(false);
-    controller->objMoreStars = moreStarsPanel;
+    controller->panels.moreStars = moreStarsPanel;
     moreStarsText = &s.create_object("Text", moreStarsPanel).add_component<engine::Text>();
     controller->moreStarsText = moreStarsText;
   }

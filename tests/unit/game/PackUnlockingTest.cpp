@@ -95,10 +95,12 @@ TEST_F(PackUnlockingTest, TheEighteenthStarOpensTheSecondPackWithinOneStatusEven
   ASSERT_FALSE(player.IsPackUnlocked(managers.free(1)));
 
   std::vector<std::string> heard;
-  player.OnLevelStatusesChanged.subscribe(engine::Callback::from(&heard, [&] {
-    heard.push_back(std::string(player.IsPackUnlocked(managers.free(1)) ? "open" : "closed") +
-                    " level0=" + std::to_string(player.GetLevelStatus(managers.free(1).levels[0])));
-  }));
+  const engine::Subscription listening =
+      player.OnLevelStatusesChanged.subscribe(engine::Callback::from(&heard, [&] {
+        heard.push_back(
+            std::string(player.IsPackUnlocked(managers.free(1)) ? "open" : "closed") +
+            " level0=" + std::to_string(player.GetLevelStatus(managers.free(1).levels[0])));
+      }));
   player.SetLevelStatus(managers.free(0).levels[6], 1, true);
 
   EXPECT_EQ(heard, std::vector<std::string>{"open level0=0"});

@@ -100,7 +100,8 @@ TEST_F(PlayerManagerTest, UnsavedStatusWriteShowsAtOnceButSavesRecountsAndRaises
   managers.start();
   PlayerManager& player = *managers.player;
   Counter heard;
-  player.OnLevelStatusesChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
+  const engine::Subscription listening =
+      player.OnLevelStatusesChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
   const int before = player.GetStarCountUpToPack(managers.free(1));
 
   player.SetLevelStatus(managers.free(0).levels[4], 2, false);
@@ -116,7 +117,8 @@ TEST_F(PlayerManagerTest, SavedWriteOfZeroSavesAndRaisesWithoutRecounting) {
   managers.start();
   PlayerManager& player = *managers.player;
   Counter heard;
-  player.OnLevelStatusesChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
+  const engine::Subscription listening =
+      player.OnLevelStatusesChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
   player.SetLevelStatus(managers.free(0).levels[0], 3, false);
 
   player.SetLevelStatus(managers.free(1).levels[5], 0, true);
@@ -132,8 +134,9 @@ TEST_F(PlayerManagerTest, SavedSolveSavesOnceRecountsAndRaisesOnce) {
   managers.start();
   PlayerManager& player = *managers.player;
   std::vector<int> seen;
-  player.OnLevelStatusesChanged.subscribe(engine::Callback::from(
-      &seen, [&] { seen.push_back(player.GetStarCountUpToPack(managers.free(1))); }));
+  const engine::Subscription listening =
+      player.OnLevelStatusesChanged.subscribe(engine::Callback::from(
+          &seen, [&] { seen.push_back(player.GetStarCountUpToPack(managers.free(1))); }));
 
   player.SetLevelStatus(managers.free(0).levels[0], 2, true);
   EXPECT_EQ(seen, std::vector<int>{2});
@@ -172,7 +175,8 @@ TEST(PlayerManagerTwoCopies, ProgressAnotherCopyStoredIsCountedOpensPacksAndIsAn
   managers.start();
   PlayerManager& player = *managers.player;
   int raised = 0;
-  player.OnLevelStatusesChanged.subscribe(engine::Callback::from(&raised, [&] { ++raised; }));
+  const engine::Subscription listening =
+      player.OnLevelStatusesChanged.subscribe(engine::Callback::from(&raised, [&] { ++raised; }));
 
   // The other copy solved the whole first pack with three stars.
   for (int n = 0; n < 12; ++n) file["levelData[" + std::to_string(n) + "]"] = 3;
@@ -267,7 +271,8 @@ TEST_F(PlayerManagerTest, PremiumLevelsAreAlwaysWatchedNeverGatedAndNeverWritten
   managers.start();
   PlayerManager& player = *managers.player;
   Counter heard;
-  player.OnLevelAdWatchedChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
+  const engine::Subscription listening =
+      player.OnLevelAdWatchedChanged.subscribe(engine::Callback::of<&Counter::Hear>(&heard));
   const LevelData& premium = managers.premium(0).levels[3];
 
   EXPECT_TRUE(player.GetLevelAdWatched(premium));
@@ -295,7 +300,7 @@ TEST_F(PlayerManagerTest, WritingAFreeLevelsAdFlagStoresRaisesAndSaves) {
   managers.start();
   PlayerManager& player = *managers.player;
   std::vector<int> savesSeen;
-  player.OnLevelAdWatchedChanged.subscribe(
+  const engine::Subscription listening = player.OnLevelAdWatchedChanged.subscribe(
       engine::Callback::from(&savesSeen, [&] { savesSeen.push_back(saves); }));
 
   player.SetLevelAdWatched(managers.free(1).levels[0], true);

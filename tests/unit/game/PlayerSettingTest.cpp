@@ -176,7 +176,8 @@ TEST_F(PlayerSettingTest, EveryWriteStoresSavesAndNotifiesEvenWhenUnchanged) {
   EXPECT_EQ(saves, 1);
 
   Counter counter;
-  theme.OnChanged.subscribe(engine::Callback::of<&Counter::Hear>(&counter));
+  const engine::Subscription listening =
+      theme.OnChanged.subscribe(engine::Callback::of<&Counter::Hear>(&counter));
   theme.Value(3);
   theme.Value(3);
   EXPECT_EQ(saves, 3);
@@ -187,9 +188,10 @@ TEST_F(PlayerSettingTest, EveryWriteStoresSavesAndNotifiesEvenWhenUnchanged) {
 TEST_F(PlayerSettingTest, ListenersAreCalledAfterTheWriteAndSeeTheNewValue) {
   PlayerSetting<bool> sounds("soundsOn", true);
   std::vector<std::string> seen;
-  sounds.OnChanged.subscribe(engine::Callback::from(&seen, [&] {
-    seen.push_back(game::ToSettingText(sounds.Value()) + " saves=" + std::to_string(saves));
-  }));
+  const engine::Subscription listening =
+      sounds.OnChanged.subscribe(engine::Callback::from(&seen, [&] {
+        seen.push_back(game::ToSettingText(sounds.Value()) + " saves=" + std::to_string(saves));
+      }));
   sounds.Value(false);
   sounds.Value(true);
   EXPECT_THAT(seen, ElementsAre("False saves=1", "True saves=2"));
@@ -199,9 +201,9 @@ TEST_F(PlayerSettingTest, ListenerRemovedDuringANotificationHearsItOutButNotTheN
   PlayerSetting<int> theme("themeIndex", 1);
   Counter later;
   const auto laterCallback = engine::Callback::of<&Counter::Hear>(&later);
-  theme.OnChanged.subscribe(
+  const engine::Subscription dropper = theme.OnChanged.subscribe(
       engine::Callback::from(&theme, [&] { theme.OnChanged.unsubscribe(laterCallback); }));
-  theme.OnChanged.subscribe(laterCallback);
+  const engine::Subscription listening = theme.OnChanged.subscribe(laterCallback);
 
   theme.Value(2);
   EXPECT_EQ(later.calls, 1);

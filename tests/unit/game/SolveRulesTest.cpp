@@ -1,6 +1,8 @@
 // How near the view must be, the stars by time and the timer's text.
 #include "game/core/SolveRules.hpp"
 
+#include "game/catalogue/LevelData.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace shardsight::game;
@@ -49,4 +51,15 @@ TEST(SolveCheck, TimerTextShowsMinutesAndTwoDigitSeconds) {
                        Case{600.0f, "10′ 00″"}, Case{3725.0f, "62′ 05″"}}) {
     EXPECT_EQ(FormatLevelDuration(c.seconds), c.text) << c.seconds;
   }
+}
+
+TEST(SolveCheck, ReportedLevelNameMarksPremiumLevels) {
+  struct Case {
+    LevelData level;
+    const char* name;
+  };
+  const Case cases[] = {{{.packId = 3, .idInPack = 4, .isPremium = true}, "premium40"},
+                        {{.packId = 0, .idInPack = 0, .isPremium = false}, "0"},
+                        {{.packId = 2, .idInPack = 5, .isPremium = false}, "29"}};
+  for (const Case& c : cases) EXPECT_EQ(AnalyticsLevelName(c.level), c.name);
 }

@@ -97,14 +97,15 @@ TEST_F(ThemeManagerTest, ListenersHearTheNewNumberBeforeTheCameraIsRepainted) {
       heard->emplace_back(look->player().ThemeIndex.Value(), look->camera->background());
     }
   } listener{&look, &heard};
-  look.player().ThemeIndex.OnChanged.subscribe(engine::Callback::of<&Listener::Hear>(&listener));
+  engine::Subscription listening = look.player().ThemeIndex.OnChanged.subscribe(
+      engine::Callback::of<&Listener::Hear>(&listener));
 
   look.themes->NextTheme();
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_EQ(heard[0].first, 2);
   EXPECT_EQ(heard[0].second, NumberedColor(1, 0));
   ExpectPaintedWith(look, 2);
-  look.player().ThemeIndex.OnChanged.unsubscribe(engine::Callback::of<&Listener::Hear>(&listener));
+  listening.reset();
 }
 
 TEST_F(ThemeManagerTest, WithoutAMainCameraTheStartSaysSoInOneLine) {

@@ -1,0 +1,49 @@
+// Where a drag turns the shards: pointer positions in, a turn about the world's axes out, with
+// the tutorial's one-way drags and the coasting after the finger lifts.
+#pragma once
+
+#include "engine/math/Types.hpp"
+
+namespace shardsight::game {
+
+class LevelData;
+
+// What a level lets the finger do: the tutorial's levels each allow one direction only.
+enum class DragLimit { None, RightOnly, DownOnly, RightAndDownTogether };
+
+DragLimit DragLimitFor(const LevelData& level);
+
+// Degrees about the world's x and y axes, turned `steps` times over. A long move is turned in
+// steps of at most a degree, since turns about two axes do not add up to one turn of the sum.
+struct DragTurn {
+  float aboutX = 0.0f;
+  float aboutY = 0.0f;
+  int steps = 0;
+};
+
+// One drag of the level across frames: the pointer's last place and the speed it coasts on.
+struct Drag {
+  // Where the pointer is on a frame when nothing presses the screen.
+  static constexpr engine::Vec2 kNoPointer{-1.0f, -1.0f};
+
+  // One frame: the pointer's place in pixels (kNoPointer when nothing presses), the frame time
+  // and the screen's width in pixels. The first frame of a touch never turns and stops the
+  // coasting; a frame without a touch coasts on the speed, which decays.
+  DragTurn Update(engine::Vec2 pointer, float dt, float screenWidth, DragLimit limit);
+  // What `limit` leaves of this frame's move.
+  void Limit(DragLimit limit);
+  void StopCoasting() { levelAccX = levelAccY = 0.0f; }
+
+  engine::Vec2 touchPos = kNoPointer;
+  engine::Vec2 lastTouchPos = kNoPointer;
+  // This frame's move in degrees: x from the pointer's leftward move, y from its upward move.
+  float touchDeltaX = 0.0f;
+  float touchDeltaY = 0.0f;
+  // The smoothed speed, in degrees per frame of the move, that a release coasts on.
+  float levelAccX = 0.0f;
+  float levelAccY = 0.0f;
+  // Degrees a drag across the whole screen's width turns.
+  float gameSensitivity = 170.0f;
+};
+
+}  // namespace shardsight::game
