@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shardsight::engine {
 class Material;
@@ -16,13 +17,25 @@ class SceneObject;
 }  // namespace shardsight::engine
 
 namespace shardsight::game {
+struct Catalogue;
 class GameController;
+class LevelsManager;
 class MenuScrollView;
+class PlayerManager;
+struct Theme;
+class ThemeManager;
 }  // namespace shardsight::game
 
 namespace shardsight::scene {
 
 class UiBuilder;
+
+// What build_managers makes, on the one object tagged "Managers".
+struct ManagersParts {
+  game::PlayerManager& player;
+  game::ThemeManager& themes;
+  game::LevelsManager& levels;
+};
 
 class GameScene {
  public:
@@ -42,6 +55,13 @@ class GameScene {
   // scale; what is built under it fits every screen shape.
   static engine::SceneObject& safe_area(UiBuilder& ui, engine::SceneObject& parent,
                                         std::string name);
+
+  // The parts of the assembly that stand alone, for whatever needs only them: the main camera,
+  // and the managers over the packs of `catalogue`.
+  static void build_camera(engine::Scene& scene);
+  static ManagersParts build_managers(engine::Scene& scene, game::Catalogue catalogue,
+                                      std::vector<game::Theme> themes,
+                                      std::shared_ptr<engine::Material> effect_material);
 
  private:
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);
