@@ -66,11 +66,7 @@ void GameScene::build(engine::Scene& scene) {
   // The source volumes keep the effects over the music but leave the whole mix near -10 dBFS at
   // its loudest; the output is raised by 8 dB to sit where players set their phones for games.
   engine::audio().set_output_gain(kMixGain);
-  engine::SceneObject& common = scene.create_object("Common");
-  common.add_component<engine::AudioSource>(engine::AudioSource::Settings{
-      .clip = content_.sound("music"), .loop = true, .volume = 0.45f});
-  common.add_component<engine::AudioSource>();
-  common.add_component<game::CommonScript>();
+  build_common(scene, content_.sound("music"));
 
   engine::SceneObject& events = scene.create_object("EventSystem");
   events.add_component<engine::EventSystem>();
@@ -114,6 +110,16 @@ ManagersParts GameScene::build_managers(engine::Scene& scene, game::Catalogue ca
   theme_manager.themes = std::move(themes);
   theme_manager.effectMaterial = std::move(effect_material);
   return {.player = player, .themes = theme_manager, .levels = levels};
+}
+
+CommonParts GameScene::build_common(engine::Scene& scene,
+                                    std::shared_ptr<engine::AudioClip> music) {
+  engine::SceneObject& common = scene.create_object("Common");
+  auto& music_source = common.add_component<engine::AudioSource>(
+      engine::AudioSource::Settings{.clip = std::move(music), .loop = true, .volume = 0.45f});
+  auto& effects = common.add_component<engine::AudioSource>();
+  auto& script = common.add_component<game::CommonScript>();
+  return {.music = music_source, .effects = effects, .common = script};
 }
 
 engine::SceneObject& GameScene::safe_area(UiBuilder& ui, engine::SceneObject& parent,

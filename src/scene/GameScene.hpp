@@ -11,6 +11,8 @@
 #include <vector>
 
 namespace shardsight::engine {
+class AudioClip;
+class AudioSource;
 class Material;
 class Scene;
 class SceneObject;
@@ -18,6 +20,7 @@ class SceneObject;
 
 namespace shardsight::game {
 struct Catalogue;
+class CommonScript;
 class GameController;
 class LevelsManager;
 class MenuScrollView;
@@ -35,6 +38,13 @@ struct ManagersParts {
   game::PlayerManager& player;
   game::ThemeManager& themes;
   game::LevelsManager& levels;
+};
+
+// What build_common makes: the object "Common", which plays the music and the effects.
+struct CommonParts {
+  engine::AudioSource& music;
+  engine::AudioSource& effects;
+  game::CommonScript& common;
 };
 
 class GameScene {
@@ -57,11 +67,12 @@ class GameScene {
                                         std::string name);
 
   // The parts of the assembly that stand alone, for whatever needs only them: the main camera,
-  // and the managers over the packs of `catalogue`.
+  // the managers over the packs of `catalogue`, and the audio object playing `music`.
   static void build_camera(engine::Scene& scene);
   static ManagersParts build_managers(engine::Scene& scene, game::Catalogue catalogue,
                                       std::vector<game::Theme> themes,
                                       std::shared_ptr<engine::Material> effect_material);
+  static CommonParts build_common(engine::Scene& scene, std::shared_ptr<engine::AudioClip> music);
 
  private:
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);

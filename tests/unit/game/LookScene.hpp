@@ -178,11 +178,11 @@ class LookScene {
     trail = themes->tutorialTrail;
     effect = themes->effectMaterial;
 
-    engine::SceneObject& commonObject = s.create_object("Common");
-    music = &commonObject.add_component<engine::AudioSource>(engine::AudioSource::Settings{
-        .clip = std::make_shared<engine::AudioClip>("music", 30.0), .loop = true});
-    effects = &commonObject.add_component<engine::AudioSource>();
-    common = &commonObject.add_component<game::CommonScript>();
+    scene::CommonParts audio =
+        scene::GameScene::build_common(s, std::make_shared<engine::AudioClip>("music", 30.0));
+    music = &audio.music;
+    effects = &audio.effects;
+    common = &audio.common;
 
     menu = &s.create_object("Menu");
     menu->add_component<game::CrossPromoOffer>();
