@@ -25,7 +25,7 @@ class GameController;
 class LevelsManager;
 class MenuScrollView;
 class PlayerManager;
-struct Theme;
+class Theme;
 class ThemeManager;
 }  // namespace shardsight::game
 
