@@ -55,31 +55,18 @@ void GameScene::build(engine::Scene& scene) {
 
   // Creation follows this order: the camera is there for everything fitted to it, and the
   // managers are created, and started, before anything that draws progress.
-  engine::SceneObject& camera_object = scene.create_object("Main Camera");
-  camera_object.set_tag("MainCamera");
-  camera_object.transform().set_local_position({0.0f, 0.0f, -10.0f});
-  camera_object.add_component<engine::Camera>();
-
-  engine::SceneObject& managers = scene.create_object("Managers");
-  managers.set_tag("Managers");
-  managers.add_component<game::PlayerManager>();
-  auto& themes = managers.add_component<game::ThemeManager>();
-  auto& levels = managers.add_component<game::LevelsManager>();
+  build_camera(scene);
+  // Read in this order, so that what is wrong with them reaches the log in this order.
   game::Catalogue catalogue = game::Catalogue::Load();
-  levels.freePacks = std::move(catalogue.freePacks);
-  levels.premiumPacks = std::move(catalogue.premiumPacks);
-  themes.themes = content_.themes();
+  std::vector<Theme> themes_read = content_.themes();
   effect_material_ = std::make_shared<engine::Material>(engine::Shading::Multiply, "effect");
-  themes.effectMaterial = effect_material_;
+  game::ThemeManager& themes =
+      build_managers(scene, std::move(catalogue), std::move(themes_read), effect_material_).themes;
 
   // The source volumes keep the effects over the music but leave the whole mix near -10 dBFS at
   // its loudest; the output is raised by 8 dB to sit where players set their phones for games.
   engine::audio().set_output_gain(kMixGain);
-  engine::SceneObject& common = scene.create_object("Common");
-  common.add_component<engine::AudioSource>(engine::AudioSource::Settings{
-      .clip = content_.sound("music"), .loop = true, .volume = 0.45f});
-  common.add_component<engine::AudioSource>();
-  common.add_component<game::CommonScript>();
+  build_common(scene, content_.sound("music"));
 
   engine::SceneObject& events = scene.create_object("EventSystem");
   events.add_component<engine::EventSystem>();
@@ -101,6 +88,38 @@ void GameScene::build(engine::Scene& scene) {
   build_panels(ui, canvas);
   build_save_failure_notice(ui, canvas);
   themes.tutorialTrail = controller_->tutorial.tutorialTrail;
+}
+
+void GameScene::build_camera(engine::Scene& scene) {
+  engine::SceneObject& camera_object = scene.create_object("Main Camera");
+  camera_object.set_tag("MainCamera");
+  camera_object.transform().set_local_position({0.0f, 0.0f, -10.0f});
+  camera_object.add_component<engine::Camera>();
+}
+
+ManagersParts GameScene::build_managers(engine::Scene& scene, game::Catalogue catalogue,
+                                        std::vector<game::Theme> themes,
+                                        std::shared_ptr<engine::Material> effect_material) {
+  engine::SceneObject& managers = scene.create_object("Managers");
+  managers.set_tag("Managers");
+  auto& player = managers.add_component<game::PlayerManager>();
+  auto& theme_manager = managers.add_component<game::ThemeManager>();
+  auto& levels = managers.add_component<game::LevelsManager>();
+  levels.freePacks = std::move(catalogue.freePacks);
+  levels.premiumPacks = std::move(catalogue.premiumPacks);
+  theme_manager.themes = std::move(themes);
+  theme_manager.effectMaterial = std::move(effect_material);
+  return {.player = player, .themes = theme_manager, .levels = levels};
+}
+
+CommonParts GameScene::build_common(engine::Scene& scene,
+                                    std::shared_ptr<engine::AudioClip> music) {
+  engine::SceneObject& common = scene.create_object("Common");
+  auto& music_source = common.add_component<engine::AudioSource>(
+      engine::AudioSource::Settings{.clip = std::move(music), .loop = true, .volume = 0.45f});
+  auto& effects = common.add_component<engine::AudioSource>();
+  auto& script = common.add_component<game::CommonScript>();
+  return {.music = music_source, .effects = effects, .common = script};
 }
 
 engine::SceneObject& GameScene::safe_area(UiBuilder& ui, engine::SceneObject& parent,

@@ -8,21 +8,44 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace shardsight::engine {
+class AudioClip;
+class AudioSource;
 class Material;
 class Scene;
 class SceneObject;
 }  // namespace shardsight::engine
 
 namespace shardsight::game {
+struct Catalogue;
+class CommonScript;
 class GameController;
+class LevelsManager;
 class MenuScrollView;
+class PlayerManager;
+class Theme;
+class ThemeManager;
 }  // namespace shardsight::game
 
 namespace shardsight::scene {
 
 class UiBuilder;
+
+// What build_managers makes, on the one object tagged "Managers".
+struct ManagersParts {
+  game::PlayerManager& player;
+  game::ThemeManager& themes;
+  game::LevelsManager& levels;
+};
+
+// What build_common makes: the object "Common", which plays the music and the effects.
+struct CommonParts {
+  engine::AudioSource& music;
+  engine::AudioSource& effects;
+  game::CommonScript& common;
+};
 
 class GameScene {
  public:
@@ -42,6 +65,14 @@ class GameScene {
   // scale; what is built under it fits every screen shape.
   static engine::SceneObject& safe_area(UiBuilder& ui, engine::SceneObject& parent,
                                         std::string name);
+
+  // The parts of the assembly that stand alone, for whatever needs only them: the main camera,
+  // the managers over the packs of `catalogue`, and the audio object playing `music`.
+  static void build_camera(engine::Scene& scene);
+  static ManagersParts build_managers(engine::Scene& scene, game::Catalogue catalogue,
+                                      std::vector<game::Theme> themes,
+                                      std::shared_ptr<engine::Material> effect_material);
+  static CommonParts build_common(engine::Scene& scene, std::shared_ptr<engine::AudioClip> music);
 
  private:
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);

@@ -64,7 +64,7 @@ class PackOrder : public CatalogueTest, public ::testing::WithParamInterface<Ord
 }  // namespace
 
 TEST_P(PackOrder, OneFreeThenAPremiumAfterEveryTwoFreeAndTheRestOfTheLongerList) {
-  ManagersScene managers(GetParam().free, GetParam().premium, false);
+  ManagersScene managers(GetParam().free, GetParam().premium);
   EXPECT_EQ(Describe(managers.levels->packsInOrder), GetParam().order);
 }
 
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{1, 1, "F0 P0"}, OrderCase{0, 0, ""}));
 
 TEST_F(CatalogueTest, LevelsAreNumberedAcrossThePacksOfTheirKind) {
-  ManagersScene managers(3, 3, false);
+  ManagersScene managers(3, 3);
   const LevelData& free = managers.free(2).levels[5];
   const LevelData& premium = managers.premium(2).levels[5];
   EXPECT_EQ(free.idInGroup(), 29);
@@ -100,7 +100,7 @@ TEST_F(CatalogueTest, LevelsAreNumberedAcrossThePacksOfTheirKind) {
 }
 
 TEST_F(CatalogueTest, TutorialIsTheFirstThreeFreeLevelsAndPremiumIsThePacksClass) {
-  ManagersScene managers(2, 1, false);
+  ManagersScene managers(2, 1);
   struct Case {
     const LevelData& level;
     bool tutorial;
@@ -119,7 +119,7 @@ TEST_F(CatalogueTest, TutorialIsTheFirstThreeFreeLevelsAndPremiumIsThePacksClass
 
 TEST_F(CatalogueTest, EveryPackHasTwelveLevelsWhateverItsFolderHolds) {
   resources->objects_in = {{"PolyObjects/Free/free0", 15}, {"PolyObjects/Free/free1", 3}};
-  ManagersScene managers(3, 0, false);
+  ManagersScene managers(3, 0);
   for (int pack = 0; pack < 3; ++pack) EXPECT_EQ(managers.free(pack).levels.size(), 12u);
 
   EXPECT_EQ(managers.free(0).levels[11].GetPolyObject().name, "PolyObjects/Free/free0#11");
@@ -136,7 +136,7 @@ TEST_F(CatalogueTest, EveryPackHasTwelveLevelsWhateverItsFolderHolds) {
 
 TEST_F(CatalogueTest, EachPackLoadsItsFolderOnceAndOnlyWhenFirstAsked) {
   resources->objects_in = {{"PolyObjects/Free/free0", 12}, {"PolyObjects/Free/free1", 12}};
-  ManagersScene managers(2, 0, false);
+  ManagersScene managers(2, 0);
   managers.start();
   EXPECT_THAT(resources->loads, IsEmpty());
 
@@ -153,7 +153,7 @@ TEST_F(CatalogueTest, EachPackLoadsItsFolderOnceAndOnlyWhenFirstAsked) {
 
 TEST_F(CatalogueTest, PremiumPackLooksUnderTheFreeFolder) {
   resources->objects_in = {{"PolyObjects/Free/premium0", 12}};
-  ManagersScene managers(1, 1, false);
+  ManagersScene managers(1, 1);
   EXPECT_EQ(managers.premium(0).levels[0].polyObjectsLoader->path, "PolyObjects/Free/premium0");
   EXPECT_EQ(managers.premium(0).levels[3].GetPolyObject().name, "PolyObjects/Free/premium0#3");
   EXPECT_THAT(resources->loads,
@@ -161,7 +161,7 @@ TEST_F(CatalogueTest, PremiumPackLooksUnderTheFreeFolder) {
 }
 
 TEST_F(CatalogueTest, PackFromLevelFollowsTheLevelsKind) {
-  ManagersScene managers(2, 2, false);
+  ManagersScene managers(2, 2);
   EXPECT_EQ(&managers.levels->GetPackFromLevel(managers.free(1).levels[3]), &managers.free(1));
   EXPECT_EQ(&managers.levels->GetPackFromLevel(managers.premium(1).levels[3]),
             &managers.premium(1));
@@ -187,10 +187,17 @@ TEST_F(CatalogueTest, ManagersNamesWhatIsMissing) {
     EXPECT_THAT([] { game::Managers::LevelsManager(); },
                 ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("tagged \"Managers\"")));
   }
-  ManagersScene withoutPlayer(1, 0, false);
+  // Not a scene the game assembles: the managers' object without its player.
+  engine::Scene withoutPlayer;
+  game::LevelsManager* levels = nullptr;
+  withoutPlayer.load([&](engine::Scene& s) {
+    engine::SceneObject& managers = s.create_object("Managers");
+    managers.set_tag("Managers");
+    levels = &managers.add_component<game::LevelsManager>();
+  });
   EXPECT_THAT([] { game::Managers::PlayerManager(); },
               ::testing::ThrowsMessage<std::runtime_error>(HasSubstr("has no PlayerManager")));
-  EXPECT_EQ(&game::Managers::LevelsManager(), withoutPlayer.levels);
+  EXPECT_EQ(&game::Managers::LevelsManager(), levels);
 }
 
 TEST_F(CatalogueTest, CatalogueFileGivesBothListsInOrder) {

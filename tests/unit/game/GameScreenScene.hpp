@@ -298,27 +298,24 @@ class GameScreenTest : public ::testing::Test {
   }
 
   void Build(engine::Scene& s) {
-    engine::SceneObject& eye = s.create_object("Main Camera");
-    eye.set_tag("MainCamera");
-    eye.transform().set_local_position({0, 0, -10});
-    camera = &eye.add_component<engine::Camera>();
-
-    engine::SceneObject& managers = s.create_object("Managers");
-    managers.set_tag("Managers");
-    player = &managers.add_component<game::PlayerManager>();
-    levels = &managers.add_component<game::LevelsManager>();
+    scene::GameScene::build_camera(s);
+    camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
+    game::Catalogue catalogue;
     for (int p = 0; p < kFreePacks; ++p) {
-      levels->freePacks.push_back(std::make_unique<game::FreePackData>("free" + std::to_string(p)));
+      catalogue.freePacks.push_back(
+          std::make_unique<game::FreePackData>("free" + std::to_string(p)));
     }
     for (int p = 0; p < kPremiumPacks; ++p) {
-      levels->premiumPacks.push_back(
+      catalogue.premiumPacks.push_back(
           std::make_unique<game::PremiumPackData>("premium" + std::to_string(p)));
     }
-
-    engine::SceneObject& common = s.create_object("Common");
-    common.add_component<engine::AudioSource>();
-    common.add_component<engine::AudioSource>();
-    common.add_component<game::CommonScript>();
+    scene::ManagersParts managers = scene::GameScene::build_managers(
+        s, std::move(catalogue), {game::Theme{}},
+        std::make_shared<engine::Material>(engine::Shading::Multiply, "effect"));
+    player = &managers.player;
+    levels = &managers.levels;
+    // No music: the game screen's tests hear only the effects.
+    scene::GameScene::build_common(s, nullptr);
 
     engine::SceneObject& holder = s.create_object("GameController");
     holder.set_tag("GameController");
@@ -356,6 +353,7 @@ class GameScreenTest : public ::testing::Test {
     trail->lifetime = 100.0f;  // every point stays, so a cleared trail shows
     hand.set_active(false);
     c.tutorial.tutorialTrail = trail;
+    managers.themes.tutorialTrail = trail;
 
     c.result.resultText = &Label(canvas, "Result");
     c.panels.moreStars = &Hidden(canvas, "MoreStars");

@@ -144,9 +144,9 @@ class LookScene {
   static constexpr float frameTime = 1.0f / 60.0f;
 
   explicit LookScene(int theme_count = 3)
-      : managers(1, 0, true, [this, theme_count](engine::Scene& s, engine::SceneObject& m) {
-          Build(s, m, theme_count);
-        }) {
+      : managers(
+            1, 0, [this](engine::Scene& s, scene::ManagersParts& parts) { Build(s, parts); },
+            NumberedThemes(theme_count)) {
     managers.scene.time().set_fixed_delta(frameTime);
   }
 
@@ -172,23 +172,17 @@ class LookScene {
   ManagersScene managers;
 
  private:
-  void Build(engine::Scene& s, engine::SceneObject& managersObject, int theme_count) {
-    engine::SceneObject& eye = s.create_object("Main Camera");
-    eye.set_tag("MainCamera");
-    camera = &eye.add_component<engine::Camera>();
+  void Build(engine::Scene& s, scene::ManagersParts& parts) {
+    camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
+    themes = &parts.themes;
+    trail = themes->tutorialTrail;
+    effect = themes->effectMaterial;
 
-    themes = &managersObject.add_component<game::ThemeManager>();
-    themes->themes = NumberedThemes(theme_count);
-    trail = &s.create_object("Tutorial Hand").add_component<engine::TrailRenderer>();
-    themes->tutorialTrail = trail;
-    effect = std::make_shared<engine::Material>(engine::Shading::Multiply, "effect");
-    themes->effectMaterial = effect;
-
-    engine::SceneObject& commonObject = s.create_object("Common");
-    music = &commonObject.add_component<engine::AudioSource>(engine::AudioSource::Settings{
-        .clip = std::make_shared<engine::AudioClip>("music", 30.0), .loop = true});
-    effects = &commonObject.add_component<engine::AudioSource>();
-    common = &commonObject.add_component<game::CommonScript>();
+    scene::CommonParts audio =
+        scene::GameScene::build_common(s, std::make_shared<engine::AudioClip>("music", 30.0));
+    music = &audio.music;
+    effects = &audio.effects;
+    common = &audio.common;
 
     menu = &s.create_object("Menu");
     menu->add_component<game::CrossPromoOffer>();

@@ -1,13 +1,18 @@
-// Test scaffolding for the catalogue and progress: the "Managers" scene, a fresh preference
-// store that counts its saves, fake packaged resources and a log catcher.
+// Test scaffolding for the catalogue and progress: the scene assembly's managers, a fresh
+// preference store that counts its saves, fake packaged resources and a log catcher.
 #pragma once
 
 #include "engine/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Resources.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/TrailRenderer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "game/catalogue/Catalogue.hpp"
 #include "game/catalogue/LevelsManager.hpp"
+#include "game/look/ThemeManager.hpp"
 #include "game/progress/PlayerManager.hpp"
+#include "scene/GameScene.hpp"
 
 #include <functional>
 #include <map>
@@ -70,29 +75,34 @@ class LogCatcher {
   engine::LogSink previous_;
 };
 
-// A scene holding one object tagged "Managers" with a LevelsManager (packs named free0...,
-// premium0...) and, unless left out, a PlayerManager after it; `more` adds to the scene while it
-// loads, after the managers.
+// The scene assembly's camera and managers (packs named free0..., premium0..., and `themes`),
+// with the tutorial trail the theme manager paints, which the game screen holds in the whole
+// scene; `more` adds to the scene while it loads, after them.
 class ManagersScene {
  public:
-  using Addition = std::function<void(engine::Scene&, engine::SceneObject& managers)>;
+  using Addition = std::function<void(engine::Scene&, scene::ManagersParts&)>;
 
-  ManagersScene(int free_packs, int premium_packs, bool with_player = true,
-                const Addition& more = {}) {
+  ManagersScene(int free_packs, int premium_packs, const Addition& more = {},
+                std::vector<game::Theme> themes = {game::Theme{}}) {
     scene.load([&](engine::Scene& s) {
-      auto& managers = s.create_object("Managers");
-      managers.set_tag("Managers");
-      levels = &managers.add_component<game::LevelsManager>();
+      game::Catalogue catalogue;
       for (int i = 0; i < free_packs; ++i) {
-        levels->freePacks.push_back(
+        catalogue.freePacks.push_back(
             std::make_unique<game::FreePackData>("free" + std::to_string(i)));
       }
       for (int i = 0; i < premium_packs; ++i) {
-        levels->premiumPacks.push_back(
+        catalogue.premiumPacks.push_back(
             std::make_unique<game::PremiumPackData>("premium" + std::to_string(i)));
       }
-      if (with_player) player = &managers.add_component<game::PlayerManager>();
-      if (more) more(s, managers);
+      scene::GameScene::build_camera(s);
+      scene::ManagersParts parts = scene::GameScene::build_managers(
+          s, std::move(catalogue), std::move(themes),
+          std::make_shared<engine::Material>(engine::Shading::Multiply, "effect"));
+      parts.themes.tutorialTrail =
+          &s.create_object("Tutorial Hand").add_component<engine::TrailRenderer>();
+      levels = &parts.levels;
+      player = &parts.player;
+      if (more) more(s, parts);
     });
   }
 

@@ -173,10 +173,10 @@ class MenuScene {
   // With `content`, the items come from the scene assembly's own templates over that folder.
   MenuScene(int free_packs, int premium_packs, std::optional<std::filesystem::path> content = {})
       : contentFolder(std::move(content)),
-        managers(free_packs, premium_packs, true,
-                 [this](engine::Scene& s, engine::SceneObject& managersObject) {
-                   Build(s, managersObject);
-                 }) {
+        managers(
+            free_packs, premium_packs,
+            [this](engine::Scene& s, scene::ManagersParts& parts) { Build(s, parts); },
+            MenuThemes()) {
     managers.scene.time().set_fixed_delta(frameTime);
   }
 
@@ -267,16 +267,9 @@ class MenuScene {
   ManagersScene managers;
 
  private:
-  void Build(engine::Scene& s, engine::SceneObject& managersObject) {
-    themes = &managersObject.add_component<game::ThemeManager>();
-    themes->themes = MenuThemes();
-    themes->tutorialTrail = &s.create_object("Trail").add_component<engine::TrailRenderer>();
-    themes->effectMaterial = std::make_shared<engine::Material>(engine::Shading::Multiply);
-
-    engine::SceneObject& eye = s.create_object("Main Camera");
-    eye.set_tag("MainCamera");
-    eye.transform().set_local_position({0.0f, 0.0f, -10.0f});
-    camera = &eye.add_component<engine::Camera>();
+  void Build(engine::Scene& s, scene::ManagersParts& parts) {
+    themes = &parts.themes;
+    camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
 
     BuildController(s);
 
