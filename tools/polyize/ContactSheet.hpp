@@ -1,12 +1,14 @@
 // A grid of rendered levels, one row per pack folder, to judge the pictures at a glance.
 #pragma once
 
-#include "polyize/Image.hpp"
+#include "maker/Image.hpp"
 
 #include <string>
 #include <vector>
 
 namespace shardsight::tools {
+
+using namespace maker;  // the tool is built on the level maker
 
 struct SheetOptions {
   int cell = 160;  // pixels per level picture

@@ -1,12 +1,14 @@
 // Colour emoji bitmaps from a CBDT font (Noto Color Emoji), as level sources.
 #pragma once
 
-#include "polyize/Image.hpp"
+#include "maker/Image.hpp"
 
 #include <memory>
 #include <string>
 
 namespace shardsight::tools {
+
+using namespace maker;  // the tool is built on the level maker
 
 class EmojiFont {
  public:

@@ -1,12 +1,14 @@
 // Software rendering of flat-coloured triangles: previews, contact sheets and content checks.
 #pragma once
 
-#include "polyize/Image.hpp"
-#include "polyize/LevelMesh.hpp"
+#include "maker/Image.hpp"
+#include "maker/LevelMesh.hpp"
 
 #include <vector>
 
 namespace shardsight::tools {
+
+using namespace maker;  // the tool is built on the level maker
 
 struct FlatTriangle {
   float x[3], y[3];  // output pixels, y down

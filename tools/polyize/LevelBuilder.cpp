@@ -1,6 +1,8 @@
 // The one path from source picture to level file.
 #include "polyize/LevelBuilder.hpp"
 
+#include "polyize/PngFile.hpp"
+
 #include <cstdio>
 #include <filesystem>
 

@@ -1,14 +1,16 @@
 // From a source picture to the bytes of a level file, as the tool and the tests run it.
 #pragma once
 
+#include "maker/LevelMesh.hpp"
+#include "maker/Polyizer.hpp"
 #include "polyize/EmojiFont.hpp"
-#include "polyize/LevelMesh.hpp"
-#include "polyize/Polyizer.hpp"
 
 #include <string>
 #include <vector>
 
 namespace shardsight::tools {
+
+using namespace maker;  // the tool is built on the level maker
 
 struct BuiltLevel {
   PolyPicture picture;

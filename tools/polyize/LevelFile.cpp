@@ -2,7 +2,7 @@
 #include "polyize/LevelFile.hpp"
 
 #include "engine/render/GltfLoader.hpp"
-#include "polyize/Image.hpp"
+#include "maker/Image.hpp"
 
 namespace shardsight::tools {
 

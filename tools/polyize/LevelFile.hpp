@@ -2,11 +2,13 @@
 // is what a tool sees.
 #pragma once
 
-#include "polyize/LevelMesh.hpp"
+#include "maker/LevelMesh.hpp"
 
 #include <string>
 
 namespace shardsight::tools {
+
+using namespace maker;  // the tool is built on the level maker
 
 // Every primitive of the level's mesh, de-indexed, in the file scene's units (the level's scale
 // applied) and with linear colours. Throws std::runtime_error "<file>: <fault>" for any file

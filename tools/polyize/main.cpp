@@ -2,6 +2,7 @@
 #include "polyize/ContactSheet.hpp"
 #include "polyize/FlatRenderer.hpp"
 #include "polyize/LevelBuilder.hpp"
+#include "polyize/PngFile.hpp"
 #include "polyize/Recipe.hpp"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The hand-written triangulation and outline tracing under polyize.
-#include "polyize/Delaunay.hpp"
-#include "polyize/Outline.hpp"
+#include "maker/Delaunay.hpp"
+#include "maker/Outline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <set>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 namespace {
 
 std::vector<Vec2> scattered(int n, std::uint32_t seed) {
@@ -115,4 +115,4 @@ TEST(Outline, GivesAHoleItsOwnLoopTurningTheOtherWay) {
 }
 
 }  // namespace
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

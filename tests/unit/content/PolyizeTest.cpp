@@ -1,6 +1,7 @@
 // polyize: triangle budget, determinism, the level layout and its mirroring, PNG sources.
 #include "polyize/FlatRenderer.hpp"
 #include "polyize/LevelBuilder.hpp"
+#include "polyize/PngFile.hpp"
 
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>

@@ -1,6 +1,6 @@
 // Level mesh layout and its glTF binary encoding, written by hand so that the bytes depend on
 // nothing but the mesh.
-#include "polyize/LevelMesh.hpp"
+#include "maker/LevelMesh.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 
 LevelMesh to_level_mesh(const PolyPicture& picture) {
   double x0 = std::numeric_limits<double>::max(), y0 = x0;
@@ -130,4 +130,4 @@ std::vector<unsigned char> encode_glb(const LevelMesh& mesh, const std::string& 
   return out;
 }
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

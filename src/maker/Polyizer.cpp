@@ -1,15 +1,15 @@
 // Point sampling (outline, colour edges, jittered inner grid), Delaunay triangulation, and
 // the search for the spacing that yields the wanted triangle count.
-#include "polyize/Polyizer.hpp"
+#include "maker/Polyizer.hpp"
 
-#include "polyize/Delaunay.hpp"
-#include "polyize/Outline.hpp"
+#include "maker/Delaunay.hpp"
+#include "maker/Outline.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 namespace {
 
 constexpr float opaque_level = 0.5f;
@@ -295,4 +295,4 @@ PolyPicture polyize(const Image& source, const PolyizeOptions& options) {
   return colour(a, points, opaque_triangles(a, points), best_spacing);
 }
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

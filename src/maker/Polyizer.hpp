@@ -1,13 +1,13 @@
 // Turns a picture into a flat low-poly picture of about a given number of triangles.
 #pragma once
 
-#include "polyize/Geometry.hpp"
-#include "polyize/Image.hpp"
+#include "maker/Geometry.hpp"
+#include "maker/Image.hpp"
 
 #include <cstdint>
 #include <vector>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 
 struct PolyizeOptions {
   int triangles = 400;     // the count to reach, within a few percent
@@ -32,4 +32,4 @@ struct PolyPicture {
 // triangle count. Same picture and options, same result. Throws on a transparent picture.
 PolyPicture polyize(const Image& source, const PolyizeOptions& options);
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

@@ -1,11 +1,11 @@
 // Marching squares and loop simplification for the picture outline.
-#include "polyize/Outline.hpp"
+#include "maker/Outline.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 namespace {
 
 // Points of the outline sit on the edges between neighbouring pixel centres. An edge is named
@@ -167,4 +167,4 @@ double area(const Polyline& loop) {
   return sum * 0.5;
 }
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

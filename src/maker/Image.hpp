@@ -1,10 +1,9 @@
 // A picture in premultiplied RGBA floats, the working form of every source image.
 #pragma once
 
-#include <string>
 #include <vector>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 0;
@@ -32,11 +31,6 @@ class Image {
   std::vector<Rgba> pixels_;
 };
 
-// A PNG with any channel count; straight alpha is premultiplied on the way in.
-Image load_png(const std::string& path);
-// Writes straight-alpha RGBA (or RGB when every pixel is opaque); throws on failure.
-void save_png(const Image& image, const std::string& path);
-
 // The smallest box of pixels whose alpha reaches the threshold: {x0, y0, x1, y1}, x1 and y1
 // excluded; all zero for a transparent picture.
 struct PixelBox {
@@ -54,4 +48,4 @@ Image frame(const Image& image, const PixelBox& box, int inner, int margin);
 float srgb_to_linear(float v);
 float linear_to_srgb(float v);
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

@@ -1,12 +1,12 @@
 // A level's flat mesh in game units: what a level file holds.
 #pragma once
 
-#include "polyize/Polyizer.hpp"
+#include "maker/Polyizer.hpp"
 
 #include <string>
 #include <vector>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 
 struct LevelMesh {
   // Per vertex, three vertices per triangle, none shared: xyz, xyz and linear rgba.
@@ -28,4 +28,4 @@ LevelMesh to_level_mesh(const PolyPicture& picture);
 // COLOR_0 (float vec4), one unlit material. Byte-identical for identical meshes.
 std::vector<unsigned char> encode_glb(const LevelMesh& mesh, const std::string& name);
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

@@ -1,13 +1,13 @@
 // Bowyer-Watson insertion. The cavity of a new point grows from the triangle that holds it
 // across neighbours only, and shrinks until the point sees every cavity edge, so rounding in
 // the circle test can never leave overlapping triangles.
-#include "polyize/Delaunay.hpp"
+#include "maker/Delaunay.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 namespace {
 
 struct Face {
@@ -185,4 +185,4 @@ std::vector<Triangle> triangulate(const std::vector<Vec2>& points) {
   return mesh.result(n);
 }
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

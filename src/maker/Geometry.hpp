@@ -1,7 +1,7 @@
 // Plane points and the small geometric predicates the triangulation relies on.
 #pragma once
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 
 struct Vec2 {
   double x = 0, y = 0;
@@ -35,4 +35,4 @@ struct Triangle {
   int a = 0, b = 0, c = 0;
 };
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker

@@ -1,12 +1,12 @@
 // The alpha outline of a picture as closed polylines, and their thinning and refining.
 #pragma once
 
-#include "polyize/Geometry.hpp"
-#include "polyize/Image.hpp"
+#include "maker/Geometry.hpp"
+#include "maker/Image.hpp"
 
 #include <vector>
 
-namespace shardsight::tools {
+namespace shardsight::maker {
 
 using Polyline = std::vector<Vec2>;  // closed: the last point joins the first
 
@@ -23,4 +23,4 @@ Polyline subdivide(const Polyline& loop, double max_edge);
 // Signed area of a closed loop.
 double area(const Polyline& loop);
 
-}  // namespace shardsight::tools
+}  // namespace shardsight::maker
