@@ -4,53 +4,16 @@
 #include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/web/PreferenceJson.hpp"
+#include "engine/platform/web/WebLocalStorage.hpp"
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace shardsight::engine {
 namespace {
-
-// The stored text as a malloc'd UTF-8 string; null when there is none or storage is refused.
-// clang-format off
-EM_JS(char*, web_storage_get, (const char* key), {
-  try {
-    const value = window.localStorage.getItem(UTF8ToString(key));
-    if (value === null) return 0;
-    const size = lengthBytesUTF8(value) + 1;
-    const out = _malloc(size);
-    stringToUTF8(value, out, size);
-    return out;
-  } catch (e) {
-    // Said once: every save asks again.
-    if (!Module.shardsightStorageRefused) {
-      Module.shardsightStorageRefused = true;
-      console.warn("shardsight: warning: saves: the browser refuses its storage (" + e + ")");
-    }
-    return 0;
-  }
-});
-// clang-format on
-
-// Returns 0 when it was stored, else a malloc'd reason.
-// clang-format off
-EM_JS(char*, web_storage_set, (const char* key, const char* value), {
-  try {
-    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-    return 0;
-  } catch (e) {
-    const reason = String(e && e.name || e);
-    const size = lengthBytesUTF8(reason) + 1;
-    const out = _malloc(size);
-    stringToUTF8(reason, out, size);
-    return out;
-  }
-});
-// clang-format on
 
 // Tells the watched storage when another tab of the site stores the progress (a clear() of the
 // whole storage counts too); the browser never tells the tab that wrote.
@@ -62,19 +25,6 @@ EM_JS(void, web_storage_listen, (const char* key), {
   });
 });
 // clang-format on
-
-using Owned = std::unique_ptr<char, void (*)(void*)>;
-
-std::optional<std::string> stored(const std::string& key) {
-  const Owned value{web_storage_get(key.c_str()), std::free};
-  if (!value) return std::nullopt;
-  return std::string{value.get()};
-}
-
-std::string store(const std::string& key, const std::string& value) {
-  const Owned reason{web_storage_set(key.c_str(), value.c_str()), std::free};
-  return reason ? reason.get() : "";
-}
 
 WebPreferenceStorage*& watching() {
   static WebPreferenceStorage* storage = nullptr;
@@ -95,7 +45,7 @@ PreferenceEntries WebPreferenceStorage::load() {
 }
 
 PreferenceEntries WebPreferenceStorage::read_stored() {
-  const std::optional<std::string> text = stored(storage_key);
+  const std::optional<std::string> text = local_storage_get(storage_key);
   if (!text) return {};
   try {
     return preferences_from_json(*text);
@@ -103,7 +53,7 @@ PreferenceEntries WebPreferenceStorage::read_stored() {
     if (damaged_ == *text) return {};
     damaged_ = *text;
     const std::string aside = std::string{storage_key} + ".damaged-" + std::to_string(clock_());
-    const std::string refused = store(aside, *text);
+    const std::string refused = local_storage_set(aside, *text);
     log_error("saves", "the stored progress cannot be read (" + printable_for_line(e.what()) +
                            "); " +
                            (refused.empty() ? "kept aside as " + aside
@@ -116,7 +66,7 @@ PreferenceEntries WebPreferenceStorage::read_stored() {
 std::optional<PreferenceEntries> WebPreferenceStorage::save(const PreferenceChanges& changes) {
   PreferenceEntries entries = read_stored();
   merge_changes(entries, changes);
-  const std::string refused = store(storage_key, preferences_to_json(entries));
+  const std::string refused = local_storage_set(storage_key, preferences_to_json(entries));
   if (!refused.empty()) {
     if (!last_save_failed_) {
       log_warning("saves", "the browser does not keep the progress (" + refused +
