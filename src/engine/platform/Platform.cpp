@@ -18,7 +18,12 @@ struct InstalledPlatform::State {
         preferences(std::move(platform.storage)),
         resources(std::move(platform.resources)),
         analytics(std::move(platform.analytics)),
-        services(std::move(platform.open_url)),
+        services(ServiceBackEnds{.open_url = std::move(platform.open_url),
+                                 .ask_for_picture = std::move(platform.ask_for_picture),
+                                 .share_link = std::move(platform.share_link),
+                                 .export_file = std::move(platform.export_file)}),
+        own_levels(platform.own_levels ? std::move(platform.own_levels)
+                                       : std::make_unique<MemoryOwnLevelStorage>()),
         language(std::move(platform.language)),
         screen(platform.screen) {}
 
@@ -27,6 +32,7 @@ struct InstalledPlatform::State {
   std::unique_ptr<Resources> resources;
   AnalyticsSink analytics;
   Services services;
+  std::unique_ptr<OwnLevelStorage> own_levels;
   std::string language;
   Screen screen;
   Input input;
@@ -69,6 +75,10 @@ Resources& resources() {
 
 Services& services() {
   return state().services;
+}
+
+OwnLevelStorage& own_level_storage() {
+  return *state().own_levels;
 }
 
 Screen& screen() {

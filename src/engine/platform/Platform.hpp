@@ -5,11 +5,12 @@
 // desktop's `main` and the web page's fill in their back ends (platform/desktop/, platform/web/)
 // and install them for the run. The engine and the game reach what is installed through small
 // accessors declared beside each interface: audio(), preferences(), resources(), services(),
-// screen(), input(), device_language() and record_analytics_event().
+// screen(), input(), own_level_storage(), device_language() and record_analytics_event().
 #pragma once
 
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/AudioBackEnd.hpp"
+#include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/platform/Screen.hpp"
@@ -31,6 +32,14 @@ struct Platform {
   AnalyticsSink analytics = {};
   // Hands a link to a browser or a store. Empty: the link is only logged.
   UrlOpener open_url = {};
+  // Opens a picture chooser whose answer arrives through services().deliver_picture. Empty: none.
+  PicturePicker ask_for_picture = {};
+  // The share sheet or the clipboard. Empty: the link is only logged.
+  LinkSharer share_link = {};
+  // Hands a file to the player (a download, a file in a folder). Empty: exporting fails.
+  FileExporter export_file = {};
+  // Where the player's own levels are kept. Empty: in memory for the run.
+  std::unique_ptr<OwnLevelStorage> own_levels = nullptr;
   // The device language as an English name ("German"). Empty: the system locale's.
   std::string language = {};
   // The screen until the window back end measures its own (a headless test keeps this one).
