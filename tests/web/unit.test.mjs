@@ -1,5 +1,5 @@
 // The unit tests of the browser's replacements (case mapping, XML reading, saves in
-// localStorage, WAV reading), built to WebAssembly, run in the page they were made for.
+// localStorage, own levels, WAV reading), built to WebAssembly, run in the page they were made for.
 import assert from "node:assert/strict";
 import { resolve } from "node:path";
 import { test } from "node:test";

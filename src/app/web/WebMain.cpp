@@ -14,8 +14,10 @@
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebFonts.hpp"
+#include "engine/platform/web/WebOwnLevelStorage.hpp"
 #include "engine/platform/web/WebPreferenceStorage.hpp"
 #include "engine/platform/web/WebRunner.hpp"
+#include "engine/platform/web/WebShare.hpp"
 #include "engine/platform/web/WebUrl.hpp"
 
 #include <emscripten.h>
@@ -120,6 +122,8 @@ void start_scene() {
     run.started = std::make_unique<StartedGame>(kContent, run.query.options);
     run.runner->start(run.started->scene(), run.started->frame_hooks());
     web_tell_page("shardsight-started", "");
+    // A level link the page was opened with reaches the game once it listens.
+    engine::take_level_links_from_address();
   } catch (const std::exception& e) {
     engine::log_error("", e.what());
     web_tell_page("shardsight-failed", e.what());
@@ -139,6 +143,9 @@ int start() {
   platform.storage = std::make_unique<engine::WebPreferenceStorage>();
   platform.analytics = [](const std::string& json) { web_tell_page_event(json.c_str()); };
   platform.open_url = engine::open_url_in_browser;
+  platform.share_link = engine::share_link_in_browser;
+  platform.export_file = engine::download_in_browser;
+  platform.own_levels = std::make_unique<engine::WebOwnLevelStorage>();
   platform.audio = engine::open_web_audio();
   run.platform.emplace(std::move(platform));
 
