@@ -15,6 +15,7 @@
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebFonts.hpp"
 #include "engine/platform/web/WebOwnLevelStorage.hpp"
+#include "engine/platform/web/WebPicturePicker.hpp"
 #include "engine/platform/web/WebPreferenceStorage.hpp"
 #include "engine/platform/web/WebRunner.hpp"
 #include "engine/platform/web/WebShare.hpp"
@@ -143,6 +144,7 @@ int start() {
   platform.storage = std::make_unique<engine::WebPreferenceStorage>();
   platform.analytics = [](const std::string& json) { web_tell_page_event(json.c_str()); };
   platform.open_url = engine::open_url_in_browser;
+  platform.ask_for_picture = engine::ask_for_picture_in_browser;
   platform.share_link = engine::share_link_in_browser;
   platform.export_file = engine::download_in_browser;
   platform.own_levels = std::make_unique<engine::WebOwnLevelStorage>();
