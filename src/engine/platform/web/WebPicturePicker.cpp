@@ -70,7 +70,7 @@ EM_JS(void, web_open_picture_chooser, (int side), {
       picture = await decode(file);
     } catch (e) {
       // Browsers word their decoding failures each its own way; the player gets one sentence.
-      console.warn("shardsight: picture: " + name + ": " + (e && e.message || e));
+      console.warn("shardsight: warning: picture: " + name + ": " + (e && e.message || e));
       hand(name, "not a picture this browser can read");
       return;
     }
