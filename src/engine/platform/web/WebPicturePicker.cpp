@@ -1,6 +1,7 @@
 // The page's file chooser and the browser's decoding of the picked picture.
 #include "engine/platform/web/WebPicturePicker.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/platform/Services.hpp"
 #include "maker/Photo.hpp"
 
@@ -113,6 +114,16 @@ EM_JS(void, web_open_picture_chooser, (int side), {
 });
 // clang-format on
 
+// Called from the page's events, between frames: nothing may escape into the page's script, as
+// the engine keeps a failing step to one line.
+void deliver(PictureArrival arrival) {
+  try {
+    services().deliver_picture(std::move(arrival));
+  } catch (const std::exception& e) {
+    log_error("picture", std::string{"taking in the picked picture failed: "} + e.what());
+  }
+}
+
 }  // namespace
 
 void ask_for_picture_in_browser() {
@@ -122,7 +133,6 @@ void ask_for_picture_in_browser() {
 }  // namespace shardsight::engine
 
 using shardsight::engine::PictureArrival;
-using shardsight::engine::services;
 
 // Called by the page between frames; takes the malloc'd pixels.
 extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_picture_arrived(std::uint8_t* rgba, int width,
@@ -136,7 +146,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_picture_arrived(std::uint8_t* rg
     arrival.error = e.what();
   }
   std::free(rgba);
-  services().deliver_picture(std::move(arrival));
+  shardsight::engine::deliver(std::move(arrival));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_picture_refused(const char* name,
@@ -144,5 +154,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_picture_refused(const char* name
   PictureArrival arrival;
   arrival.name = name;
   arrival.error = reason;
-  services().deliver_picture(std::move(arrival));
+  shardsight::engine::deliver(std::move(arrival));
 }

@@ -121,6 +121,12 @@ void take_level_links_from_address() {
 
 }  // namespace shardsight::engine
 
+// Called from the page's events, between frames: nothing may escape into the page's script.
 extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_level_link_arrived(const char* link) {
-  shardsight::engine::services().deliver_level_link(link);
+  try {
+    shardsight::engine::services().deliver_level_link(link);
+  } catch (const std::exception& e) {
+    shardsight::engine::log_error("level link",
+                                  std::string{"opening the link failed: "} + e.what());
+  }
 }
