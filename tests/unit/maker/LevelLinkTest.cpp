@@ -173,6 +173,17 @@ TEST(LevelLink, APictureWithNothingInItMakesNoLevel) {
   }
 }
 
+TEST(LevelLink, EveryGridStepAndColourByteReadsBackAsItself) {
+  for (int step = 0; step <= kLinkGridSteps; ++step)
+    ASSERT_EQ(link_step(link_coordinate(step)), step);
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    ASSERT_EQ(link_srgb(link_colour(b)), b);
+  }
+  EXPECT_FLOAT_EQ(link_coordinate(0), -level_size / 2);
+  EXPECT_FLOAT_EQ(link_coordinate(kLinkGridSteps), level_size / 2);
+}
+
 TEST(LevelLink, AcceptsNoMoreTrianglesThanTheLevelLoader) {
   EXPECT_LE(kMaxLinkTriangles, engine::kLevelTriangleLimit);
 }
