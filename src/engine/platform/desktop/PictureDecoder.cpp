@@ -29,6 +29,9 @@ using maker::MakerError;
 // Beyond these a file is more likely hostile than a photo (the largest cameras make ~200 MP).
 constexpr long long kMaxPixels = 400'000'000;
 constexpr int kMaxSide = 65'500;
+// A progressive JPEG keeps every coefficient of the picture until its last scan (about three
+// bytes a pixel, 160 MB for 50 MP): beyond this libjpeg refuses it rather than take more.
+constexpr long kMaxJpegMemory = 256L << 20;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -121,7 +124,9 @@ void jpeg_fault(j_common_ptr cinfo) {
   Decode& d = *reinterpret_cast<JpegErrors*>(cinfo->err)->decode;
   char message[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, message);
-  d.fault = message;
+  d.fault = cinfo->err->msg_code == JERR_NO_BACKING_STORE
+                ? "the picture is too large to read (a progressive JPEG of this size)"
+                : message;
   std::longjmp(d.jump, 1);
 }
 
@@ -134,6 +139,7 @@ void jpeg_notice(j_common_ptr cinfo, int level) {
 void read_jpeg(std::FILE* file, jpeg_decompress_struct& cinfo, Decode& d, int max_side) {
   if (setjmp(d.jump)) return;
   jpeg_create_decompress(&cinfo);
+  cinfo.mem->max_memory_to_use = kMaxJpegMemory;
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
   d.fault = check_size(cinfo.image_width, cinfo.image_height);
@@ -187,7 +193,7 @@ maker::Image decode_picture_file(const std::string& path, int max_side) {
   const bool jpeg = got >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
   if (!png && !jpeg) throw MakerError("not a PNG or JPEG picture");
   if (png && got < sizeof start) throw MakerError("the picture is cut short");
-  if (png) {
+  if (png && std::memcmp(start + 12, "IHDR", 4) == 0) {
     auto big_endian = [&](int at) {
       return std::uint32_t{start[at]} << 24 | std::uint32_t{start[at + 1]} << 16 |
              std::uint32_t{start[at + 2]} << 8 | start[at + 3];

@@ -2,7 +2,9 @@
 //
 // Platform: desktop, through libpng and libjpeg. Memory stays bounded whatever the picture's
 // size: JPEG decodes already scaled down by libjpeg, PNG a row at a time, both into a box-filtered
-// picture, so the full-size picture is never held. A JPEG's EXIF orientation is not applied.
+// picture, so the full-size picture is never held. A progressive JPEG is the exception libjpeg
+// makes: it keeps the coefficients of the whole picture (about 3 bytes a pixel, up to 256 MB).
+// A JPEG's EXIF orientation is not applied.
 #pragma once
 
 #include "maker/Image.hpp"
