@@ -25,9 +25,31 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
   auto& own = controller_->scene_object().add_component<game::OwnLevels>();
   game::OwnPanels& p = own.panels;
 
-  Panel preview = panel(ui, canvas, "OwnPreview", 560, LString::MY_PICTURES);
+  Panel preview = panel(ui, canvas, "OwnPreview", 700, LString::MY_PICTURES);
   p.preview = &preview.root;
-  p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 60}));
+  p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 120}));
+  // A photo's frame and whether to keep only its subject, above the difficulties.
+  engine::SceneObject& options = ui.rect(preview.box, "Photo", Place::fill());
+  p.photoOptions = &options;
+  const std::pair<std::string_view, maker::Frame> frames[2] = {
+      {LString::SQUARE, maker::Frame::RoundedSquare}, {LString::CIRCLE, maker::Frame::Circle}};
+  for (int i = 0; i < 2; ++i) {
+    const float x = static_cast<float>(i) * 186.0f - 93.0f;
+    const maker::Frame frame = frames[i].second;
+    text_button(ui, options, "Frame " + std::to_string(i),
+                Place::at({0.5f, 0}, {180, 56}, {x, 200}), frames[i].first,
+                [&own, frame] { own.ChooseFrame(frame); });
+    engine::UiImage& mark = ui.image(options, "Framed " + std::to_string(i),
+                                     Place::at({0.5f, 0}, {120, 6}, {x, 186}), "divider");
+    mark.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
+    p.frameMarks[i] = &mark.scene_object();
+  }
+  text_button(ui, options, "Subject", Place::at({0.5f, 0}, {366, 56}, {0, 276}),
+              LString::ONLY_SUBJECT, [&own] { own.ToggleSubjectOnly(); });
+  engine::UiImage& subject =
+      ui.image(options, "Subject chosen", Place::at({0.5f, 0}, {200, 6}, {0, 262}), "divider");
+  subject.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
+  p.subjectMark = &subject.scene_object();
   const std::string_view difficulties[3] = {LString::EASY, LString::MEDIUM, LString::HARD};
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i - 1) * 124.0f;

@@ -8,7 +8,7 @@
 
 namespace shardsight::app {
 
-// The difficulty --import makes: the middle one.
+// The difficulty --import makes: the middle one, in the rounded square frame for a photo.
 inline constexpr int kImportDifficulty = 1;
 
 // The picture in the file, or one line saying why there is none.

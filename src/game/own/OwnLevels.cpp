@@ -49,6 +49,15 @@ void SayRefused(const std::string& what, const std::string& why) {
   std::fprintf(stderr, "shardsight: %s: %s\n", what.c_str(), why.c_str());
 }
 
+bool IsOpaque(const maker::Image& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.at(x, y).a < 1.0f) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 OwnLevels& OwnLevels::i() {
@@ -95,13 +104,16 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
     return;
   }
   picture_ = std::move(arrival.picture);
+  photo_ = IsOpaque(*picture_);
   difficulty_ = 1;
+  frame_ = {};
   MakePreview();
 }
 
 void OwnLevels::MakePreview() {
   try {
-    previewMesh_ = maker::make_own_level(*picture_, maker::kOwnLevelTriangles[difficulty_]);
+    const maker::Image framed = maker::frame_picture(*picture_, frame_);
+    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_]);
   } catch (const std::exception& e) {
     previewMesh_.reset();
     picture_.reset();
@@ -112,6 +124,10 @@ void OwnLevels::MakePreview() {
   }
   panels.preview->set_active(true);
   for (int i = 0; i < 3; ++i) panels.difficultyMarks[i]->set_active(i == difficulty_);
+  panels.photoOptions->set_active(photo_);
+  panels.frameMarks[0]->set_active(frame_.frame == maker::Frame::RoundedSquare);
+  panels.frameMarks[1]->set_active(frame_.frame == maker::Frame::Circle);
+  panels.subjectMark->set_active(frame_.subject_only);
   ShowPicture(*panels.previewPicture, maker::own_level_key(*previewMesh_), *previewMesh_);
 }
 
@@ -132,6 +148,16 @@ void OwnLevels::ShowPicture(engine::SceneObject& parent, const std::string& key,
 
 void OwnLevels::ChooseDifficulty(int index) {
   difficulty_ = index;
+  MakePreview();
+}
+
+void OwnLevels::ChooseFrame(maker::Frame frame) {
+  frame_.frame = frame;
+  MakePreview();
+}
+
+void OwnLevels::ToggleSubjectOnly() {
+  frame_.subject_only = !frame_.subject_only;
   MakePreview();
 }
 

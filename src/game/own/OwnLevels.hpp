@@ -7,6 +7,7 @@
 #include "engine/scene/Component.hpp"
 #include "maker/Image.hpp"
 #include "maker/LevelMesh.hpp"
+#include "maker/Photo.hpp"
 
 #include <array>
 #include <optional>
@@ -31,6 +32,10 @@ struct OwnPanels {
   engine::SceneObject* preview = nullptr;
   engine::SceneObject* previewPicture = nullptr;
   std::array<engine::SceneObject*, 3> difficultyMarks{};
+  // Shown for a photo only (a picture with transparency keeps its own outline).
+  engine::SceneObject* photoOptions = nullptr;
+  std::array<engine::SceneObject*, 2> frameMarks{};
+  engine::SceneObject* subjectMark = nullptr;
   // What a kept level offers: play, share, export, delete.
   engine::SceneObject* level = nullptr;
   engine::SceneObject* levelPicture = nullptr;
@@ -60,6 +65,8 @@ class OwnLevels : public engine::Component {
 
   // The preview's choices; each makes the level again.
   void ChooseDifficulty(int index);
+  void ChooseFrame(maker::Frame frame);
+  void ToggleSubjectOnly();
   void KeepPreview();
   void ClosePreview();
 
@@ -85,7 +92,9 @@ class OwnLevels : public engine::Component {
                    const maker::LevelMesh& mesh);
 
   std::optional<maker::Image> picture_;
+  bool photo_ = false;
   int difficulty_ = 1;
+  maker::FrameOptions frame_;
   std::optional<maker::LevelMesh> previewMesh_;
   std::string shownKey_;
 };
