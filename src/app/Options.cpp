@@ -178,6 +178,15 @@ constexpr OptionInfo kOptions[] = {
        options.autoplay = levels;
        return std::string{};
      }},
+    {"--import", "PICTURE",
+     "make a level of the player's own from a PNG or JPEG (kept in the data dir)",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.import_picture, "a PNG or JPEG picture");
+     }},
+    {"--open-level", "LINK", "play the level a share link carries, and offer to keep it",
+     [](std::string_view name, std::string_view value, Options& options) {
+       return take_text(name, value, options.open_level, "a level link");
+     }},
     {"--help", "", "show this text",
      [](std::string_view, std::string_view, Options& options) {
        options.help = true;

@@ -37,6 +37,8 @@ struct Options {
   std::string events_log{};
   std::string dump_state{};
   std::optional<int> autoplay{};  // levels for the play bot
+  std::string import_picture{};   // a picture to make an own level of
+  std::string open_level{};       // a level link, or its payload alone
   bool help = false;
   bool version = false;
 };

@@ -16,6 +16,7 @@
 #include "game/core/GameController.hpp"
 #include "game/core/SolveRules.hpp"
 #include "game/menu/MenuScrollView.hpp"
+#include "game/own/OwnLevels.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "scene/GameScene.hpp"
 
@@ -83,7 +84,9 @@ void PlayBot::feed(engine::Input& input) {
       }
       const engine::SceneObject* area = panel->find_child("Area");
       const engine::SceneObject* box = area ? area->find_child("Box") : nullptr;
-      const engine::SceneObject* close = box ? box->find_child("Close") : nullptr;
+      // An own level's panel is the way into the level.
+      const bool play = panel == own_panels().level;
+      const engine::SceneObject* close = box ? box->find_child(play ? "Play" : "Close") : nullptr;
       if (close) {
         tap(screen_center(*close));
       } else {
@@ -162,14 +165,23 @@ void PlayBot::drag_turn(float degrees, bool vertical) {
 
 engine::SceneObject* PlayBot::open_panel() const {
   game::GameController& c = game_.controller();
-  for (engine::SceneObject* panel : {c.panels.noInternet, c.panels.crossPromo}) {
+  for (engine::SceneObject* panel :
+       {c.panels.noInternet, c.panels.crossPromo, own_panels().message, own_panels().level}) {
     if (panel->active_in_hierarchy()) return panel;
   }
   return nullptr;
 }
 
+const game::OwnPanels& PlayBot::own_panels() const {
+  return game_.controller().scene_object().get_component<game::OwnLevels>()->panels;
+}
+
 const game::LevelData* PlayBot::next_level() const {
   game::PlayerManager& player = game::Managers::PlayerManager();
+  // A picture the player has just made is what they want to play first.
+  for (const game::LevelData& level : game::Managers::LevelsManager().ownPack->levels) {
+    if (player.GetLevelStatus(level) == 0) return &level;
+  }
   std::vector<const game::LevelData*> solved;
   std::size_t after_last = 0;  // where in `solved` the levels after the last one played start
   const game::LevelData* last = game_.controller().currentLevel;

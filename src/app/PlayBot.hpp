@@ -25,7 +25,8 @@ class SceneObject;
 }  // namespace shardsight::engine
 namespace shardsight::game {
 class LevelData;
-}
+struct OwnPanels;
+}  // namespace shardsight::game
 namespace shardsight::scene {
 class GameScene;
 }
@@ -52,6 +53,7 @@ class PlayBot {
 
   // The panel over the menu that the bot closes before anything else, if one is open.
   engine::SceneObject* open_panel() const;
+  const game::OwnPanels& own_panels() const;
   void plan_menu();
   // The next level to tap: the first open, unsolved one, else the next solved one after the
   // last level played; null when no level can be played.

@@ -45,17 +45,21 @@ std::string state_dump_json(const scene::GameScene& game) {
   ordered_json statuses = ordered_json::object();
   ordered_json packs = ordered_json::array();
   for (const game::PackData* pack : levels.packsInOrder) {
-    const bool premium = game::IsPremium(*pack);
+    const char* kind = game::IsOwn(*pack) ? "own" : game::IsPremium(*pack) ? "premium" : "free";
     for (const game::LevelData& level : pack->levels) {
       statuses[game::MenuScrollView::GetLevelKey(level)] = player.GetLevelStatus(level);
     }
-    packs.push_back({{"kind", premium ? "premium" : "free"},
+    packs.push_back({{"kind", kind},
                      {"id", pack->id},
                      {"folder", pack->folderName},
                      {"target", player.GetTargetStars(*pack)},
                      {"starsBefore", player.GetStarCountUpToPack(*pack)},
                      {"open", player.IsPackUnlocked(*pack)},
                      {"completed", player.IsPackCompleted(*pack)}});
+  }
+  // A level opened from a link and not kept has a status too, under its key.
+  if (const game::LevelData* linked = levels.linkedLevel()) {
+    statuses[game::MenuScrollView::GetLevelKey(*linked)] = player.GetLevelStatus(*linked);
   }
   dump["statuses"] = std::move(statuses);
   dump["packs"] = std::move(packs);

@@ -16,6 +16,7 @@
 #include "game/look/ThemeManager.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
+#include "scene/PanelParts.hpp"
 #include "scene/UiBuilder.hpp"
 
 #include <string_view>
@@ -25,72 +26,6 @@ namespace shardsight::scene {
 using engine::Vec2;
 using game::LString;
 using game::Theme;
-
-namespace {
-
-const Vec2 kMiddle{0.5f, 0.5f};
-
-struct Panel {
-  engine::SceneObject& root;
-  engine::SceneObject& box;
-};
-
-// Panel boxes are this wide; a title keeps clear of the close button in the top-right corner.
-constexpr float kBoxWidth = 400.0f;
-constexpr float kTitleWidth = kBoxWidth - 2.0f * (12.0f + 52.0f + 4.0f);
-
-// A hidden, input-blocking layer over the screen with a themed box in the middle. The title is a
-// heading in title case unless it is a sentence, which shows as written; `title_height` gives a
-// two-line title its room.
-Panel panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float height,
-            std::string_view title, game::CASE_TYPE case_type = game::CASE_TYPE::UPPER_FIRST,
-            float title_height = 60.0f) {
-  engine::UiImage& dim = ui.image(canvas, std::move(name), Place::fill(), "", {0, 0, 0, 0.55f});
-  dim.scene_object().add_component<engine::WidgetGroup>().blocks_input = true;
-  engine::SceneObject& area = GameScene::safe_area(ui, dim.scene_object(), "Area");
-  engine::UiImage& box = ui.image(area, "Box", Place::at(kMiddle, {kBoxWidth, height}), "panel");
-  box.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
-  if (!title.empty()) {
-    engine::Text& heading = ui.localized(
-        box.scene_object(), "Title", Place::at({0.5f, 1.0f}, {kTitleWidth, title_height}, {0, -20}),
-        title, {.size = 36.0f, .bold = true}, case_type);
-    heading.scene_object().add_component<game::ThemedText>();
-  }
-  dim.scene_object().set_active(false);
-  return {dim.scene_object(), box.scene_object()};
-}
-
-engine::Button& icon_button(UiBuilder& ui, engine::SceneObject& parent, std::string name,
-                            const Place& place, const std::string& sprite,
-                            std::function<void()> on_click,
-                            Theme::ColorType slot = Theme::ColorType::Foreground) {
-  engine::Button& button =
-      ui.button(parent, std::move(name), place, sprite, engine::Color{1.0f}, std::move(on_click));
-  button.scene_object().add_component<game::ThemedImage>().colorType = slot;
-  return button;
-}
-
-// A pill-shaped button with a localised caption.
-engine::Button& text_button(UiBuilder& ui, engine::SceneObject& parent, std::string name,
-                            const Place& place, std::string_view caption,
-                            std::function<void()> on_click) {
-  engine::Button& button = icon_button(ui, parent, std::move(name), place, "pill",
-                                       std::move(on_click), Theme::ColorType::HeaderButton);
-  // Inset from the pill's round ends; the theme's background colour reads on its pill colour.
-  engine::Text& text = ui.localized(button.scene_object(), "Caption",
-                                    {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-28, -12}, {0, 0}}, caption,
-                                    {.size = 28.0f, .bold = true}, game::CASE_TYPE::UPPER);
-  text.scene_object().add_component<game::ThemedText>().colorType = Theme::ColorType::Background;
-  return button;
-}
-
-engine::Button& close_button(UiBuilder& ui, engine::SceneObject& box,
-                             std::function<void()> on_click) {
-  return icon_button(ui, box, "Close", Place::at({1, 1}, {52, 52}, {-12, -12}), "close",
-                     std::move(on_click));
-}
-
-}  // namespace
 
 void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   game::GameController& c = *controller_;

@@ -85,6 +85,7 @@ void GameScene::build(engine::Scene& scene) {
   engine::SceneObject& layout = safe_area(ui, canvas, "Layout");
   build_menu(ui, layout);
   build_game_screen(ui, canvas, layout);
+  build_own_panels(ui, canvas, layout);
   build_panels(ui, canvas);
   build_save_failure_notice(ui, canvas);
   themes.tutorialTrail = controller_->tutorial.tutorialTrail;
@@ -150,6 +151,7 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   menu_object.add_component<game::CrossPromoOffer>();
   menu_->levelBtnTemplate = MakeLevelButtonTemplate(ui);
   menu_->separatorTemplate = MakeSeparatorTemplate(ui);
+  menu_->addPictureBtnTemplate = MakeAddPictureButtonTemplate(ui);
   menu_scrolls_ = view.value_changed.subscribe(
       engine::Callback::of<&game::MenuScrollView::RecalculateVisibleMenuItems>(menu_));
 

@@ -78,6 +78,7 @@ class GameScene {
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);
   void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
   void build_panels(UiBuilder& ui, engine::SceneObject& canvas);
+  void build_own_panels(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
 
   ContentLibrary content_;
   // Kept for the templates, which build widgets whenever the menu instantiates them.

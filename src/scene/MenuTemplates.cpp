@@ -13,6 +13,7 @@
 #include "game/look/ThemedText.hpp"
 #include "game/menu/LevelBtn.hpp"
 #include "game/menu/Separator.hpp"
+#include "game/own/OwnLevels.hpp"
 #include "scene/ContentLibrary.hpp"
 #include "scene/UiBuilder.hpp"
 
@@ -75,40 +76,64 @@ engine::Template MakeLevelButtonTemplate(UiBuilder& ui) {
       }};
 }
 
-engine::Template MakeSeparatorTemplate(UiBuilder& ui) {
-  return {"Separator", [&ui](engine::SceneObject& root) {
+engine::Template MakeAddPictureButtonTemplate(UiBuilder& ui) {
+  return {"AddPictureBtn", [&ui](engine::SceneObject& root) {
             auto& rect = root.add_component<engine::RectTransform>();
             rect.set_anchors({0.5f, 1.0f}, {0.5f, 1.0f});
             rect.set_pivot({0.5f, 1.0f});
-            rect.set_size_delta({400.0f, kSeparatorHeight});
-            auto& separator = root.add_component<game::Separator>();
-            const Vec2 middle{0.5f, 0.5f};
-            for (float side : {-1.0f, 1.0f}) {
-              auto& line = ui.image(root, side < 0 ? "Line left" : "Line right",
-                                    Place::at(middle, {90, 4}, {side * 150.0f, 0}), "divider");
-              line.scene_object().add_component<game::ThemedImage>().colorType =
-                  game::Theme::ColorType::Foreground;
-            }
-            // The star and its count read as one group between the lines; a count as long as
-            // "105/111" shrinks to fit rather than reach them.
-            separator.starLockedImage = &ui.image(
-                root, "Star locked", Place::at(middle, {34, 34}, {-62, 0}), "star_locked");
-            separator.starUnlockedImage =
-                &ui.image(root, "Star open", Place::at(middle, {34, 34}, {-62, 0}), "star");
-            for (engine::UiImage* star : {separator.starLockedImage, separator.starUnlockedImage}) {
-              star->scene_object().add_component<game::ThemedImage>().colorType =
-                  game::Theme::ColorType::Gold;
-            }
-            separator.starsText = &ui.label(root, "Stars", Place::at(middle, {140, 44}, {29, 0}),
-                                            "", {.size = 30.0f, .bold = true});
-            separator.starsText->horizontal = engine::HorizontalAlignment::Left;
-            separator.premiumText =
-                &ui.localized(root, "Premium", Place::at(middle, {196, 44}), game::LString::PREMIUM,
-                              {.size = 30.0f, .bold = true}, game::CASE_TYPE::UPPER);
-            for (engine::Text* text : {separator.starsText, separator.premiumText}) {
-              text->scene_object().add_component<game::ThemedText>();
-            }
+            rect.set_size_delta({200.0f, kLevelButtonHeight - 10.0f});
+            auto& frame = root.add_component<engine::UiImage>();
+            frame.sprite = ui.content().sprite("button_frame");
+            frame.scene_object().add_component<game::ThemedImage>().colorType =
+                game::Theme::ColorType::Foreground;
+            root.add_component<engine::Animator>();
+            root.add_component<engine::Button>().on_click = [] {
+              game::OwnLevels::i().AddPictureClicked();
+            };
+            engine::Text& plus = ui.label(root, "Plus", Place::at({0.5f, 0.5f}, {160, 160}, {0, 6}),
+                                          "+", {.size = 120.0f, .bold = true});
+            plus.scene_object().add_component<game::ThemedText>();
           }};
+}
+
+engine::Template MakeSeparatorTemplate(UiBuilder& ui) {
+  return {
+      "Separator", [&ui](engine::SceneObject& root) {
+        auto& rect = root.add_component<engine::RectTransform>();
+        rect.set_anchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect.set_pivot({0.5f, 1.0f});
+        rect.set_size_delta({400.0f, kSeparatorHeight});
+        auto& separator = root.add_component<game::Separator>();
+        const Vec2 middle{0.5f, 0.5f};
+        for (float side : {-1.0f, 1.0f}) {
+          auto& line = ui.image(root, side < 0 ? "Line left" : "Line right",
+                                Place::at(middle, {90, 4}, {side * 150.0f, 0}), "divider");
+          line.scene_object().add_component<game::ThemedImage>().colorType =
+              game::Theme::ColorType::Foreground;
+        }
+        // The star and its count read as one group between the lines; a count as long as
+        // "105/111" shrinks to fit rather than reach them.
+        separator.starLockedImage =
+            &ui.image(root, "Star locked", Place::at(middle, {34, 34}, {-62, 0}), "star_locked");
+        separator.starUnlockedImage =
+            &ui.image(root, "Star open", Place::at(middle, {34, 34}, {-62, 0}), "star");
+        for (engine::UiImage* star : {separator.starLockedImage, separator.starUnlockedImage}) {
+          star->scene_object().add_component<game::ThemedImage>().colorType =
+              game::Theme::ColorType::Gold;
+        }
+        separator.starsText = &ui.label(root, "Stars", Place::at(middle, {140, 44}, {29, 0}), "",
+                                        {.size = 30.0f, .bold = true});
+        separator.starsText->horizontal = engine::HorizontalAlignment::Left;
+        separator.premiumText =
+            &ui.localized(root, "Premium", Place::at(middle, {196, 44}), game::LString::PREMIUM,
+                          {.size = 30.0f, .bold = true}, game::CASE_TYPE::UPPER);
+        separator.ownText =
+            &ui.localized(root, "Own", Place::at(middle, {196, 44}), game::LString::MY_PICTURES,
+                          {.size = 30.0f, .bold = true}, game::CASE_TYPE::UPPER);
+        for (engine::Text* text : {separator.starsText, separator.premiumText, separator.ownText}) {
+          text->scene_object().add_component<game::ThemedText>();
+        }
+      }};
 }
 
 }  // namespace shardsight::scene

@@ -266,7 +266,7 @@ class Navigator:
         if not isinstance(save, dict) or save.get("lastLevelKey") != "END":
             return save
         dump, _, _ = self.game.run("packs", shape, "English", 1, {}, [], 2, False)
-        last = dump["packs"][-1]
+        last = [pack for pack in dump["packs"] if pack["kind"] != "own"][-1]
         key = f"b{last['id'] * 12 + 11}" + ("p" if last["kind"] == "premium" else "")
         return dict(save, lastLevelKey=key)
 

@@ -1,6 +1,6 @@
 // Shardsight's entry point: the command line, then the run.
-#include "app/desktop/GameRun.hpp"
 #include "app/Options.hpp"
+#include "app/desktop/GameRun.hpp"
 
 #include <cstdio>
 

@@ -4,6 +4,7 @@
 #include "app/GameStart.hpp"
 #include "app/SaveLog.hpp"
 #include "app/StateDump.hpp"
+#include "app/desktop/OwnPictures.hpp"
 #include "engine/Log.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/Input.hpp"
@@ -11,6 +12,9 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/ScriptPlayer.hpp"
+#include "engine/platform/desktop/DesktopSharing.hpp"
+#include "engine/platform/desktop/FileDialog.hpp"
+#include "engine/platform/desktop/FolderOwnLevelStorage.hpp"
 #include "engine/platform/desktop/SdlMixerAudio.hpp"
 #include "engine/platform/desktop/SdlRunner.hpp"
 #include "engine/platform/desktop/SdlUrl.hpp"
@@ -30,11 +34,15 @@ std::filesystem::path executable_dir() {
   return error ? std::filesystem::path{} : self.parent_path();
 }
 
+std::string data_dir(const Options& options) {
+  return options.data_dir.empty()
+             ? default_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+             : options.data_dir;
+}
+
 // Saves live in the data folder; without one the run plays from memory and says so.
 std::unique_ptr<engine::PreferenceStorage> open_storage(const Options& options) {
-  const std::string dir = options.data_dir.empty()
-                              ? default_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-                              : options.data_dir;
+  const std::string dir = data_dir(options);
   if (dir.empty()) {
     engine::log_warning("saves",
                         "no data folder (set HOME or use --data-dir); progress is not kept");
@@ -80,6 +88,13 @@ int run_game(const Options& options) {
   platform.storage = open_storage(options);
   if (events_log) platform.analytics = *events_log;
   platform.open_url = engine::open_url_with_sdl;
+  if (const std::string dir = data_dir(options); !dir.empty()) {
+    platform.own_levels = std::make_unique<engine::FolderOwnLevelStorage>(dir);
+  }
+  engine::FileDialog dialog(picture_from_file);
+  platform.ask_for_picture = [&dialog] { dialog.ask(); };
+  platform.share_link = engine::copy_link_to_clipboard;
+  platform.export_file = engine::export_to_downloads;
 
   engine::RunDesc desc;
   desc.window = {
@@ -87,6 +102,9 @@ int run_game(const Options& options) {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.dpi = options.dpi;
+  desc.on_file_dropped = [](const std::string& path) {
+    engine::services().deliver_picture(picture_from_file(path));
+  };
   for (const Screenshot& shot : options.screenshots) desc.screenshots[shot.frame] = shot.path;
 
   try {
@@ -95,8 +113,12 @@ int run_game(const Options& options) {
     // Ends before the runner, which shuts SDL down under the sound.
     const engine::InstalledPlatform installed(std::move(platform));
     runner.open();
+    // Before the game reads its own pack, so that the level made is in it.
+    if (!options.import_picture.empty()) import_picture(options.import_picture);
+    if (!options.open_level.empty()) engine::services().deliver_level_link(options.open_level);
     StartedGame started(content, options);
-    runner.run(started.scene(), started.frame_hooks([&script](std::uint64_t frame) {
+    runner.run(started.scene(), started.frame_hooks([&script, &dialog](std::uint64_t frame) {
+      dialog.deliver_answers();
       if (script) script->feed(frame, engine::input());
     }));
     engine::preferences().save();

@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,25 +51,45 @@ std::string one_line(std::string text) {
   return out.empty() ? "unknown error" : out;
 }
 
-tinygltf::Model parse(const std::filesystem::path& file) {
-  const std::vector<unsigned char> bytes = read_level_file(file);
-  LevelFolderAccess access(file, bytes.size());
+tinygltf::Model parse_bytes(const std::vector<unsigned char>& bytes, LevelFolderAccess* access) {
   tinygltf::TinyGLTF reader;
   reader.SetImageLoader(skip_image, nullptr);
-  reader.SetFsCallbacks(access.callbacks());
+  tinygltf::FsCallbacks confined{};
+  if (access) {
+    confined = access->callbacks();
+  } else {
+    // Bytes from outside a folder may name no file at all.
+    confined.FileExists = [](const std::string&, void*) { return false; };
+    confined.ExpandFilePath = [](const std::string& path, void*) { return path; };
+    confined.ReadWholeFile = [](std::vector<unsigned char>*, std::string* error,
+                                const std::string& path, void*) {
+      *error = "names the file " + path + "; a level handed in as bytes may name none";
+      return false;
+    };
+    confined.WriteWholeFile = [](std::string*, const std::string&,
+                                 const std::vector<unsigned char>&, void*) { return false; };
+  }
+  reader.SetFsCallbacks(confined);
   tinygltf::Model model;
   std::string error;
   std::string warning;
+  const std::string folder = access ? access->folder() : std::string();
   const auto size = static_cast<unsigned int>(bytes.size());
   const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-  const bool ok = binary ? reader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size,
-                                                       access.folder())
-                         : reader.LoadASCIIFromString(&model, &error, &warning,
-                                                      reinterpret_cast<const char*>(bytes.data()),
-                                                      size, access.folder());
-  if (!ok && !access.refusal().empty()) fail(access.refusal());
+  const bool ok =
+      binary
+          ? reader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size, folder)
+          : reader.LoadASCIIFromString(&model, &error, &warning,
+                                       reinterpret_cast<const char*>(bytes.data()), size, folder);
+  if (!ok && access && !access->refusal().empty()) fail(access->refusal());
   if (!ok) fail("is not valid glTF: " + printable_for_line(one_line(error), kFaultQuoteLimit));
   return model;
+}
+
+tinygltf::Model parse(const std::filesystem::path& file) {
+  const std::vector<unsigned char> bytes = read_level_file(file);
+  LevelFolderAccess access(file, bytes.size());
+  return parse_bytes(bytes, &access);
 }
 
 // The node whose mesh is the level, with its transform in the file's scene.
@@ -378,17 +399,41 @@ LevelModel load_level_model(const std::filesystem::path& file) {
   }
 }
 
-Template load_level_template(const std::filesystem::path& file) {
-  Template level;
-  level.name = file.stem().string();
+LevelModel load_level_model(const std::vector<unsigned char>& bytes, const std::string& name) {
   try {
-    auto model = std::make_shared<const LevelModel>(load_level_model(file));
+    if (bytes.size() > kLevelFileByteLimit) {
+      fail("is " + std::to_string(bytes.size()) + " bytes; a level may have " +
+           std::to_string(kLevelFileByteLimit) + " at most");
+    }
+    return read_level(parse_bytes(bytes, nullptr), name);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(name + ": " + e.what());
+  }
+}
+
+namespace {
+
+Template level_template(std::string name, const std::function<LevelModel()>& load) {
+  Template level;
+  level.name = std::move(name);
+  try {
+    auto model = std::make_shared<const LevelModel>(load());
     level.build = [model](SceneObject& root) { model->build(root); };
   } catch (const std::exception& e) {
     level.fault = e.what();
     level.build = [fault = level.fault](SceneObject&) { throw std::runtime_error(fault); };
   }
   return level;
+}
+
+}  // namespace
+
+Template load_level_template(const std::filesystem::path& file) {
+  return level_template(file.stem().string(), [&file] { return load_level_model(file); });
+}
+
+Template load_level_template(const std::vector<unsigned char>& bytes, const std::string& name) {
+  return level_template(name, [&] { return load_level_model(bytes, name); });
 }
 
 }  // namespace shardsight::engine

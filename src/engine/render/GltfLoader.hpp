@@ -22,6 +22,8 @@
 #include "engine/scene/Template.hpp"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace shardsight::engine {
 
@@ -32,5 +34,11 @@ LevelModel load_level_model(const std::filesystem::path& file);
 // level object; for a file that is not a level, it keeps the file's fault in `fault` and throws
 // it on every instantiation instead, so the file still holds its place among its folder's levels.
 Template load_level_template(const std::filesystem::path& file);
+
+// The same for a level handed in as the bytes of a file (a level made in the game, or carried by
+// a link): the same checks and size limit, and it may name no other file. `name` stands for the
+// file's in faults and names the template.
+LevelModel load_level_model(const std::vector<unsigned char>& bytes, const std::string& name);
+Template load_level_template(const std::vector<unsigned char>& bytes, const std::string& name);
 
 }  // namespace shardsight::engine

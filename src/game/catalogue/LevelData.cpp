@@ -15,7 +15,11 @@ const engine::Template& LevelData::GetPolyObject() const {
 }
 
 bool IsTutorialLevel(const LevelData& level) {
-  return !level.isPremium && level.idInGroup() <= 2;
+  return !level.isPremium && !IsOwnLevel(level) && level.idInGroup() <= 2;
+}
+
+bool IsOwnLevel(const LevelData& level) {
+  return !level.ownKey.empty();
 }
 
 }  // namespace shardsight::game

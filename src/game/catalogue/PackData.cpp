@@ -1,6 +1,7 @@
 // A pack of twelve levels whose objects live in one resource folder.
 #include "game/catalogue/PackData.hpp"
 
+#include "game/catalogue/OwnPackData.hpp"
 #include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/catalogue/PremiumPackData.hpp"
 
@@ -14,6 +15,10 @@ PackData::~PackData() = default;
 
 bool IsPremium(const PackData& pack) {
   return dynamic_cast<const PremiumPackData*>(&pack) != nullptr;
+}
+
+bool IsOwn(const PackData& pack) {
+  return dynamic_cast<const OwnPackData*>(&pack) != nullptr;
 }
 
 void PackData::Init(int packId) {

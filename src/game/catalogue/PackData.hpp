@@ -11,7 +11,8 @@ namespace shardsight::game {
 
 class PolyObjectsLoader;
 
-// Abstract: a pack is a FreePackData or a PremiumPackData, and its class is what tells them apart.
+// Abstract: a pack is a FreePackData, a PremiumPackData or the player's OwnPackData, and its
+// class is what tells them apart.
 // Packs are not copied: levels and loader are referred to by address for the rest of the run.
 class PackData {
  public:
@@ -31,11 +32,12 @@ class PackData {
  protected:
   explicit PackData(std::string folderName);
 
- private:
   std::unique_ptr<PolyObjectsLoader> polyObjectsLoader;
 };
 
 // Whether the pack is a PremiumPackData: its class is what marks a pack, and its levels, premium.
 bool IsPremium(const PackData& pack);
+// Whether the pack is the player's own (OwnPackData).
+bool IsOwn(const PackData& pack);
 
 }  // namespace shardsight::game

@@ -12,6 +12,9 @@ namespace shardsight::game {
 
 PolyObjectsLoader::PolyObjectsLoader(std::string path) : path(std::move(path)) {}
 
+PolyObjectsLoader::PolyObjectsLoader(std::string path, std::vector<engine::Template> objects)
+    : path(std::move(path)), polyObjects(std::move(objects)) {}
+
 void PolyObjectsLoader::LoadObjects() {
   polyObjects = engine::resources().load_templates(path);
   const std::size_t count = polyObjects->size();

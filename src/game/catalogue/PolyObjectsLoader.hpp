@@ -12,6 +12,8 @@ namespace shardsight::game {
 class PolyObjectsLoader {
  public:
   explicit PolyObjectsLoader(std::string path);
+  // Objects already made (the player's own levels): nothing is loaded from the resources.
+  PolyObjectsLoader(std::string path, std::vector<engine::Template> objects);
 
   std::string path;
   // Absent until the first request; then every template of the folder, in the loader's order.

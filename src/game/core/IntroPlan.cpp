@@ -11,6 +11,8 @@
 namespace shardsight::game {
 
 IntroDifficulty IntroDifficultyFor(const LevelData& level) {
+  // A player's own picture starts as far off as the last levels of the first pack.
+  if (IsOwnLevel(level)) return {PackData::packSize, 3 * PackData::packSize, PackData::packSize};
   const int L = level.isPremium ? (level.packId + 1) * PackData::packSize : level.idInGroup();
   const int B = std::min(3 * L, 130);
   const int Z = level.isPremium ? L : (level.idInGroup() <= 10 ? 0 : L);

@@ -29,6 +29,7 @@ std::string FormatLevelDuration(float levelDuration) {
 }
 
 std::string AnalyticsLevelName(const LevelData& level) {
+  if (IsOwnLevel(level)) return level.ownKey;
   return (level.isPremium ? "premium" : "") + std::to_string(level.idInGroup());
 }
 

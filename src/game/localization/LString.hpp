@@ -31,6 +31,22 @@ struct LString {
   static constexpr std::string_view INSTALL = "INSTALL";
   static constexpr std::string_view CURRENTLY_UNAVAILABLE = "CURRENTLY_UNAVAILABLE";
   static constexpr std::string_view SAVING_FAILS = "SAVING_FAILS";
+  static constexpr std::string_view MY_PICTURES = "MY_PICTURES";
+  static constexpr std::string_view KEEP = "KEEP";
+  static constexpr std::string_view CANNOT_OPEN = "CANNOT_OPEN";
+  static constexpr std::string_view KEPT = "KEPT";
+  static constexpr std::string_view SHARE = "SHARE";
+  static constexpr std::string_view EXPORT = "EXPORT";
+  static constexpr std::string_view DELETE = "DELETE";
+  static constexpr std::string_view DELETE_LEVEL = "DELETE_LEVEL";
+  static constexpr std::string_view LINK_COPIED = "LINK_COPIED";
+  static constexpr std::string_view EASY = "EASY";
+  static constexpr std::string_view MEDIUM = "MEDIUM";
+  static constexpr std::string_view HARD = "HARD";
+  static constexpr std::string_view SQUARE = "SQUARE";
+  static constexpr std::string_view CIRCLE = "CIRCLE";
+  static constexpr std::string_view ONLY_SUBJECT = "ONLY_SUBJECT";
+  static constexpr std::string_view EXPORTED = "EXPORTED";
 };
 
 }  // namespace shardsight::game

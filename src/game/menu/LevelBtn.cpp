@@ -15,6 +15,7 @@
 #include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/core/GameController.hpp"
 #include "game/look/ThemeManager.hpp"
+#include "game/own/OwnLevels.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
@@ -72,20 +73,22 @@ void LevelBtn::SetPictureMaterial(const std::shared_ptr<engine::Material>& mater
 }
 
 void LevelBtn::ResetUI() {
-  if (levelStatus == 0 || levelStatus == -1) {
+  // The player's own pictures are no secret to them: shown before they are solved too.
+  if ((levelStatus == 0 || levelStatus == -1) && !IsOwnLevel(*level)) {
     if (polyImage) polyImage->scene_object().set_active(false);
   } else {
     CreatePolyImageIfNeeded();
     if (polyImage) polyImage->scene_object().set_active(true);
   }
-  imgPlay->scene_object().set_active(levelStatus == 0);
+  imgPlay->scene_object().set_active(levelStatus == 0 && !IsOwnLevel(*level));
   imgLock->scene_object().set_active(levelStatus == -1);
 
   if (level->isPremium) {
     levelNumText->scene_object().set_active(false);
   } else {
     levelNumText->scene_object().set_active(true);
-    levelNumText->set_text(std::to_string(level->idInGroup() + 1));
+    levelNumText->set_text(
+        std::to_string((IsOwnLevel(*level) ? level->idInPack : level->idInGroup()) + 1));
   }
   adsIconObj->set_active(ShouldShowAd() && levelStatus != -1);
   for (int i = 0; i < 3; ++i)
@@ -160,6 +163,10 @@ void LevelBtn::Clicked() {
   // The fade would go on tinting a material that no longer fades.
   animateComplete_.stop();
   if (polyImage) SetPictureMaterial(defaultObjectMaterial);
+  if (IsOwnLevel(*level)) {
+    OwnLevels::i().ShowLevelPanel(*level);
+    return;
+  }
   GameController::i().StartLevel(*level);
 }
 

@@ -25,6 +25,17 @@ constexpr float kSeparatorHeight = 60.0f;
 constexpr float kRowPitch = 245.0f;
 constexpr float kColumnX = 107.0f;
 
+// Buttons fill two columns, left then right, row by row.
+engine::Vec3 SlotPosition(int slot, float cursor) {
+  const float x = slot % 2 == 1 ? kColumnX : -kColumnX;
+  const float y = -(static_cast<float>(slot / 2) * kRowPitch + cursor);
+  return {x, y, 0.0f};
+}
+
+bool IsOwnPackItemKey(const std::string& key) {
+  return key == MenuScrollView::kAddPictureKey || (!key.empty() && key[0] == 'u');
+}
+
 }  // namespace
 
 engine::Event MenuScrollView::OnResetMenu;
@@ -33,25 +44,47 @@ void MenuScrollView::on_create() {
   gameCamera = engine::Camera::main();
   scrollArea = scene_object().get_component<engine::ScrollView>();
   resetMenu_ = OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
+  ownLevelsChanged_ = Managers::LevelsManager().OnOwnLevelsChanged.subscribe(
+      engine::Callback::of<&MenuScrollView::ForgetOwnPackItems>(this));
 }
 
 void MenuScrollView::on_destroy() {
   resetMenu_.reset();
+  ownLevelsChanged_.reset();
+}
+
+void MenuScrollView::ForgetOwnPackItems() {
+  for (auto item = menuItems.begin(); item != menuItems.end();) {
+    if (!IsOwnPackItemKey(item->first)) {
+      ++item;
+      continue;
+    }
+    // Off at once: until the end of the frame removes it, it must not hear of its old level.
+    item->second->scene_object().set_active(false);
+    scene().destroy(item->second->scene_object());
+    item = menuItems.erase(item);
+  }
+  std::erase_if(uninstantiatedMenuItems,
+                [](const auto& pending) { return IsOwnPackItemKey(pending.first); });
+  ResetMenuItems();
+  RecalculateVisibleMenuItems();
 }
 
 std::string MenuScrollView::GetLevelKey(const LevelData& level) {
+  if (IsOwnLevel(level)) return level.ownKey;
   return "b" + std::to_string(level.idInGroup()) + (level.isPremium ? "p" : "");
 }
 
 std::string MenuScrollView::GetSeparatorKey(const PackData& pack) {
+  if (IsOwn(pack)) return "so";
   return "s" + std::to_string(pack.id) + (IsPremium(pack) ? "p" : "");
 }
 
 void MenuScrollView::ResetMenuItems() {
   float cursor = kFirstOffset;
   for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
-    if (pack->id != 0) cursor += InsertSeparator(*pack, cursor);
-    cursor += InsertPack(*pack, cursor);
+    if (pack->id != 0 || IsOwn(*pack)) cursor += InsertSeparator(*pack, cursor);
+    cursor += IsOwn(*pack) ? InsertOwnPack(*pack, cursor) : InsertPack(*pack, cursor);
   }
   scrollArea->content->set_size_delta({0.0f, cursor});
 }
@@ -66,11 +99,34 @@ float MenuScrollView::InsertPack(const PackData& pack, float cursor) {
       button.Init(*shown);
       return button.uiRect;
     };
-    const float x = level.idInPack % 2 == 1 ? kColumnX : -kColumnX;
-    const float y = -(static_cast<float>(level.idInPack / 2) * kRowPitch + cursor);
-    PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate, {x, y, 0.0f}, kRowPitch);
+    PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate, SlotPosition(level.idInPack, cursor),
+                            kRowPitch);
   }
   return static_cast<float>(static_cast<int>(pack.levels.size()) / 2 * static_cast<int>(kRowPitch));
+}
+
+float MenuScrollView::InsertOwnPack(const PackData& pack, float cursor) {
+  auto add = [this]() {
+    engine::SceneObject& item =
+        scene().instantiate(addPictureBtnTemplate, &scrollArea->content->scene_object());
+    item.set_active(false);
+    return item.get_component<engine::RectTransform>();
+  };
+  PrepareOrUpdateMenuItem(kAddPictureKey, add, SlotPosition(0, cursor), kRowPitch);
+  for (const LevelData& level : pack.levels) {
+    const LevelData* shown = &level;
+    auto instantiate = [this, shown]() {
+      engine::SceneObject& item =
+          scene().instantiate(levelBtnTemplate, &scrollArea->content->scene_object());
+      LevelBtn& button = *item.get_component<LevelBtn>();
+      button.Init(*shown);
+      return button.uiRect;
+    };
+    PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate,
+                            SlotPosition(level.idInPack + 1, cursor), kRowPitch);
+  }
+  const int rows = (static_cast<int>(pack.levels.size()) + 2) / 2;
+  return static_cast<float>(rows) * kRowPitch;
 }
 
 float MenuScrollView::InsertSeparator(const PackData& pack, float cursor) {

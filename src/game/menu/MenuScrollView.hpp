@@ -37,6 +37,9 @@ class MenuScrollView : public engine::Component {
 
   engine::Template levelBtnTemplate;
   engine::Template separatorTemplate;
+  // The own pack's first button, which asks for a picture.
+  engine::Template addPictureBtnTemplate;
+  static constexpr const char* kAddPictureKey = "add";
   engine::Camera* gameCamera = nullptr;
   engine::ScrollView* scrollArea = nullptr;
   // Ordered maps: the visibility pass walks pending keys in a fixed order.
@@ -51,6 +54,8 @@ class MenuScrollView : public engine::Component {
   static std::string GetSeparatorKey(const PackData& pack);
 
   float InsertPack(const PackData& pack, float cursor);
+  // The "+" button first, then the kept levels.
+  float InsertOwnPack(const PackData& pack, float cursor);
   float InsertSeparator(const PackData& pack, float cursor);
   void PrepareOrUpdateMenuItem(const std::string& key,
                                std::function<engine::RectTransform*()> instantiate,
@@ -62,7 +67,11 @@ class MenuScrollView : public engine::Component {
   void on_destroy() override;
 
  private:
+  // The own pack's levels were made anew: their buttons go, and come back as they are needed.
+  void ForgetOwnPackItems();
+
   engine::Subscription resetMenu_;
+  engine::Subscription ownLevelsChanged_;
 };
 
 }  // namespace shardsight::game

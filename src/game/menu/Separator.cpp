@@ -26,8 +26,9 @@ void Separator::on_disable() {
 }
 
 void Separator::ResetUI() {
-  if (IsPremium(*pack)) {
-    premiumText->scene_object().set_active(true);
+  ownText->scene_object().set_active(IsOwn(*pack));
+  if (IsPremium(*pack) || IsOwn(*pack)) {
+    premiumText->scene_object().set_active(IsPremium(*pack));
     starsText->scene_object().set_active(false);
     starLockedImage->scene_object().set_active(false);
     starUnlockedImage->scene_object().set_active(false);

@@ -1,4 +1,5 @@
-// The header above a pack's buttons: stars counted towards a free pack, or the premium label.
+// The header above a pack's buttons: stars counted towards a free pack, the premium label, or
+// the name of the player's own pack.
 #pragma once
 
 #include "engine/scene/Component.hpp"
@@ -17,6 +18,7 @@ class Separator : public engine::Component {
  public:
   engine::Text* starsText = nullptr;
   engine::Text* premiumText = nullptr;
+  engine::Text* ownText = nullptr;
   engine::UiImage* starLockedImage = nullptr;
   engine::UiImage* starUnlockedImage = nullptr;
   const PackData* pack = nullptr;

@@ -85,11 +85,13 @@ void PlayerManager::MigrateOlderKeys() {
 }
 
 std::string PlayerManager::GetLevelStatusKey(const LevelData& level) {
+  if (IsOwnLevel(level)) return "levelData[" + level.ownKey + "]";
   return "levelData[" + std::to_string(level.idInGroup()) + (level.isPremium ? "p" : "") + "]";
 }
 
 int PlayerManager::GetLevelStatus(const LevelData& level) const {
-  const bool locked = !level.isPremium && level.idInGroup() >= PackData::packSize;
+  const bool locked =
+      !level.isPremium && !IsOwnLevel(level) && level.idInGroup() >= PackData::packSize;
   return engine::preferences().get_int(GetLevelStatusKey(level), locked ? -1 : 0);
 }
 
@@ -106,7 +108,9 @@ void PlayerManager::SetLevelStatus(const LevelData& level, int val, bool save) {
     ResetCompletedPacks();
     // A completed free pack has three stars everywhere, so this is the write that gives the
     // last free level short of three stars its third.
-    if (old < val && !level.isPremium && allFreeCompleted) showCrossPromoOnNextMenu = true;
+    if (old < val && !level.isPremium && !IsOwnLevel(level) && allFreeCompleted) {
+      showCrossPromoOnNextMenu = true;
+    }
   }
   OnLevelStatusesChanged.raise();
 }
@@ -133,7 +137,7 @@ void PlayerManager::SetLevelAdWatched(const LevelData& level, bool val) {
 }
 
 int PlayerManager::GetTargetStars(const PackData& pack) {
-  if (IsPremium(pack)) return 0;
+  if (IsPremium(pack) || IsOwn(pack)) return 0;
   const int k = pack.id;
   // The targets were tuned in single precision with every step rounded to it. A wider
   // intermediate moves them (683 instead of 684 for k = 20) and a fused multiply-add may, so the
@@ -156,7 +160,7 @@ int PlayerManager::GetStarCountUpToPack(const PackData& pack) {
 }
 
 bool PlayerManager::IsPackUnlocked(const PackData& pack) const {
-  if (IsPremium(pack)) return true;
+  if (IsPremium(pack) || IsOwn(pack)) return true;
   return unlockedPacks.contains(static_cast<const FreePackData*>(&pack));
 }
 
@@ -170,6 +174,7 @@ void PlayerManager::ResetStarCounts() {
   int running = 0;
   for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
     counts[pack] = running;
+    if (IsOwn(*pack)) continue;
     for (const LevelData& level : pack->levels) {
       const int status = GetLevelStatus(level);
       if (status > 0) running += status;
@@ -198,7 +203,8 @@ void PlayerManager::ResetCompletedPacks() {
   std::set<const PackData*> completed;
   bool allFree = true;
   for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
-    bool perfect = true;
+    // An empty own pack is not a perfect one, and the own pack never holds back the free ones.
+    bool perfect = !pack->levels.empty();
     for (const LevelData& level : pack->levels) {
       if (GetLevelStatus(level) != 3) {
         perfect = false;
@@ -207,7 +213,7 @@ void PlayerManager::ResetCompletedPacks() {
     }
     if (perfect) {
       completed.insert(pack);
-    } else if (!IsPremium(*pack)) {
+    } else if (!IsPremium(*pack) && !IsOwn(*pack)) {
       allFree = false;
     }
   }

@@ -4,6 +4,7 @@
 //   "themeIndex", "soundsOn", "lastLevelKey", "lastCrossPromoDate_Quartzel",
 //   "crossPromosInstallClicked_Quartzel"   string entries, the settings' text forms
 //   "levelData[n]", "levelData[np]"        int entries, status of free / premium level n
+//   "levelData[u…]"                        int entry, status of the player's own level u…
 //   "levelAdWatched[n]"                    string entry, "True" when free level n's ad was watched
 //   "theme", "sounds", "lastLevel"         int entries of older versions, only read to migrate
 //
@@ -58,9 +59,10 @@ class PlayerManager : public engine::Component {
   bool GetLevelAdWatched(const LevelData& level) const;
   void SetLevelAdWatched(const LevelData& level, bool val);
 
-  // Stars a pack needs before it opens; 0 for a premium pack.
+  // Stars a pack needs before it opens; 0 for a premium pack and the own pack.
   static int GetTargetStars(const PackData& pack);
-  // Stars won in every pack before this one in the menu order; throws for a pack not in it.
+  // Stars won in every shipped pack before this one in the menu order (the own pack's stars
+  // open nothing); throws for a pack not in it.
   int GetStarCountUpToPack(const PackData& pack);
   bool IsPackUnlocked(const PackData& pack) const;
   bool IsPackCompleted(const PackData& pack);

@@ -44,6 +44,10 @@ std::string Describe(const std::vector<PackData*>& packs) {
   std::string out;
   for (const PackData* pack : packs) {
     if (!out.empty()) out += ' ';
+    if (game::IsOwn(*pack)) {
+      out += 'O';
+      continue;
+    }
     out += dynamic_cast<const game::PremiumPackData*>(pack) ? 'P' : 'F';
     out += std::to_string(pack->id);
   }
@@ -63,19 +67,20 @@ class PackOrder : public CatalogueTest, public ::testing::WithParamInterface<Ord
 
 }  // namespace
 
-TEST_P(PackOrder, OneFreeThenAPremiumAfterEveryTwoFreeAndTheRestOfTheLongerList) {
+TEST_P(PackOrder, OneFreeThenAPremiumAfterEveryTwoFreeAndTheRestOfTheLongerListThenTheOwnPack) {
   ManagersScene managers(GetParam().free, GetParam().premium);
   EXPECT_EQ(Describe(managers.levels->packsInOrder), GetParam().order);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, PackOrder,
-    ::testing::Values(OrderCase{3, 3, "F0 P0 F1 F2 P1 P2"},
-                      OrderCase{6, 2, "F0 P0 F1 F2 P1 F3 F4 F5"},
-                      OrderCase{10, 4, "F0 P0 F1 F2 P1 F3 F4 P2 F5 F6 P3 F7 F8 F9"},
-                      OrderCase{2, 5, "F0 P0 F1 P1 P2 P3 P4"}, OrderCase{4, 0, "F0 F1 F2 F3"},
-                      OrderCase{0, 2, "P0 P1"}, OrderCase{7, 3, "F0 P0 F1 F2 P1 F3 F4 P2 F5 F6"},
-                      OrderCase{1, 1, "F0 P0"}, OrderCase{0, 0, ""}));
+    ::testing::Values(OrderCase{3, 3, "F0 P0 F1 F2 P1 P2 O"},
+                      OrderCase{6, 2, "F0 P0 F1 F2 P1 F3 F4 F5 O"},
+                      OrderCase{10, 4, "F0 P0 F1 F2 P1 F3 F4 P2 F5 F6 P3 F7 F8 F9 O"},
+                      OrderCase{2, 5, "F0 P0 F1 P1 P2 P3 P4 O"}, OrderCase{4, 0, "F0 F1 F2 F3 O"},
+                      OrderCase{0, 2, "P0 P1 O"},
+                      OrderCase{7, 3, "F0 P0 F1 F2 P1 F3 F4 P2 F5 F6 O"},
+                      OrderCase{1, 1, "F0 P0 O"}, OrderCase{0, 0, "O"}));
 
 TEST_F(CatalogueTest, LevelsAreNumberedAcrossThePacksOfTheirKind) {
   ManagersScene managers(3, 3);
@@ -87,6 +92,7 @@ TEST_F(CatalogueTest, LevelsAreNumberedAcrossThePacksOfTheirKind) {
   EXPECT_TRUE(premium.isPremium);
 
   for (const PackData* pack : managers.levels->packsInOrder) {
+    if (game::IsOwn(*pack)) continue;
     const bool premiumPack = dynamic_cast<const game::PremiumPackData*>(pack) != nullptr;
     ASSERT_EQ(pack->levels.size(), 12u);
     for (int i = 0; i < 12; ++i) {

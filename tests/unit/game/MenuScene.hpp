@@ -158,8 +158,16 @@ inline engine::Template SeparatorTemplate() {
             separator.starsText = &AddWidget<engine::Text>(root, "Stars");
             separator.premiumText = &AddWidget<engine::Text>(root, "Premium");
             separator.premiumText->set_text("PREMIUM");
+            separator.ownText = &AddWidget<engine::Text>(root, "Own");
+            separator.ownText->set_text("MY PICTURES");
             separator.starLockedImage = &AddWidget<engine::UiImage>(root, "Star locked");
             separator.starUnlockedImage = &AddWidget<engine::UiImage>(root, "Star open");
+          }};
+}
+
+inline engine::Template AddPictureButtonTemplate() {
+  return {"AddPictureBtn", [](engine::SceneObject& root) {
+            AddItemRect(root, {200.0f, kButtonRectHeight});
           }};
 }
 
@@ -295,9 +303,11 @@ class MenuScene {
       ui = std::make_unique<scene::UiBuilder>(s, *library);
       menu->levelBtnTemplate = scene::MakeLevelButtonTemplate(*ui);
       menu->separatorTemplate = scene::MakeSeparatorTemplate(*ui);
+      menu->addPictureBtnTemplate = scene::MakeAddPictureButtonTemplate(*ui);
     } else {
       menu->levelBtnTemplate = LevelButtonTemplate(art);
       menu->separatorTemplate = SeparatorTemplate();
+      menu->addPictureBtnTemplate = AddPictureButtonTemplate();
     }
     scrolls = view->value_changed.subscribe(
         engine::Callback::of<&game::MenuScrollView::RecalculateVisibleMenuItems>(menu));

@@ -76,8 +76,13 @@ TEST_F(MenuTest, WorkedLayoutPlacesEveryPackAndSeparator) {
       EXPECT_EQ(record.height, 245.0f) << key;
     }
   }
+  // The own pack comes last under its header, its "+" first: one row while nothing is kept.
+  expected.insert("so");
+  EXPECT_EQ(menu.menu->uninstantiatedMenuItems.at("so").position, (engine::Vec3{0, -7780, 0}));
+  expected.insert("add");
+  EXPECT_EQ(menu.menu->uninstantiatedMenuItems.at("add").position, (engine::Vec3{-107, -7840, 0}));
   EXPECT_THAT(Keys(menu.menu->uninstantiatedMenuItems), ElementsAreArray(expected));
-  EXPECT_EQ(menu.content->size_delta(), (engine::Vec2{0, 7780}));
+  EXPECT_EQ(menu.content->size_delta(), (engine::Vec2{0, 8085}));
   // Laying out creates nothing.
   EXPECT_TRUE(menu.menu->menuItems.empty());
   EXPECT_EQ(menu.ObjectsUnderContent(), 0u);
@@ -96,17 +101,18 @@ TEST_F(MenuTest, FirstFreePackRowsStepByTheRowPitch) {
   }
   // The last level: odd, so in the right-hand column, on row 5.
   EXPECT_EQ(menu.menu->uninstantiatedMenuItems.at("b11").position, (engine::Vec3{107, -1475, 0}));
-  EXPECT_EQ(menu.menu->uninstantiatedMenuItems.size(), 12u);
-  EXPECT_EQ(menu.content->size_delta().y, 1720.0f);
+  // And the own pack's header and "+".
+  EXPECT_EQ(menu.menu->uninstantiatedMenuItems.size(), 14u);
+  EXPECT_EQ(menu.content->size_delta().y, 2025.0f);
 }
 
 TEST_F(MenuTest, ContentHeightCountsPacksAndTheirSeparators) {
   struct Case {
     int free;
     int premium;
-    float height;  // 250 + 60 × packs with id ≠ 0 + 1470 × packs
+    float height;  // 250 + 60 × packs with id ≠ 0 + 1470 × packs + 305 for the empty own pack
   };
-  for (const Case c : {Case{1, 0, 1720}, Case{3, 2, 7780}, Case{6, 2, 12370}}) {
+  for (const Case c : {Case{1, 0, 2025}, Case{3, 2, 8085}, Case{6, 2, 12675}}) {
     MenuScene& menu = Build(c.free, c.premium);
     menu.managers.start();
     menu.menu->ResetMenuItems();
@@ -265,7 +271,7 @@ TEST_F(MenuTest, LayingOutAgainMovesCreatedItemsAndCreatesNothing) {
   // F2's seventh level: row 3 of the pack that starts at 4780.
   EXPECT_EQ(menu.menu->uninstantiatedMenuItems.at("b30").position,
             (engine::Vec3{-107, -(4780 + 3 * 245), 0}));
-  EXPECT_EQ(menu.content->size_delta().y, 7780.0f);
+  EXPECT_EQ(menu.content->size_delta().y, 8085.0f);
   EXPECT_EQ(menu.ObjectsUnderContent(), created.size());
 }
 
@@ -295,8 +301,8 @@ TEST_F(MenuTest, ScrollRestoreStopsAtTheListsEnds) {
     const char* key;
     float position;
   };
-  // b23p is the last row of the last pack.
-  for (const Case c : {Case{"b0", 1.0f}, Case{"b1", 1.0f}, Case{"b23p", 0.0f}}) {
+  // The own pack's "+" is the last row of the list.
+  for (const Case c : {Case{"b0", 1.0f}, Case{"b1", 1.0f}, Case{"add", 0.0f}}) {
     MenuScene& menu = Build(3, 2);
     menu.managers.player->LastLevelKey.Value(c.key);
     menu.Start();
@@ -345,7 +351,7 @@ TEST_F(MenuTest, ResetEventReachesEveryLiveMenuAndNoneAfterItsScene) {
     menu.managers.start();
     EXPECT_TRUE(menu.menu->uninstantiatedMenuItems.empty());
     MenuScrollView::RaiseResetMenuEvent();
-    EXPECT_EQ(menu.menu->uninstantiatedMenuItems.size(), 12u);
+    EXPECT_EQ(menu.menu->uninstantiatedMenuItems.size(), 14u);
   }
   scene.reset();
   EXPECT_TRUE(MenuScrollView::OnResetMenu.empty());

@@ -1,4 +1,6 @@
 // Share links: a made level survives its link bit for bit; damaged links are refused with why.
+#include "../engine/TempFolder.hpp"
+#include "engine/render/GltfLoader.hpp"
 #include "engine/render/LevelGeometryCheck.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
@@ -6,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -84,6 +87,23 @@ TEST(LevelLink, AMadeLevelComesBackFromItsLinkBitForBit) {
     EXPECT_TRUE(std::regex_match(key, std::regex("u[0-9a-f]{10}"))) << key;
     EXPECT_LT(link.size(), kMaxLinkChars);
   }
+}
+
+TEST(LevelLink, ALinksLevelIsALevelTheGamesLoaderPlays) {
+  TempFolder dir;
+  const LevelMesh mesh = decode_level_link(encode_level_link(make_own_level(ramp_disc(120), 400)));
+  const std::string key = own_level_key(mesh);
+  const std::vector<unsigned char> glb = encode_glb(mesh, key);
+  const auto path = dir.path() / (key + ".glb");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(glb.data()), static_cast<std::streamsize>(glb.size()));
+  const engine::LevelModel model = engine::load_level_model(path);
+  std::size_t vertices = 0;
+  for (const auto& indices : model.mesh->submeshes) vertices += indices.size();
+  EXPECT_EQ(vertices, mesh.vertex_count());
+  // The loader draws sRGB: the link's own colour bytes.
+  const std::uint8_t red = link_srgb(mesh.colours[0]);
+  EXPECT_NEAR(model.mesh->colors[model.mesh->submeshes[0][0]][0], red / 255.0f, 1e-3);
 }
 
 TEST(LevelLink, DifferentLevelsHaveDifferentKeysAndTheSameLevelTheSameOne) {
@@ -171,6 +191,17 @@ TEST(LevelLink, APictureWithNothingInItMakesNoLevel) {
       EXPECT_STREQ(e.what(), "there is nothing in this picture");
     }
   }
+}
+
+TEST(LevelLink, EveryGridStepAndColourByteReadsBackAsItself) {
+  for (int step = 0; step <= kLinkGridSteps; ++step)
+    ASSERT_EQ(link_step(link_coordinate(step)), step);
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    ASSERT_EQ(link_srgb(link_colour(b)), b);
+  }
+  EXPECT_FLOAT_EQ(link_coordinate(0), -level_size / 2);
+  EXPECT_FLOAT_EQ(link_coordinate(kLinkGridSteps), level_size / 2);
 }
 
 TEST(LevelLink, AcceptsNoMoreTrianglesThanTheLevelLoader) {

@@ -82,6 +82,12 @@ bool SdlRunner::poll_events(const FrameHooks& hooks) {
       }
       continue;
     }
+    if (event.type == SDL_DROPFILE) {
+      const std::string path = event.drop.file ? event.drop.file : "";
+      SDL_free(event.drop.file);
+      if (desc_.on_file_dropped && !path.empty()) desc_.on_file_dropped(path);
+      continue;
+    }
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && window_) {
       window_->toggle_fullscreen();
       continue;

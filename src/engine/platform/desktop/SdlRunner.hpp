@@ -11,6 +11,7 @@
 #include "engine/platform/desktop/SdlWindow.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ struct RunDesc {
   std::optional<std::uint64_t> frames;               // quit after this many frames
   std::map<std::uint64_t, std::string> screenshots;  // frame (from 1) → PNG path
   std::optional<float> dpi;  // the screen density to report instead of the display's
+  // A file dropped on the window, between frames.
+  std::function<void(const std::string& path)> on_file_dropped;
 };
 
 class SdlRunner {

@@ -1,0 +1,293 @@
+// The player's own levels in play.
+#include "game/own/OwnLevels.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/math/Euler.hpp"
+#include "engine/platform/OwnLevelStorage.hpp"
+#include "engine/platform/Resources.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/catalogue/LevelsManager.hpp"
+#include "game/catalogue/Managers.hpp"
+#include "game/catalogue/OwnPackData.hpp"
+#include "game/core/GameController.hpp"
+#include "game/localization/LString.hpp"
+#include "game/localization/LocalizationManager.hpp"
+#include "maker/LevelLink.hpp"
+#include "maker/OwnLevel.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace shardsight::game {
+namespace {
+
+// The page address that links start with, from the packaged "share" resource; empty when there
+// is none, and then a link is its fragment alone.
+std::string LinkBase() {
+  static const std::string base = [] {
+    const auto text = engine::resources().load_text("share");
+    if (!text) return std::string();
+    try {
+      const auto document = nlohmann::json::parse(*text);
+      const auto found = document.find("base");
+      if (found != document.end() && found->is_string()) return found->get<std::string>();
+    } catch (const nlohmann::json::exception&) {
+    }
+    engine::log_warning("share", "share.json holds no \"base\" text; links carry no address");
+    return std::string();
+  }();
+  return base;
+}
+
+// Said on the terminal as well as on the screen: a player who started the game with a file or a
+// link reads the terminal first.
+void SayRefused(const std::string& what, const std::string& why) {
+  std::fprintf(stderr, "shardsight: %s: %s\n", what.c_str(), why.c_str());
+}
+
+bool IsOpaque(const maker::Image& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.at(x, y).a < 1.0f) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+OwnLevels& OwnLevels::i() {
+  OwnLevels* found = GameController::i().scene_object().get_component<OwnLevels>();
+  if (!found) throw std::logic_error("the GameController object has no OwnLevels");
+  return *found;
+}
+
+void OwnLevels::on_start() {
+  engine::services().on_picture_arrival(
+      [this](engine::PictureArrival arrival) { OnPicture(std::move(arrival)); });
+  engine::services().on_level_link([this](const std::string& link) { OnLevelLink(link); });
+}
+
+void OwnLevels::on_destroy() {
+  engine::services().on_picture_arrival({});
+  engine::services().on_level_link({});
+}
+
+void OwnLevels::on_update() {
+  const GameController& c = GameController::i();
+  const LevelsManager& levels = Managers::LevelsManager();
+  const LevelData* linked = levels.linkedLevel();
+  const bool offer = linked && c.currentLevel == linked &&
+                     c.result.btnMenu->active_in_hierarchy() &&
+                     !levels.FindOwnLevel(linked->ownKey);
+  if (panels.btnKeep->active_self() != offer) panels.btnKeep->set_active(offer);
+}
+
+std::string OwnLevels::LevelLink(const maker::LevelMesh& mesh) {
+  return LinkBase() + "#level=" + maker::encode_level_link(mesh);
+}
+
+void OwnLevels::AddPictureClicked() {
+  engine::services().ask_for_picture();
+}
+
+void OwnLevels::OnPicture(engine::PictureArrival arrival) {
+  const std::string what = arrival.name.empty() ? "picture" : arrival.name;
+  if (!arrival.picture) {
+    if (arrival.error.empty()) return;  // the player cancelled the chooser
+    SayRefused(what, arrival.error);
+    ShowMessage(LString::CANNOT_OPEN, arrival.error);
+    return;
+  }
+  picture_ = std::move(arrival.picture);
+  photo_ = IsOpaque(*picture_);
+  difficulty_ = 1;
+  frame_ = {};
+  MakePreview();
+}
+
+void OwnLevels::MakePreview() {
+  try {
+    const maker::Image framed = maker::frame_picture(*picture_, frame_);
+    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_]);
+  } catch (const std::exception& e) {
+    previewMesh_.reset();
+    picture_.reset();
+    panels.preview->set_active(false);
+    SayRefused("picture", e.what());
+    ShowMessage(LString::CANNOT_OPEN, e.what());
+    return;
+  }
+  panels.preview->set_active(true);
+  for (int i = 0; i < 3; ++i) panels.difficultyMarks[i]->set_active(i == difficulty_);
+  panels.photoOptions->set_active(photo_);
+  panels.frameMarks[0]->set_active(frame_.frame == maker::Frame::RoundedSquare);
+  panels.frameMarks[1]->set_active(frame_.frame == maker::Frame::Circle);
+  panels.subjectMark->set_active(frame_.subject_only);
+  ShowPicture(*panels.previewPicture, maker::own_level_key(*previewMesh_), *previewMesh_);
+}
+
+void OwnLevels::ShowPicture(engine::SceneObject& parent, const std::string& key,
+                            const maker::LevelMesh& mesh) {
+  for (std::size_t i = parent.child_count(); i > 0; --i) {
+    engine::SceneObject& old = parent.child(i - 1);
+    old.set_active(false);
+    scene().destroy(old);
+  }
+  engine::SceneObject& picture = scene().instantiate(OwnLevelTemplate(key, mesh), &parent);
+  engine::Transform& t = picture.transform();
+  t.set_local_position({0, 0, 0});
+  t.set_local_rotation(engine::euler_to_rotation({0, 180, 0}));
+  // The level's larger side spans about 4.4 units: 220 UI units across.
+  t.set_local_scale(t.local_scale() * 50.0f);
+}
+
+void OwnLevels::ChooseDifficulty(int index) {
+  difficulty_ = index;
+  MakePreview();
+}
+
+void OwnLevels::ChooseFrame(maker::Frame frame) {
+  frame_.frame = frame;
+  MakePreview();
+}
+
+void OwnLevels::ToggleSubjectOnly() {
+  frame_.subject_only = !frame_.subject_only;
+  MakePreview();
+}
+
+void OwnLevels::KeepPreview() {
+  if (!previewMesh_) return;
+  const std::string key = maker::own_level_key(*previewMesh_);
+  try {
+    Managers::LevelsManager().KeepOwnLevel(key, *previewMesh_);
+  } catch (const std::exception& e) {
+    SayRefused("level " + key, e.what());
+    ShowMessage(LString::CANNOT_OPEN, e.what());
+    return;
+  }
+  engine::log_info("own level", "kept your picture as level " + key + ": " +
+                                    std::to_string(previewMesh_->triangle_count()) + " triangles");
+  ClosePreview();
+}
+
+void OwnLevels::ClosePreview() {
+  previewMesh_.reset();
+  picture_.reset();
+  panels.preview->set_active(false);
+}
+
+void OwnLevels::OnLevelLink(const std::string& link) {
+  maker::LevelMesh mesh;
+  const LevelData* level = nullptr;
+  try {
+    mesh = maker::decode_level_link(link);
+    level = &Managers::LevelsManager().OpenLinkedLevel(maker::own_level_key(mesh), mesh);
+  } catch (const std::exception& e) {
+    SayRefused("level link", e.what());
+    ShowMessage(LString::CANNOT_OPEN, e.what());
+    return;
+  }
+  GameController::i().StartLevel(*level);
+}
+
+void OwnLevels::KeepLinkedLevel() {
+  LevelsManager& levels = Managers::LevelsManager();
+  const LevelData* linked = levels.linkedLevel();
+  if (!linked) return;
+  try {
+    levels.KeepOwnLevel(linked->ownKey, levels.linkedMesh());
+  } catch (const std::exception& e) {
+    SayRefused("level " + linked->ownKey, e.what());
+    ShowMessage(LString::CANNOT_OPEN, e.what());
+    return;
+  }
+  engine::log_info("own level", "kept the linked level as " + linked->ownKey);
+  ShowMessage(LString::KEPT, "");
+}
+
+void OwnLevels::ShowLevelPanel(const LevelData& level) {
+  shownKey_ = level.ownKey;
+  try {
+    ShowPicture(*panels.levelPicture, level.ownKey, engine::own_level_storage().read(level.ownKey));
+  } catch (const std::exception& e) {
+    engine::log_error("own level", level.ownKey + ": " + e.what());
+  }
+  panels.level->set_active(true);
+}
+
+void OwnLevels::HideLevelPanel() {
+  panels.level->set_active(false);
+}
+
+void OwnLevels::PlayClicked() {
+  const LevelData* level = Managers::LevelsManager().FindOwnLevel(shownKey_);
+  HideLevelPanel();
+  if (level) GameController::i().StartLevel(*level);
+}
+
+void OwnLevels::ShareClicked() {
+  std::string link;
+  try {
+    link = LevelLink(engine::own_level_storage().read(shownKey_));
+  } catch (const std::exception& e) {
+    ShowMessage(LString::CANNOT_OPEN, e.what());
+    return;
+  }
+  std::printf("shardsight: the link of level %s: %s\n", shownKey_.c_str(), link.c_str());
+  std::fflush(stdout);
+  switch (engine::services().share_link(link)) {
+    case engine::LinkShared::Copied:
+      ShowMessage(LString::LINK_COPIED, "");
+      break;
+    case engine::LinkShared::Shared:
+      break;
+    case engine::LinkShared::Failed:
+      ShowMessage(LString::SHARE, link);
+      break;
+  }
+}
+
+void OwnLevels::ExportClicked() {
+  try {
+    const auto bytes = maker::encode_glb(engine::own_level_storage().read(shownKey_), shownKey_);
+    const std::string where = engine::services().export_file(shownKey_ + ".glb", bytes);
+    engine::log_info("own level", "exported level " + shownKey_ + " to " + where);
+    ShowMessage(LString::EXPORTED, where);
+  } catch (const std::exception& e) {
+    SayRefused("export", e.what());
+    ShowMessage(LString::CANNOT_OPEN, e.what());
+  }
+}
+
+void OwnLevels::DeleteClicked() {
+  panels.confirmDelete->set_active(true);
+}
+
+void OwnLevels::CancelDelete() {
+  panels.confirmDelete->set_active(false);
+}
+
+void OwnLevels::ConfirmDelete() {
+  panels.confirmDelete->set_active(false);
+  HideLevelPanel();
+  Managers::LevelsManager().DeleteOwnLevel(shownKey_);
+  engine::log_info("own level", "deleted level " + shownKey_);
+}
+
+void OwnLevels::ShowMessage(std::string_view title, const std::string& detail) {
+  panels.messageTitle->set_text(LocalizationManager::i().GetText(title));
+  panels.messageText->set_text(detail);
+  panels.message->set_active(true);
+}
+
+void OwnLevels::HideMessage() {
+  panels.message->set_active(false);
+}
+
+}  // namespace shardsight::game

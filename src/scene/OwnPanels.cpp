@@ -1,0 +1,116 @@
+// Assembles the panels of the player's own levels: the preview of a made level, what a kept
+// level offers, the question before deleting one, the message of a picture or link refused, and
+// the result screen's Keep.
+#include "scene/GameScene.hpp"
+
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "game/core/GameController.hpp"
+#include "game/localization/LString.hpp"
+#include "game/look/ThemedImage.hpp"
+#include "game/look/ThemedText.hpp"
+#include "game/own/OwnLevels.hpp"
+#include "scene/PanelParts.hpp"
+#include "scene/UiBuilder.hpp"
+
+namespace shardsight::scene {
+
+using game::LString;
+using game::Theme;
+
+void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
+                                 engine::SceneObject& layout) {
+  auto& own = controller_->scene_object().add_component<game::OwnLevels>();
+  game::OwnPanels& p = own.panels;
+
+  Panel preview = panel(ui, canvas, "OwnPreview", 700, LString::MY_PICTURES);
+  p.preview = &preview.root;
+  p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 120}));
+  // A photo's frame and whether to keep only its subject, above the difficulties.
+  engine::SceneObject& options = ui.rect(preview.box, "Photo", Place::fill());
+  p.photoOptions = &options;
+  const std::pair<std::string_view, maker::Frame> frames[2] = {
+      {LString::SQUARE, maker::Frame::RoundedSquare}, {LString::CIRCLE, maker::Frame::Circle}};
+  for (int i = 0; i < 2; ++i) {
+    const float x = static_cast<float>(i) * 186.0f - 93.0f;
+    const maker::Frame frame = frames[i].second;
+    text_button(ui, options, "Frame " + std::to_string(i),
+                Place::at({0.5f, 0}, {180, 56}, {x, 200}), frames[i].first,
+                [&own, frame] { own.ChooseFrame(frame); });
+    engine::UiImage& mark = ui.image(options, "Framed " + std::to_string(i),
+                                     Place::at({0.5f, 0}, {120, 6}, {x, 186}), "divider");
+    mark.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
+    p.frameMarks[i] = &mark.scene_object();
+  }
+  text_button(ui, options, "Subject", Place::at({0.5f, 0}, {366, 56}, {0, 276}),
+              LString::ONLY_SUBJECT, [&own] { own.ToggleSubjectOnly(); });
+  engine::UiImage& subject =
+      ui.image(options, "Subject chosen", Place::at({0.5f, 0}, {200, 6}, {0, 262}), "divider");
+  subject.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
+  p.subjectMark = &subject.scene_object();
+  const std::string_view difficulties[3] = {LString::EASY, LString::MEDIUM, LString::HARD};
+  for (int i = 0; i < 3; ++i) {
+    const float x = static_cast<float>(i - 1) * 124.0f;
+    text_button(ui, preview.box, "Difficulty " + std::to_string(i),
+                Place::at({0.5f, 0}, {118, 56}, {x, 124}), difficulties[i],
+                [&own, i] { own.ChooseDifficulty(i); });
+    engine::UiImage& mark = ui.image(preview.box, "Chosen " + std::to_string(i),
+                                     Place::at({0.5f, 0}, {90, 6}, {x, 110}), "divider");
+    mark.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
+    p.difficultyMarks[i] = &mark.scene_object();
+  }
+  text_button(ui, preview.box, "Keep", Place::at({0.5f, 0}, {200, 64}, {0, 28}), LString::KEEP,
+              [&own] { own.KeepPreview(); });
+  close_button(ui, preview.box, [&own] { own.ClosePreview(); });
+
+  Panel level = panel(ui, canvas, "OwnLevel", 520, LString::MY_PICTURES);
+  p.level = &level.root;
+  p.levelPicture = &ui.rect(level.box, "Picture", Place::at(kMiddle, {220, 220}, {0, 70}));
+  icon_button(ui, level.box, "Play", Place::at(kMiddle, {84, 84}, {0, -92}), "play",
+              [&own] { own.PlayClicked(); });
+  struct Action {
+    const char* name;
+    std::string_view caption;
+    void (game::OwnLevels::*clicked)();
+  };
+  const Action actions[3] = {{"Share", LString::SHARE, &game::OwnLevels::ShareClicked},
+                             {"Export", LString::EXPORT, &game::OwnLevels::ExportClicked},
+                             {"Delete", LString::DELETE, &game::OwnLevels::DeleteClicked}};
+  for (int i = 0; i < 3; ++i) {
+    const Action action = actions[i];
+    text_button(ui, level.box, action.name,
+                Place::at({0.5f, 0}, {118, 56}, {static_cast<float>(i - 1) * 124.0f, 28}),
+                action.caption, [&own, action] { (own.*action.clicked)(); });
+  }
+  close_button(ui, level.box, [&own] { own.HideLevelPanel(); });
+
+  Panel confirm =
+      panel(ui, canvas, "OwnDelete", 260, LString::DELETE_LEVEL, game::CASE_TYPE::UNFORMATTED);
+  p.confirmDelete = &confirm.root;
+  text_button(ui, confirm.box, "Yes", Place::at({0.5f, 0}, {150, 64}, {-84, 36}), LString::YES,
+              [&own] { own.ConfirmDelete(); });
+  text_button(ui, confirm.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO,
+              [&own] { own.CancelDelete(); });
+
+  // The title comes with each message: what was refused, or what was done.
+  Panel message = panel(ui, canvas, "OwnMessage", 320, "");
+  p.message = &message.root;
+  p.messageTitle =
+      &ui.label(message.box, "Title", Place::at({0.5f, 1.0f}, {kTitleWidth, 60}, {0, -20}), "",
+                {.size = 32.0f, .bold = true});
+  p.messageText = &ui.label(message.box, "Message", Place::at(kMiddle, {350, 150}, {0, -20}), "",
+                            {.size = 22.0f});
+  for (engine::Text* text : {p.messageTitle, p.messageText}) {
+    text->scene_object().add_component<game::ThemedText>();
+  }
+  close_button(ui, message.box, [&own] { own.HideMessage(); });
+
+  p.btnKeep = &text_button(ui, layout, "Keep", Place::at({0.5f, 0}, {170, 64}, {168, 64}),
+                           LString::KEEP, [&own] { own.KeepLinkedLevel(); })
+                   .scene_object();
+  p.btnKeep->set_active(false);
+}
+
+}  // namespace shardsight::scene
