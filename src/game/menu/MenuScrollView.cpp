@@ -89,18 +89,21 @@ void MenuScrollView::ResetMenuItems() {
   scrollArea->content->set_size_delta({0.0f, cursor});
 }
 
+void MenuScrollView::PrepareLevelButton(const LevelData& level, engine::Vec3 position) {
+  const LevelData* shown = &level;
+  auto instantiate = [this, shown]() {
+    engine::SceneObject& item =
+        scene().instantiate(levelBtnTemplate, &scrollArea->content->scene_object());
+    LevelBtn& button = *item.get_component<LevelBtn>();
+    button.Init(*shown);
+    return button.uiRect;
+  };
+  PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate, position, kRowPitch);
+}
+
 float MenuScrollView::InsertPack(const PackData& pack, float cursor) {
   for (const LevelData& level : pack.levels) {
-    const LevelData* shown = &level;
-    auto instantiate = [this, shown]() {
-      engine::SceneObject& item =
-          scene().instantiate(levelBtnTemplate, &scrollArea->content->scene_object());
-      LevelBtn& button = *item.get_component<LevelBtn>();
-      button.Init(*shown);
-      return button.uiRect;
-    };
-    PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate, SlotPosition(level.idInPack, cursor),
-                            kRowPitch);
+    PrepareLevelButton(level, SlotPosition(level.idInPack, cursor));
   }
   return static_cast<float>(static_cast<int>(pack.levels.size()) / 2 * static_cast<int>(kRowPitch));
 }
@@ -114,16 +117,7 @@ float MenuScrollView::InsertOwnPack(const PackData& pack, float cursor) {
   };
   PrepareOrUpdateMenuItem(kAddPictureKey, add, SlotPosition(0, cursor), kRowPitch);
   for (const LevelData& level : pack.levels) {
-    const LevelData* shown = &level;
-    auto instantiate = [this, shown]() {
-      engine::SceneObject& item =
-          scene().instantiate(levelBtnTemplate, &scrollArea->content->scene_object());
-      LevelBtn& button = *item.get_component<LevelBtn>();
-      button.Init(*shown);
-      return button.uiRect;
-    };
-    PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate,
-                            SlotPosition(level.idInPack + 1, cursor), kRowPitch);
+    PrepareLevelButton(level, SlotPosition(level.idInPack + 1, cursor));
   }
   const int rows = (static_cast<int>(pack.levels.size()) + 2) / 2;
   return static_cast<float>(rows) * kRowPitch;

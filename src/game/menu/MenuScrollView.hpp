@@ -57,6 +57,8 @@ class MenuScrollView : public engine::Component {
   // The "+" button first, then the kept levels.
   float InsertOwnPack(const PackData& pack, float cursor);
   float InsertSeparator(const PackData& pack, float cursor);
+  // A level's button, made when it first scrolls into view.
+  void PrepareLevelButton(const LevelData& level, engine::Vec3 position);
   void PrepareOrUpdateMenuItem(const std::string& key,
                                std::function<engine::RectTransform*()> instantiate,
                                engine::Vec3 position, float height);

@@ -127,8 +127,7 @@ TEST(Options, BadCommandLinesGiveOneClearLine) {
       {{"--screenshot", "x:a.png"},
        "--screenshot: expected FRAME:FILE, such as 30:shot.png, got 'x:a.png'"},
       {{"--screenshot", "0:a.png"}, "--screenshot: frames count from 1, got '0:a.png'"},
-      {{"--headless", "--frames", "10", "--oops"},
-       "unknown option '--oops'"},
+      {{"--headless", "--frames", "10", "--oops"}, "unknown option '--oops'"},
       // What a line quotes is escaped and cut.
       {{"--seed", "1\n\x1b[2J"},
        "--seed: expected a whole number from 0 to 4294967295, got "
