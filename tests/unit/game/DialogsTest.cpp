@@ -207,8 +207,8 @@ TEST_F(DialogsTest, CompletingEveryFreePackBringsTheOfferOnTheNextMenu) {
   LookScene look;
   look.Frame();
   look.menu->set_active(false);
-  for (const game::LevelData& level : look.managers.free(0).levels) {
-    look.player().SetLevelStatus(level, 3, true);
+  for (const auto& pack : look.levels().freePacks) {
+    for (const game::LevelData& level : pack->levels) look.player().SetLevelStatus(level, 3, true);
   }
   ASSERT_TRUE(look.player().ShowCrossPromoOnNextMenu());
   EXPECT_FALSE(look.controller->panels.crossPromo->active_self());

@@ -1,6 +1,7 @@
 // The level flow: start-up, the back key, the fades, the switches between menu and level and
 // their overlaps, and the more-stars panel.
 #include "GameScreenScene.hpp"
+#include "StringTableFixture.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/localization/LocalizationManager.hpp"
@@ -157,7 +158,7 @@ TEST_F(Flow, LeavingDuringTheIntroStopsItAndTheNextLevelStartsAFreshOne) {
 
   Play(Free(0, 4));
   EXPECT_FALSE(controller->intro);
-  EXPECT_NEAR(controller->polyImage->transform().local_scale().x, 14.0f / 3.0f, 1e-4f);
+  EXPECT_NEAR(controller->polyImage->transform().local_scale().x, SquareFullScale(), 1e-4f);
   EXPECT_FALSE(Shown(Hand()));
 }
 
@@ -285,7 +286,7 @@ TEST_F(Flow, MoreStarsFillsEveryPlaceholderWithTheNumber) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    resources->stringTable = test::StringTableWithMoreStars(c.text);
+    texts["localized_texts/LStrings"] = test_support::StringTableWithMoreStars(c.text);
     game::LocalizationManager::i().init("English");
     controller->HideMoreStars();
     controller->ShowMoreStars(c.stars, {});
@@ -320,6 +321,6 @@ TEST_F(Flow, StartingAnotherLevelDuringAnIntroLeavesOnlyTheNewIntro) {
   const engine::Quat start = level.rotation();
   for (int i = 0; i < 60; ++i) Frame();
   EXPECT_LT(engine::angle_between(level.rotation(), start), 1e-4f);
-  EXPECT_NEAR(level.local_scale().x, 14.0f / 3.0f, 1e-4f);
+  EXPECT_NEAR(level.local_scale().x, SquareFullScale(), 1e-4f);
   EXPECT_FALSE(controller->intro);
 }

@@ -148,7 +148,7 @@ TEST_F(GameScreenTest, IntroGrowsTheLevelToFullSizeInThirtyFourPasses) {
   SetDelta(0.02f);
   controller->StartLevel(Free(0, 7));
   ASSERT_TRUE(RunUntil([this] { return controller->polyImage && controller->intro; }));
-  const float full = 14.0f / 3.0f;  // the square picture in its 700-unit area
+  const float full = SquareFullScale();
   const Quat solution = engine::euler_to_rotation({180, 0, 180});
   std::vector<float> scales{controller->polyImage->transform().local_scale().x};
   while (controller->intro) {

@@ -180,9 +180,9 @@ TEST_F(LevelObject, PictureIsFittedIntoTheAreaAndCentredOnIt) {
     GameControllerTest::LoadLevel(*controller);
     engine::Transform& level = controller->polyImage->transform();
     ExpectNear(level.local_scale(), c.scale * c.f, 1e-3f);
-    // After the half turn the box's centre is at x = 0 and at the height of the area's pivot,
-    // which sits 60 UI units above the canvas centre.
-    ExpectNear(level.transform_point(c.centre), {0, 60 * unit, 0}, 1e-3f);
+    // After the half turn the box's centre is at x = 0 and at the height of the area's pivot.
+    const float pivotHeight = controller->imageBounds->transform().position().y;
+    ExpectNear(level.transform_point(c.centre), {0, pivotHeight, 0}, 1e-3f);
     Frame();  // the replaced level object goes away at the end of the frame
   }
 }

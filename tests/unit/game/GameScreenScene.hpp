@@ -1,40 +1,36 @@
-// Test scaffolding for the game screen: a scene holding exactly what GameController refers to,
-// level objects read from real glTF files served as packaged resources, input in window pixels,
-// and a door to the controller's private steps.
+// Test scaffolding for the game screen: the game's own scene over a small content folder, level
+// objects read from real glTF files served as packaged resources, input in window pixels, and a
+// door to the controller's private steps.
 #pragma once
 
 #include "../engine/LevelFileBuilder.hpp"
 #include "../engine/TempFolder.hpp"
 #include "ManagersScene.hpp"
+#include "SceneContent.hpp"
 #include "engine/math/Euler.hpp"
 #include "engine/math/Random.hpp"
 #include "engine/math/Rotation.hpp"
 #include "engine/platform/Analytics.hpp"
-#include "engine/platform/AudioSource.hpp"
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/GltfLoader.hpp"
 #include "engine/render/TrailRenderer.hpp"
-#include "engine/ui/Animator.hpp"
-#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 #include "game/catalogue/PolyObjectsLoader.hpp"
 #include "game/core/GameController.hpp"
-#include "game/look/CommonScript.hpp"
-#include "game/menu/LevelBtn.hpp"
 #include "game/menu/MenuScrollView.hpp"
+#include "scene/GameScene.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,32 +53,6 @@ class GameControllerTest {
 namespace shardsight::test {
 
 using engine::Vec3;
-
-// The string table and the level templates of every pack folder.
-class LevelResources : public engine::Resources {
- public:
-  std::string stringTable;
-  std::map<std::string, std::vector<engine::Template>, std::less<>> folders;
-
-  std::optional<std::string> load_text(std::string_view path) override {
-    if (path == "localized_texts/LStrings") return stringTable;
-    return std::nullopt;
-  }
-  std::vector<engine::Template> load_templates(std::string_view folder) override {
-    const auto found = folders.find(folder);
-    return found == folders.end() ? std::vector<engine::Template>{} : found->second;
-  }
-};
-
-inline std::string StringTableWithMoreStars(const std::string& english) {
-  return R"(<?xml version="1.0" encoding="utf-8"?>
-<stringresources version="3"><strings>
-  <string id="MORE_STARS"><en>)" +
-         english + R"(</en></string>
-  <string id="WELL_DONE"><en>Well done!</en></string>
-</strings></stringresources>
-)";
-}
 
 // One triangle is three corners; every sub-mesh is a list of triangles.
 using Triangle = std::array<Vec3, 3>;
@@ -121,21 +91,19 @@ inline const std::vector<SubMesh> kSquare = {
     {{{{-1, -1, 0}, {1, -1, 0}, {0, 0, 0}}}, {{{1, -1, 0}, {1, 1, 0}, {0, 0, 0}}}},
     {{{{1, 1, 0}, {-1, 1, 0}, {0, 0, 0}}}, {{{-1, 1, 0}, {-1, -1, 0}, {0, 0, 0}}}}};
 
-// The whole game screen on a 1080 × 1920 portrait screen, laid out as the real scene does it:
-// camera, managers, the audio object, the controller, the canvas with every widget the
-// controller refers to, and the level menu. The menu's list sits far above the camera's view
-// so that none of its buttons (bare ones, without their widgets) is ever shown.
+// The whole game on a 1080 × 1920 portrait screen, as the game assembles it, over two free and
+// four premium packs and one theme.
 class GameScreenTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 1080;
   static constexpr int kHeight = 1920;
+  // The packs of the content folder's catalogue.
   static constexpr int kFreePacks = 2;
   static constexpr int kPremiumPacks = 4;
 
   void SetUp() override {
-    auto installed = std::make_unique<LevelResources>();
+    auto installed = std::make_unique<SceneResources>(texts);
     resources = installed.get();
-    resources->stringTable = StringTableWithMoreStars("[X] more stars");
     platform.emplace(engine::Platform{
         .storage = std::make_unique<CountingStorage>(saves),
         .resources = std::move(installed),
@@ -156,6 +124,7 @@ class GameScreenTest : public ::testing::Test {
 
   void TearDown() override {
     scene.reset();
+    game.reset();
     ReleasePointer();
     platform.reset();
   }
@@ -184,6 +153,7 @@ class GameScreenTest : public ::testing::Test {
     if (firstLevelSolved) engine::preferences().set_int("levelData[0]", 3);
     scene.reset();
     levels = nullptr;
+    game = std::make_unique<scene::GameScene>(AssembledArt());
     scene = std::make_unique<engine::Scene>();
     scene->time().set_fixed_delta(delta);
     scene->load([this](engine::Scene& s) { Build(s); });
@@ -231,6 +201,13 @@ class GameScreenTest : public ::testing::Test {
     controller->start_routine(controller->AnimateSolve());
   }
 
+  // The scale at which the square picture fills the picture area: its 2 units across the area's
+  // shorter side, at 800 UI units to the camera's height.
+  float SquareFullScale() const {
+    const engine::Vec2 area = controller->imageBounds->rect().size();
+    return std::min(area.x, area.y) * (controller->cameraHeight / 800.0f) / 2.0f;
+  }
+
   static bool Shown(const engine::SceneObject& object) { return object.active_in_hierarchy(); }
   engine::SceneObject& Fade() const { return controller->fadeGroup->scene_object(); }
   engine::SceneObject& Hand() const { return controller->tutorial.tutorialHand->scene_object(); }
@@ -264,11 +241,13 @@ class GameScreenTest : public ::testing::Test {
 
   int saves = 0;
   TempFolder files;
-  LevelResources* resources = nullptr;
+  TextMap texts;  // served in place of the content's own
+  SceneResources* resources = nullptr;
   std::optional<engine::AnalyticsLog> eventsLog;  // where the events go, when a test asks
   std::optional<engine::InstalledPlatform> platform;
   std::filesystem::path squareLevel;
   float delta = 0.05f;
+  std::unique_ptr<scene::GameScene> game;  // before the scene, whose templates it holds
   std::unique_ptr<engine::Scene> scene;
 
   engine::Camera* camera = nullptr;
@@ -280,107 +259,17 @@ class GameScreenTest : public ::testing::Test {
   engine::TrailRenderer* trail = nullptr;
 
  private:
-  engine::SceneObject& Rect(engine::SceneObject& parent, const std::string& name, engine::Vec2 size,
-                            engine::Vec2 position = {0, 0}) {
-    engine::SceneObject& object = scene->create_object(name, &parent);
-    auto& rect = object.add_component<engine::RectTransform>();
-    rect.set_size_delta(size);
-    rect.set_anchored_position(position);
-    return object;
-  }
-  engine::SceneObject& Hidden(engine::SceneObject& parent, const std::string& name) {
-    engine::SceneObject& object = Rect(parent, name, {100, 100});
-    object.set_active(false);
-    return object;
-  }
-  engine::Text& Label(engine::SceneObject& parent, const std::string& name) {
-    return Rect(parent, name, {200, 50}).add_component<engine::Text>();
-  }
-
   void Build(engine::Scene& s) {
-    scene::GameScene::build_camera(s);
+    game->build(s);
     camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
-    game::Catalogue catalogue;
-    for (int p = 0; p < kFreePacks; ++p) {
-      catalogue.freePacks.push_back(
-          std::make_unique<game::FreePackData>("free" + std::to_string(p)));
-    }
-    for (int p = 0; p < kPremiumPacks; ++p) {
-      catalogue.premiumPacks.push_back(
-          std::make_unique<game::PremiumPackData>("premium" + std::to_string(p)));
-    }
-    scene::ManagersParts managers = scene::GameScene::build_managers(
-        s, std::move(catalogue), {game::Theme{}},
-        std::make_shared<engine::Material>(engine::Shading::Multiply, "effect"));
-    player = &managers.player;
-    levels = &managers.levels;
-    // No music: the game screen's tests hear only the effects.
-    scene::GameScene::build_common(s, nullptr);
-
-    engine::SceneObject& holder = s.create_object("GameController");
-    holder.set_tag("GameController");
-    game::GameController& c = holder.add_component<game::GameController>();
-    controller = &c;
-
-    engine::SceneObject& canvas = s.create_object("Canvas");
-    canvas.add_component<engine::Canvas>().rect_transform();
-    c.imageBounds =
-        Rect(canvas, "ImageBounds", {700, 700}, {0, 60}).get_component<engine::RectTransform>();
-    c.tutorial.tutorialBounds =
-        Rect(canvas, "TutorialBounds", {300, 300}).get_component<engine::RectTransform>();
-    c.hud.btnBack = &Rect(canvas, "Back", {64, 64});
-    c.btnSounds = &Rect(canvas, "Sounds", {64, 64});
-    c.result.btnMenu = &Rect(canvas, "MenuButton", {96, 96});
-    c.hud.btnHelp = &Rect(canvas, "Help", {64, 64});
-    c.objSettingsAndroid = &Rect(canvas, "Settings", {64, 64});
-    c.objSettingsButton = &Rect(canvas, "Settings (other)", {64, 64});
-
-    engine::SceneObject& row = Rect(canvas, "ResultStars", {220, 120});
-    c.hud.objResultStars = &row;
-    c.hud.levelDurationText = &Label(row, "Timer");
-    for (std::size_t i = 0; i < 3; ++i) {
-      engine::SceneObject& star = Rect(row, "Star " + std::to_string(i), {48, 48});
-      star.add_component<engine::UiImage>();
-      star.add_component<engine::Animator>();
-      c.hud.objStar[i] = &star;
-      c.result.starEffects[i] = &Hidden(row, "Star effect " + std::to_string(i));
-    }
-    c.result.objEffect = &Hidden(canvas, "Solve effect");
-
-    engine::SceneObject& hand = Rect(canvas, "TutorialHand", {96, 96});
-    c.tutorial.tutorialHand = &hand.add_component<engine::UiImage>();
-    trail = &hand.add_component<engine::TrailRenderer>();
+    engine::SceneObject& managers = *s.find_with_tag("Managers");
+    levels = managers.get_component<game::LevelsManager>();
+    player = managers.get_component<game::PlayerManager>();
+    controller = &game->controller();
+    menu = &game->menu();
+    menuObject = &menu->scene_object();
+    trail = controller->tutorial.tutorialTrail;
     trail->lifetime = 100.0f;  // every point stays, so a cleared trail shows
-    hand.set_active(false);
-    c.tutorial.tutorialTrail = trail;
-    managers.themes.tutorialTrail = trail;
-
-    c.result.resultText = &Label(canvas, "Result");
-    c.panels.moreStars = &Hidden(canvas, "MoreStars");
-    c.moreStarsText = &Label(*c.panels.moreStars, "Message");
-    c.panels.quit = &Hidden(canvas, "Quit");
-    c.panels.crossPromo = &Hidden(canvas, "CrossPromo");
-    c.panels.noInternet = &Hidden(canvas, "NoInternet");
-    c.panels.settings = &Hidden(canvas, "SettingsPanel");
-    engine::SceneObject& fade = Hidden(canvas, "Fade");
-    auto& group = fade.add_component<engine::WidgetGroup>();
-    group.blocks_input = true;
-    c.fadeGroup = &group;
-
-    engine::SceneObject& list = s.create_object("Menu");
-    list.transform().set_local_position({0, 100000, 0});
-    list.add_component<engine::RectTransform>().set_size_delta({600, 800});
-    auto& view = list.add_component<engine::ScrollView>();
-    view.content = Rect(list, "Content", {600, 0}).get_component<engine::RectTransform>();
-    menu = &list.add_component<game::MenuScrollView>();
-    // Bare buttons: enough for the menu to scroll to the last level played, never shown.
-    menu->levelBtnTemplate = {
-        .name = "Level button", .build = [](engine::SceneObject& root) {
-          root.add_component<engine::RectTransform>().set_size_delta({200, 245});
-          root.add_component<game::LevelBtn>();
-        }};
-    menuObject = &list;
-    c.menuScrollView = menu;
   }
 };
 

@@ -1,9 +1,10 @@
-// Test scaffolding for the look and the dialogs: the managers with their themes, a main camera,
-// the "Common" audio object, the level menu's object and a game controller that only holds the
-// panels (its component stays disabled, so it never starts a level or reads input).
+// Test scaffolding for the look and the dialogs: the game's own scene over the test content with
+// numbered themes in place of its one, and its game controller disabled, so that it never starts
+// a level or reads input while the tests work its panels.
 #pragma once
 
 #include "ManagersScene.hpp"
+#include "SceneContent.hpp"
 #include "StringTableFixture.hpp"
 #include "engine/platform/AudioSource.hpp"
 #include "engine/platform/Platform.hpp"
@@ -14,11 +15,15 @@
 #include "engine/render/Texture.hpp"
 #include "engine/render/TrailRenderer.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/catalogue/LevelsManager.hpp"
 #include "game/core/GameController.hpp"
 #include "game/dialogs/CrossPromoOffer.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/look/CommonScript.hpp"
 #include "game/look/ThemeManager.hpp"
+#include "game/menu/MenuScrollView.hpp"
+#include "game/progress/PlayerManager.hpp"
+#include "scene/GameScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,28 +80,6 @@ class CountingAudio : public engine::SilentAudio {
   int& starts_;
 };
 
-inline std::string StringTableWithMoreStars(const std::string& english) {
-  return "<stringresources><strings><string id=\"MORE_STARS\"><en>" + english +
-         "</en></string></strings></stringresources>";
-}
-
-// Serves the texts a test holds as they are at each read, so that it may change them while they
-// are installed.
-class HeldTexts : public engine::Resources {
- public:
-  explicit HeldTexts(const std::map<std::string, std::string, std::less<>>& texts)
-      : texts_(texts) {}
-  std::optional<std::string> load_text(std::string_view path) override {
-    const auto found = texts_.find(path);
-    if (found == texts_.end()) return std::nullopt;
-    return found->second;
-  }
-  std::vector<engine::Template> load_templates(std::string_view) override { return {}; }
-
- private:
-  const std::map<std::string, std::string, std::less<>>& texts_;
-};
-
 // What every look and dialog test installs and takes away again: a platform with a fresh
 // preference store, the test's string table, an English device, counting silent audio, a link
 // opener and an analytics sink that record; and a log catcher.
@@ -112,7 +95,7 @@ class LookTest : public ::testing::Test {
   engine::Platform LookPlatform() {
     return {
         .audio = std::make_unique<CountingAudio>(audioStarts),
-        .resources = std::make_unique<HeldTexts>(texts),
+        .resources = std::make_unique<SceneResources>(texts),
         .analytics = [this](const std::string& json) { analyticsEvents.push_back(json); },
         .open_url =
             [this](const std::string& url) {
@@ -126,7 +109,7 @@ class LookTest : public ::testing::Test {
 
   // Serves a string table whose "MORE_STARS" is `english`, and loads it.
   void UseMoreStarsText(const std::string& english) {
-    texts = {{"localized_texts/LStrings", StringTableWithMoreStars(english)}};
+    texts = {{"localized_texts/LStrings", test_support::StringTableWithMoreStars(english)}};
     game::LocalizationManager::i().init("English");
   }
 
@@ -134,7 +117,7 @@ class LookTest : public ::testing::Test {
   std::vector<std::string> openedUrls;
   std::function<void()> whenUrlOpened;  // called as each link reaches the platform
   std::vector<std::string> analyticsEvents;
-  std::map<std::string, std::string, std::less<>> texts;
+  TextMap texts;
   LogCatcher log;
   std::optional<engine::InstalledPlatform> platform;  // last: it uses everything above
 };
@@ -143,21 +126,40 @@ class LookScene {
  public:
   static constexpr float frameTime = 1.0f / 60.0f;
 
-  explicit LookScene(int theme_count = 3)
-      : managers(
-            1, 0, [this](engine::Scene& s, scene::ManagersParts& parts) { Build(s, parts); },
-            NumberedThemes(theme_count)) {
-    managers.scene.time().set_fixed_delta(frameTime);
+  explicit LookScene(int theme_count = 3) {
+    scene_.time().set_fixed_delta(frameTime);
+    scene_.load([&](engine::Scene& s) {
+      game_.build(s);
+      camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
+      engine::SceneObject& managers = *s.find_with_tag("Managers");
+      themes = managers.get_component<game::ThemeManager>();
+      player_ = managers.get_component<game::PlayerManager>();
+      levels_ = managers.get_component<game::LevelsManager>();
+      // Read only when something is painted, from the first frame on.
+      themes->themes = NumberedThemes(theme_count);
+      trail = themes->tutorialTrail;
+      effect = themes->effectMaterial;
+      engine::SceneObject& audio = *s.find("Common");
+      std::vector<engine::AudioSource*> sources;
+      audio.get_components(sources);
+      music = sources.at(0);
+      effects = sources.at(1);
+      common = audio.get_component<game::CommonScript>();
+      menu = &game_.menu().scene_object();
+      controller = &game_.controller();
+      controller->set_enabled(false);
+    });
   }
 
-  void Frame() { managers.scene.frame(frameTime); }
+  void Frame() { scene_.frame(frameTime); }
   // Whole frames until at least `seconds` of game time have passed.
   void RunFor(float seconds) {
     for (float passed = 0.0f; passed < seconds; passed += frameTime) Frame();
   }
 
-  engine::Scene& scene() { return managers.scene; }
-  game::PlayerManager& player() { return *managers.player; }
+  engine::Scene& scene() { return scene_; }
+  game::PlayerManager& player() { return *player_; }
+  game::LevelsManager& levels() { return *levels_; }
 
   engine::Camera* camera = nullptr;
   game::ThemeManager* themes = nullptr;
@@ -168,47 +170,12 @@ class LookScene {
   game::CommonScript* common = nullptr;
   engine::SceneObject* menu = nullptr;
   game::GameController* controller = nullptr;
-  // Declared last: its constructor builds the scene, which fills the fields above.
-  ManagersScene managers;
 
  private:
-  void Build(engine::Scene& s, scene::ManagersParts& parts) {
-    camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
-    themes = &parts.themes;
-    trail = themes->tutorialTrail;
-    effect = themes->effectMaterial;
-
-    scene::CommonParts audio =
-        scene::GameScene::build_common(s, std::make_shared<engine::AudioClip>("music", 30.0));
-    music = &audio.music;
-    effects = &audio.effects;
-    common = &audio.common;
-
-    menu = &s.create_object("Menu");
-    menu->add_component<game::CrossPromoOffer>();
-
-    engine::SceneObject& screen = s.create_object("GameController");
-    screen.set_tag("GameController");
-    controller = &screen.add_component<game::GameController>();
-    controller->set_enabled(false);
-    auto control = [&](const char* name, bool active) {
-      engine::SceneObject& object = s.create_object(name, &screen);
-      object.set_active(active);
-      return &object;
-    };
-    controller->hud.btnBack = control("Back", true);
-    controller->result.btnMenu = control("MenuButton", true);
-    controller->hud.btnHelp = control("Help", true);
-    controller->objSettingsAndroid = control("SettingsAndroid", false);
-    controller->objSettingsButton = control("SettingsButton", true);
-    controller->panels.moreStars = control("MoreStars", false);
-    controller->moreStarsText =
-        &s.create_object("Message", controller->panels.moreStars).add_component<engine::Text>();
-    controller->panels.crossPromo = control("CrossPromo", false);
-    controller->panels.settings = control("Settings", false);
-    controller->panels.noInternet = control("NoInternet", false);
-    controller->panels.quit = control("Quit", false);
-  }
+  game::PlayerManager* player_ = nullptr;
+  game::LevelsManager* levels_ = nullptr;
+  scene::GameScene game_{AssembledArt()};
+  engine::Scene scene_;  // after the assembly, whose templates it builds from
 };
 
 }  // namespace shardsight::test

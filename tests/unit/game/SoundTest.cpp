@@ -120,12 +120,10 @@ TEST_F(SoundTest, MarkerFollowsTheSwitchAndCatchesUpWhenEnabledAgain) {
 }
 
 TEST_F(SoundTest, CommonStartsTheLocalisationInTheDeviceLanguage) {
+  texts = {{"localized_texts/LStrings",
+            "<stringresources><strings><string id=\"YES\"><en>Yes</en><de>Ja</de></string>"
+            "</strings></stringresources>"}};
   engine::Platform german = LookPlatform();
-  german.resources =
-      std::make_unique<test_support::FakeResources>(std::map<std::string, std::string, std::less<>>{
-          {"localized_texts/LStrings",
-           "<stringresources><strings><string id=\"YES\"><en>Yes</en><de>Ja</de></string>"
-           "</strings></stringresources>"}});
   german.language = "German";
   const engine::InstalledPlatform installed(std::move(german));
   LookScene look;

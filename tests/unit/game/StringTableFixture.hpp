@@ -36,6 +36,14 @@ class FakeResources : public engine::Resources {
   std::map<std::string, std::string, std::less<>> texts_;
 };
 
+// A table whose "MORE_STARS" is `english`, and which holds the result's "WELL_DONE", which the
+// game's scene reads as it starts.
+inline std::string StringTableWithMoreStars(const std::string& english) {
+  return "<stringresources><strings><string id=\"MORE_STARS\"><en>" + english +
+         "</en></string><string id=\"WELL_DONE\"><en>Well done!</en></string></strings>"
+         "</stringresources>";
+}
+
 // A table in which every language has its own text, "HELP" lacks its German one, the elements of
 // "MORE_STARS" come in another order, and names the table does not know are sprinkled in.
 inline constexpr std::string_view sampleStringTable = R"(<?xml version="1.0" encoding="utf-8"?>
