@@ -133,7 +133,7 @@ TEST_F(MenuTest, FirstSolveFadesThePictureInOnReturnToTheMenu) {
   ASSERT_EQ(button.polyImage, nullptr);
 
   menu.HideMenu();  // the level is played
-  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 0), 3, true);
+  menu.player->SetLevelStatus(menu.FreeLevel(0, 0), 3, true);
   menu.Frames(2);
   EXPECT_EQ(button.polyImage, nullptr);  // nothing happens while the menu is hidden
   menu.ShowMenu();
@@ -179,7 +179,7 @@ TEST_F(MenuTest, LeavingTheBandMidwayEndsTheFadeForGood) {
   menu.Start();
   const LevelBtn& button = menu.Button("b0");
   menu.HideMenu();
-  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 0), 3, true);
+  menu.player->SetLevelStatus(menu.FreeLevel(0, 0), 3, true);
   menu.ShowMenu();
   const std::vector<Seen> before = Watch(menu, button, 10);
   ASSERT_TRUE(before.back().fading && before.back().alpha > 0.0f && before.back().alpha < 0.5f);
@@ -218,7 +218,7 @@ TEST_F(MenuTest, OtherStatusChangesOnlyRedraw) {
     ASSERT_EQ(button.levelStatus, c.from) << c.what;
 
     menu.HideMenu();
-    menu.managers.player->SetLevelStatus(level, c.to, true);
+    menu.player->SetLevelStatus(level, c.to, true);
     menu.ShowMenu();
     EXPECT_EQ(button.levelStatus, c.to) << c.what;
     EXPECT_EQ(button.polyImage != nullptr, c.picture) << c.what;
@@ -239,7 +239,7 @@ TEST_F(MenuTest, ShownButtonRedrawsAsSoonAsItsStatusChanges) {
   MenuScene& menu = Build(1, 0);
   menu.Start();
   const LevelBtn& button = menu.Button("b1");
-  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 1), 2, true);
+  menu.player->SetLevelStatus(menu.FreeLevel(0, 1), 2, true);
   EXPECT_EQ(button.levelStatus, 2);
   ASSERT_NE(button.polyImage, nullptr);
   EXPECT_EQ(button.polyImage->material()->shading(), engine::Shading::Tint);
@@ -247,15 +247,15 @@ TEST_F(MenuTest, ShownButtonRedrawsAsSoonAsItsStatusChanges) {
   EXPECT_EQ(button.stars[2]->sprite, menu.art.starOutline);
   // A button outside the band is not listening and stays as it was drawn.
   menu.ShowOffset(900);
-  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 1), 3, true);
+  menu.player->SetLevelStatus(menu.FreeLevel(0, 1), 3, true);
   EXPECT_EQ(button.levelStatus, 2);
 }
 
 TEST_F(MenuTest, CompletingAPackTintsItsButtonsGoldOnReturn) {
   MenuScene& menu = Build(1, 1);  // F0 P0
-  MenuScene::Store(menu.managers.free(0), {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0});
+  MenuScene::Store(menu.FreePack(0), {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0});
   menu.Start();
-  menu.ShowOffset(700);  // F0's first and last rows and P0's first row in the band
+  menu.ShowOffset(804);  // F0's first and last rows and P0's first row in the band
   const game::Theme& theme = menu.themes->CurrentTheme();
   const std::vector<std::string> keys = {"b0", "b11", "b0p"};
   for (const std::string& key : keys) {
@@ -264,7 +264,7 @@ TEST_F(MenuTest, CompletingAPackTintsItsButtonsGoldOnReturn) {
   }
 
   menu.HideMenu();
-  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 11), 3, true);
+  menu.player->SetLevelStatus(menu.FreeLevel(0, 11), 3, true);
   menu.ShowMenu();
   EXPECT_THAT(Tints(menu.Button("b0")), ::testing::Each(theme.goldColor));
   EXPECT_THAT(Tints(menu.Button("b11")), ::testing::Each(theme.goldColor));
@@ -284,13 +284,13 @@ TEST_F(MenuTest, ThemeChangeRepaintsTheButtonsInView) {
 TEST_F(MenuTest, LockedLevelAsksForTheStarsItsPackStillMisses) {
   MenuScene& menu = Build(2, 0);
   // 12 stars count towards the second pack, which needs 18.
-  MenuScene::Store(menu.managers.free(0), {3, 3, 3, 3});
+  MenuScene::Store(menu.FreePack(0), {3, 3, 3, 3});
   game::LocalizationManager::i().init("English");
   menu.Start();
   menu.Reveal("b13");
   LevelBtn& button = menu.Button("b13");
   ASSERT_EQ(button.levelStatus, -1);
-  ASSERT_EQ(game::PlayerManager::GetTargetStars(menu.managers.free(1)), 18);
+  ASSERT_EQ(game::PlayerManager::GetTargetStars(menu.FreePack(1)), 18);
 
   button.Clicked();
   EXPECT_TRUE(menu.moreStarsPanel->active_self());
@@ -298,7 +298,7 @@ TEST_F(MenuTest, LockedLevelAsksForTheStarsItsPackStillMisses) {
   ASSERT_TRUE(menu.controller->handleUnlockClicked);
   menu.controller->handleUnlockClicked();  // does nothing
   EXPECT_EQ(menu.controller->currentLevel, nullptr);
-  EXPECT_EQ(menu.managers.player->LastLevelKey.Value(), "");
+  EXPECT_EQ(menu.player->LastLevelKey.Value(), "");
 }
 
 TEST_F(MenuTest, OpenLevelTapStartsItWithThePictureInItsNormalLook) {
@@ -311,7 +311,7 @@ TEST_F(MenuTest, OpenLevelTapStartsItWithThePictureInItsNormalLook) {
   button.Clicked();
   EXPECT_TRUE(DrawsAllWith(*button.polyImage, menu.art.picture.get()));
   EXPECT_EQ(menu.controller->currentLevel, &menu.FreeLevel(0, 3));
-  EXPECT_EQ(menu.managers.player->LastLevelKey.Value(), "b3");
+  EXPECT_EQ(menu.player->LastLevelKey.Value(), "b3");
   EXPECT_FALSE(menu.moreStarsPanel->active_self());
 }
 
@@ -320,7 +320,7 @@ TEST_F(MenuTest, ATapWhileThePictureFadesInEndsTheFadeInItsNormalLook) {
   menu.Start();
   LevelBtn& button = menu.Button("b0");
   menu.HideMenu();
-  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 0), 3, true);
+  menu.player->SetLevelStatus(menu.FreeLevel(0, 0), 3, true);
   menu.ShowMenu();
   const std::vector<Seen> before = Watch(menu, button, 8);
   ASSERT_TRUE(before.back().fading && before.back().alpha > 0.0f && before.back().alpha < 0.5f);
@@ -359,7 +359,7 @@ TEST_F(MenuTest, UnlockAnimationOpensTheLevelAfterHalfASecond) {
   EXPECT_LT(pressedAt - MenuScene::frameTime, 0.3f);
   EXPECT_GE(openedAt - pressedAt, 0.2f);
   EXPECT_LT(openedAt - pressedAt - MenuScene::frameTime, 0.2f);
-  EXPECT_EQ(menu.managers.player->GetLevelStatus(menu.FreeLevel(1, 0)), 0);
+  EXPECT_EQ(menu.player->GetLevelStatus(menu.FreeLevel(1, 0)), 0);
   EXPECT_FALSE(button.imgLock->scene_object().active_self());
   EXPECT_TRUE(button.imgPlay->scene_object().active_self());
   EXPECT_EQ(button.polyImage, nullptr);

@@ -1,10 +1,11 @@
-// Test scaffolding for the level menu: the managers with two themes, a main camera and a canvas
-// on a 450 × 800 screen (one pixel per UI unit), the scroll view with its menu, a game controller
-// for the more-stars panel, and small item templates carrying every widget the items use (or the
+// Test scaffolding for the level menu: the game's own scene on a 450 × 800 screen (one pixel per
+// UI unit) over packs the test chooses, with two themes, its game controller disabled so that the
+// test drives the menu, and small item templates carrying every widget the items use (or the
 // scene assembly's own).
 #pragma once
 
 #include "ManagersScene.hpp"
+#include "SceneContent.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Screen.hpp"
@@ -27,11 +28,10 @@
 #include "game/menu/LevelBtn.hpp"
 #include "game/menu/MenuScrollView.hpp"
 #include "game/menu/Separator.hpp"
-#include "scene/ContentLibrary.hpp"
-#include "scene/MenuTemplates.hpp"
-#include "scene/UiBuilder.hpp"
+#include "scene/GameScene.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -46,41 +46,50 @@
 
 namespace shardsight::test {
 
-// Level objects made of two sub-meshes with materials and a scale of their own, and a string
-// table holding the more-stars and premium texts.
-class MenuResources : public FakeResources {
+// Held in a base of its own, so that the texts exist before the resources that serve them.
+struct MenuTexts {
+  TextMap texts;
+};
+
+// The catalogue of `free_packs` free and `premium_packs` premium packs (folders free0…,
+// premium0…), whose every level is an object made of two sub-meshes with materials and a scale of
+// their own, and a string table holding the more-stars, premium and result texts.
+
+class MenuResources : private MenuTexts, public SceneResources {
  public:
   static constexpr float levelScale = 0.5f;
 
-  MenuResources(int free_packs, int premium_packs) {
-    for (int i = 0; i < free_packs; ++i)
-      objects_in["PolyObjects/Free/free" + std::to_string(i)] = 12;
-    for (int i = 0; i < premium_packs; ++i) {
-      objects_in["PolyObjects/Free/premium" + std::to_string(i)] = 12;
+  MenuResources(int free_packs, int premium_packs) : SceneResources(texts) {
+    nlohmann::json catalogue = {{"freePacks", nlohmann::json::array()},
+                                {"premiumPacks", nlohmann::json::array()}};
+    for (int i = 0; i < free_packs; ++i) {
+      AddPack(catalogue["freePacks"], "free" + std::to_string(i));
     }
-  }
-
-  std::optional<std::string> load_text(std::string_view path) override {
-    if (path == game::LocalizationManager::resourcePath) {
-      return R"(<stringresources><strings>
+    for (int i = 0; i < premium_packs; ++i) {
+      AddPack(catalogue["premiumPacks"], "premium" + std::to_string(i));
+    }
+    texts["catalogue"] = catalogue.dump();
+    texts[std::string(game::LocalizationManager::resourcePath)] = R"(<stringresources><strings>
         <string id="MORE_STARS"><en>[X] more stars</en></string>
         <string id="PREMIUM"><en>Premium</en></string>
+        <string id="WELL_DONE"><en>Well done!</en></string>
       </strings></stringresources>)";
-    }
-    return FakeResources::load_text(path);
   }
 
-  std::vector<engine::Template> load_templates(std::string_view folder) override {
-    std::vector<engine::Template> found = FakeResources::load_templates(folder);
-    for (engine::Template& level : found) {
-      level.build = [](engine::SceneObject& root) {
-        root.add_component<engine::MeshRenderer>(std::vector{
-            std::make_shared<engine::Material>(engine::Shading::AdditiveColor, "level's own"),
-            std::make_shared<engine::Material>(engine::Shading::AdditiveColor, "level's second")});
-        root.transform().set_local_scale(engine::Vec3{levelScale});
-      };
+ private:
+  void AddPack(nlohmann::json& list, const std::string& folder) {
+    list.push_back({{"folderName", folder}});
+    std::vector<engine::Template>& levels = folders["PolyObjects/Free/" + folder];
+    for (int i = 0; i < 12; ++i) {
+      levels.push_back(
+          {.name = folder + "#" + std::to_string(i), .build = [](engine::SceneObject& root) {
+             root.add_component<engine::MeshRenderer>(std::vector{
+                 std::make_shared<engine::Material>(engine::Shading::AdditiveColor, "level's own"),
+                 std::make_shared<engine::Material>(engine::Shading::AdditiveColor,
+                                                    "level's second")});
+             root.transform().set_local_scale(engine::Vec3{levelScale});
+           }});
     }
-    return found;
   }
 };
 
@@ -177,28 +186,51 @@ class MenuScene {
   static constexpr int height = 800;
   static constexpr float frameTime = 0.125f;
 
+  // The menu's items: the test's small templates, or the scene assembly's own.
+  enum class Items { Test, Scene };
+
   // Needs the preferences and the resources installed; components are created, not started.
-  // With `content`, the items come from the scene assembly's own templates over that folder.
-  MenuScene(int free_packs, int premium_packs, std::optional<std::filesystem::path> content = {})
-      : contentFolder(std::move(content)),
-        managers(
-            free_packs, premium_packs,
-            [this](engine::Scene& s, scene::ManagersParts& parts) { Build(s, parts); },
-            MenuThemes()) {
-    managers.scene.time().set_fixed_delta(frameTime);
+  explicit MenuScene(Items items = Items::Test) {
+    scene.time().set_fixed_delta(frameTime);
+    scene.load([&](engine::Scene& s) {
+      game_.build(s);
+      camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
+      engine::SceneObject& managers = *s.find_with_tag("Managers");
+      themes = managers.get_component<game::ThemeManager>();
+      themes->themes = MenuThemes();
+      player = managers.get_component<game::PlayerManager>();
+      levels = managers.get_component<game::LevelsManager>();
+      // Its start-up would lay the menu out and start the first level.
+      controller = &game_.controller();
+      controller->set_enabled(false);
+      moreStarsPanel = controller->panels.moreStars;
+      moreStarsText = controller->moreStarsText;
+      canvas = game_.canvas().get_component<engine::Canvas>();
+      menu = &game_.menu();
+      view = menu->scene_object().get_component<engine::ScrollView>();
+      viewport = view->viewport;
+      content = view->content;
+      if (items == Items::Test) {
+        menu->levelBtnTemplate = LevelButtonTemplate(art);
+        menu->separatorTemplate = SeparatorTemplate();
+        menu->addPictureBtnTemplate = AddPictureButtonTemplate();
+      }
+    });
   }
 
   // The first frame (progress opens packs, themes paint), then the game controller's start-up
   // calls to the menu, in its order.
   void Start() {
-    managers.start();
+    FirstFrame();
     menu->ResetMenuItems();
     menu->ResetMenuScrollPosition();
     menu->RecalculateVisibleMenuItems();
   }
+  // Only the first frame, where the components start.
+  void FirstFrame() { scene.frame(frameTime); }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) managers.scene.frame(frameTime);
+    for (int i = 0; i < n; ++i) scene.frame(frameTime);
   }
 
   // Scrolls so that the content offset `offset` meets the viewport's top, then runs the pass.
@@ -232,20 +264,24 @@ class MenuScene {
   bool Shown(const std::string& key) const {
     return menu->menuItems.at(key)->scene_object().active_self();
   }
-  // Every object the menu ever created sits under the content, next to nothing else.
-  std::size_t ObjectsUnderContent() const { return content->scene_object().child_count(); }
+  // Every object the menu ever created sits under the content, next to the title.
+  std::size_t ObjectsUnderContent() const { return content->scene_object().child_count() - 1; }
 
   // The screen y of a content-local point, the way the menu projects it.
   float PixelY(float localY) const {
     return camera->world_to_screen_point(content->transform().transform_point({0, localY, 0})).y;
   }
   float PixelY(engine::Vec3 world) const { return camera->world_to_screen_point(world).y; }
+  // The screen y of the viewport's top edge, under the menu's bar.
+  float ViewportTopY() const { return PixelY(viewport->world_corners()[1]); }
 
+  game::FreePackData& FreePack(int pack) const { return *levels->freePacks.at(pack); }
+  game::PremiumPackData& PremiumPack(int pack) const { return *levels->premiumPacks.at(pack); }
   game::LevelData& FreeLevel(int pack, int idInPack) const {
-    return managers.free(pack).levels[idInPack];
+    return FreePack(pack).levels[idInPack];
   }
   game::LevelData& PremiumLevel(int pack, int idInPack) const {
-    return managers.premium(pack).levels[idInPack];
+    return PremiumPack(pack).levels[idInPack];
   }
 
   // Statuses as an earlier run left them in the store.
@@ -259,8 +295,9 @@ class MenuScene {
   MenuArt art;
   engine::Camera* camera = nullptr;
   engine::Canvas* canvas = nullptr;
-  engine::Subscription scrolls;
   game::ThemeManager* themes = nullptr;
+  game::PlayerManager* player = nullptr;
+  game::LevelsManager* levels = nullptr;
   game::GameController* controller = nullptr;
   engine::Text* moreStarsText = nullptr;
   engine::SceneObject* moreStarsPanel = nullptr;
@@ -268,72 +305,12 @@ class MenuScene {
   engine::RectTransform* viewport = nullptr;
   engine::RectTransform* content = nullptr;
   game::MenuScrollView* menu = nullptr;
-  std::optional<std::filesystem::path> contentFolder;
-  std::unique_ptr<scene::ContentLibrary> library;
-  std::unique_ptr<scene::UiBuilder> ui;
-  // Declared last: its scene refers to everything above.
-  ManagersScene managers;
 
  private:
-  void Build(engine::Scene& s, scene::ManagersParts& parts) {
-    themes = &parts.themes;
-    camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
+  scene::GameScene game_{AssembledArt()};
 
-    BuildController(s);
-
-    engine::SceneObject& canvasObject = s.create_object("Canvas");
-    canvas = &canvasObject.add_component<engine::Canvas>();
-    canvas->rect_transform();
-    engine::SceneObject& menuObject = s.create_object("Menu", &canvasObject);
-    viewport = &menuObject.add_component<engine::RectTransform>();
-    viewport->set_anchors({0, 0}, {1, 1});
-    viewport->set_size_delta({0, 0});
-    view = &menuObject.add_component<engine::ScrollView>();
-    engine::SceneObject& contentObject = s.create_object("Content", &menuObject);
-    content = &contentObject.add_component<engine::RectTransform>();
-    content->set_anchors({0, 1}, {1, 1});
-    content->set_pivot({0.5f, 1});
-    content->set_size_delta({0, 0});
-    view->content = content;
-    view->viewport = viewport;
-    menu = &menuObject.add_component<game::MenuScrollView>();
-    controller->menuScrollView = menu;
-    if (contentFolder) {
-      library = std::make_unique<scene::ContentLibrary>(*contentFolder);
-      ui = std::make_unique<scene::UiBuilder>(s, *library);
-      menu->levelBtnTemplate = scene::MakeLevelButtonTemplate(*ui);
-      menu->separatorTemplate = scene::MakeSeparatorTemplate(*ui);
-      menu->addPictureBtnTemplate = scene::MakeAddPictureButtonTemplate(*ui);
-    } else {
-      menu->levelBtnTemplate = LevelButtonTemplate(art);
-      menu->separatorTemplate = SeparatorTemplate();
-      menu->addPictureBtnTemplate = AddPictureButtonTemplate();
-    }
-    scrolls = view->value_changed.subscribe(
-        engine::Callback::of<&game::MenuScrollView::RecalculateVisibleMenuItems>(menu));
-  }
-
-  // Only the references its creation and its panels touch; disabled, so that its own start-up
-  // (which would lay the menu out and start the first level) leaves the tests in charge.
-  void BuildController(engine::Scene& s) {
-    engine::SceneObject& object = s.create_object("GameController");
-    object.set_tag("GameController");
-    controller = &object.add_component<game::GameController>();
-    controller->set_enabled(false);
-    auto part = [&](const char* name) { return &s.create_object(name, &object); };
-    controller->hud.btnBack = part("Back");
-    controller->result.btnMenu = part("Menu button");
-    controller->hud.btnHelp = part("Help");
-    controller->objSettingsAndroid = part("Settings (Android)");
-    controller->objSettingsButton = part("Settings button");
-    controller->result.objEffect = part("Effect");
-    controller->fadeGroup = &part("Fade")->add_component<engine::WidgetGroup>();
-    moreStarsPanel = part("More stars");
-    moreStarsPanel->set_active(false);
-    controller->panels.moreStars = moreStarsPanel;
-    moreStarsText = &s.create_object("Text", moreStarsPanel).add_component<engine::Text>();
-    controller->moreStarsText = moreStarsText;
-  }
+ public:
+  engine::Scene scene;  // after the assembly, whose templates it builds from
 };
 
 // Every scene a test builds gets a fresh store and its own resources, on the menu's screen.
@@ -348,16 +325,17 @@ class MenuTest : public ::testing::Test {
   }
 
   MenuScene& Build(int free_packs, int premium_packs,
-                   std::optional<std::filesystem::path> content = {}) {
+                   MenuScene::Items items = MenuScene::Items::Test) {
     scene.reset();
     platform.emplace(engine::Platform{
         .resources = std::make_unique<MenuResources>(free_packs, premium_packs),
-        .screen = menuScreen,
+        .screen = screen,
     });
-    scene = std::make_unique<MenuScene>(free_packs, premium_packs, std::move(content));
+    scene = std::make_unique<MenuScene>(items);
     return *scene;
   }
 
+  engine::Screen screen = menuScreen;  // of the scenes built from here on
   std::optional<engine::InstalledPlatform> platform;
   std::unique_ptr<MenuScene> scene;
 };

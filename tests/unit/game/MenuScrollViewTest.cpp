@@ -43,7 +43,7 @@ float High() {
 
 TEST_F(MenuTest, WorkedLayoutPlacesEveryPackAndSeparator) {
   MenuScene& menu = Build(3, 2);  // F0 P0 F1 F2 P1
-  menu.managers.start();
+  menu.FirstFrame();
   menu.menu->ResetMenuItems();
 
   struct Pack {
@@ -90,7 +90,7 @@ TEST_F(MenuTest, WorkedLayoutPlacesEveryPackAndSeparator) {
 
 TEST_F(MenuTest, FirstFreePackRowsStepByTheRowPitch) {
   MenuScene& menu = Build(1, 0);
-  menu.managers.start();
+  menu.FirstFrame();
   menu.menu->ResetMenuItems();
   const float rowOffsets[] = {250, 495, 740, 985, 1230, 1475};
   for (int row = 0; row < 6; ++row) {
@@ -114,7 +114,7 @@ TEST_F(MenuTest, ContentHeightCountsPacksAndTheirSeparators) {
   };
   for (const Case c : {Case{1, 0, 2025}, Case{3, 2, 8085}, Case{6, 2, 12675}}) {
     MenuScene& menu = Build(c.free, c.premium);
-    menu.managers.start();
+    menu.FirstFrame();
     menu.menu->ResetMenuItems();
     EXPECT_EQ(menu.content->size_delta().y, c.height) << c.free << " free, " << c.premium;
   }
@@ -143,20 +143,21 @@ TEST(MenuKeys, NameLevelsByTheirNumberInTheGroupAndSeparatorsByPack) {
 TEST_F(MenuTest, StartUpCreatesAndShowsOnlyWhatIsNearTheScreen) {
   MenuScene& menu = Build(3, 2);
   menu.Start();
-  // One pixel per content unit, the content's top at the screen's top: an item is near the screen
-  // while its top lies less than 1.3 screens below the screen's top.
+  // One pixel per content unit, the content's top at the viewport's top under the 104-unit bar:
+  // an item is near the screen while its top lies less than 1.3 screens below the screen's top.
   std::vector<std::string> near;
   for (const auto& [key, record] : menu.menu->uninstantiatedMenuItems) {
-    EXPECT_LE(MenuScene::height + record.position.y, Low() + 0.01f) << key;
+    EXPECT_LE(menu.PixelY(record.position.y), Low() + 0.01f) << key;
   }
   for (const auto& [key, item] : menu.menu->menuItems) {
     near.push_back(key);
     EXPECT_TRUE(menu.Shown(key)) << key;
-    EXPECT_GT(MenuScene::height + item->local_position().y, Low()) << key;
+    EXPECT_GT(menu.PixelY(item->local_position().y), Low()) << key;
   }
-  EXPECT_EQ(near, (std::vector<std::string>{"b0", "b1", "b2", "b3", "b4", "b5", "b6", "b7"}));
-  EXPECT_EQ(menu.ObjectsUnderContent(), 8u);
-  EXPECT_NEAR(menu.PixelY(menu.menu->menuItems.at("b0")->world_corners()[1]), 550.0f, 0.01f);
+  EXPECT_EQ(near, (std::vector<std::string>{"b0", "b1", "b2", "b3", "b4", "b5"}));
+  EXPECT_EQ(menu.ObjectsUnderContent(), 6u);
+  // The first row starts 250 units under the content's top: 800 - 104 - 250.
+  EXPECT_NEAR(menu.PixelY(menu.menu->menuItems.at("b0")->world_corners()[1]), 446.0f, 0.01f);
 }
 
 TEST_F(MenuTest, AnItemTouchingABandLimitExactlyIsNotCreated) {
@@ -176,11 +177,12 @@ TEST_F(MenuTest, AnItemTouchingABandLimitExactlyIsNotCreated) {
     // the content so that the limit lies at its own top, so that some position projects
     // exactly onto the limit.
     const float limit = c.atTop ? Low() : High();
+    const float viewportTop = menu.ViewportTopY();
     const float limitInClip = limit / MenuScene::height * 2.0f - 1.0f;
     menu.camera->transform().set_local_position(
         {0.0f, -limitInClip * menu.camera->orthographic_size(), -10.0f});
     menu.canvas->fit_to(*menu.camera);
-    menu.content->set_anchored_position({0, c.atTop ? -1040.0f : 240.0f});
+    menu.content->set_anchored_position({0, limit - viewportTop});
     const std::function<float(float)> top = [&](float y) { return menu.PixelY(y); };
     const std::function<float(float)> bottom = [&](float y) {
       return menu.PixelY(
@@ -200,8 +202,7 @@ TEST_F(MenuTest, AnItemTouchingABandLimitExactlyIsNotCreated) {
     int made = 0;
     auto factory = [&] {
       ++made;
-      engine::SceneObject& object =
-          menu.managers.scene.create_object("item", &menu.content->scene_object());
+      engine::SceneObject& object = menu.scene.create_object("item", &menu.content->scene_object());
       return &test::AddItemRect(object, {200, 245});
     };
     menu.menu->PrepareOrUpdateMenuItem(c.key, factory, {0, y, 0}, 245);
@@ -220,10 +221,11 @@ TEST_F(MenuTest, AnItemStraddlingABandLimitCountsAsInside) {
     const char* inside;
     const char* outside;
   };
-  // The limits lie 240 px beyond the screen's edges. At offset 20 b6's top is 75 px above the
-  // lower limit and its bottom below it, while b8 lies wholly below; at offset 800 b2's bottom
-  // is below the upper limit and its top above it, while b0 lies wholly above.
-  const Case cases[] = {{20, "b6", "b8"}, {800, "b2", "b0"}};
+  // The limits lie 240 px beyond the screen's edges, and the viewport's top 104 px under the
+  // screen's. At offset 124 b6's top is 75 px above the lower limit and its bottom below it,
+  // while b8 lies wholly below; at offset 904 b2's bottom is below the upper limit and its top
+  // above it, while b0 lies wholly above.
+  const Case cases[] = {{124, "b6", "b8"}, {904, "b2", "b0"}};
   for (const Case& c : cases) {
     menu.ShowOffset(c.offset);
     EXPECT_TRUE(menu.Shown(c.inside)) << c.offset;
@@ -277,8 +279,8 @@ TEST_F(MenuTest, LayingOutAgainMovesCreatedItemsAndCreatesNothing) {
 
 TEST_F(MenuTest, ScrollRestoreCreatesTheLastLevelAndCentresIt) {
   MenuScene& menu = Build(3, 2);
-  menu.managers.player->LastLevelKey.Value("b5");
-  menu.managers.start();
+  menu.player->LastLevelKey.Value("b5");
+  menu.FirstFrame();
   menu.menu->ResetMenuItems();
   menu.menu->ResetMenuScrollPosition();
 
@@ -289,7 +291,7 @@ TEST_F(MenuTest, ScrollRestoreCreatesTheLastLevelAndCentresIt) {
   EXPECT_LT(position, 1.0f);
   const auto corners = menu.menu->menuItems.at("b5")->world_corners();
   const float centre = (menu.PixelY(corners[0]) + menu.PixelY(corners[1])) * 0.5f;
-  EXPECT_NEAR(centre, MenuScene::height * 0.5f, 0.05f);
+  EXPECT_NEAR(centre, menu.ViewportTopY() * 0.5f, 0.05f);  // the viewport's middle
 
   menu.menu->RecalculateVisibleMenuItems();
   EXPECT_TRUE(menu.Shown("b5"));
@@ -301,10 +303,12 @@ TEST_F(MenuTest, ScrollRestoreStopsAtTheListsEnds) {
     const char* key;
     float position;
   };
-  // The own pack's "+" is the last row of the list.
+  // On a tall screen the first row's middle lies above the viewport's; the own pack's "+" is the
+  // last row of the list.
+  screen.height = 1000;
   for (const Case c : {Case{"b0", 1.0f}, Case{"b1", 1.0f}, Case{"add", 0.0f}}) {
     MenuScene& menu = Build(3, 2);
-    menu.managers.player->LastLevelKey.Value(c.key);
+    menu.player->LastLevelKey.Value(c.key);
     menu.Start();
     EXPECT_NEAR(menu.view->vertical_normalized_position(), c.position, 1e-6f) << c.key;
     EXPECT_TRUE(menu.Shown(c.key)) << c.key;
@@ -314,8 +318,8 @@ TEST_F(MenuTest, ScrollRestoreStopsAtTheListsEnds) {
 TEST_F(MenuTest, ScrollRestoreLeavesTheListAloneWithoutAKnownKey) {
   for (const char* key : {"", "b36", "b0x", "level"}) {
     MenuScene& menu = Build(3, 2);
-    menu.managers.player->LastLevelKey.Value(key);
-    menu.managers.start();
+    menu.player->LastLevelKey.Value(key);
+    menu.FirstFrame();
     menu.menu->ResetMenuItems();
     menu.view->set_vertical_normalized_position(0.5f);
     const engine::Vec2 before = menu.content->anchored_position();
@@ -348,7 +352,7 @@ TEST_F(MenuTest, StartedLevelIsStoredUnderTheKeyTheRestoreFinds) {
 TEST_F(MenuTest, ResetEventReachesEveryLiveMenuAndNoneAfterItsScene) {
   {
     MenuScene& menu = Build(1, 0);
-    menu.managers.start();
+    menu.FirstFrame();
     EXPECT_TRUE(menu.menu->uninstantiatedMenuItems.empty());
     MenuScrollView::RaiseResetMenuEvent();
     EXPECT_EQ(menu.menu->uninstantiatedMenuItems.size(), 14u);
@@ -367,7 +371,7 @@ TEST_F(MenuTest, HidingTheMenuLetsItsItemsStopListening) {
     MenuScene& menu = Build(2, 1);
     menu.Start();
     menu.Reveal("s1");
-    game::PlayerManager& player = *menu.managers.player;
+    game::PlayerManager& player = *menu.player;
     const std::size_t listening = player.OnLevelStatusesChanged.size();
     ASSERT_GT(listening, 0u);
     ASSERT_GT(player.ThemeIndex.OnChanged.size(), 0u);

@@ -1,36 +1,18 @@
 // The scene assembly's level button and pack header in the menu: every widget the items use is
 // there, and a start, a first solve, a locked tap and a teardown go by without a log line.
-#include "../engine/TempFolder.hpp"
 #include "MenuScene.hpp"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using namespace shardsight;
 using test::MenuScene;
 using test::MenuTest;
 
-namespace {
-
-// The sprites the two templates name.
-void WriteSprites(const TempFolder& content) {
-  std::filesystem::create_directories(content.path() / "sprites");
-  for (const char* sprite : {"button_frame", "play", "lock", "star", "star_empty", "star_locked",
-                             "ad", "divider", "pill"}) {
-    engine::Image(2, 2).save_png((content.path() / "sprites" / sprite).string() + ".png");
-  }
-}
-
-}  // namespace
-
 TEST_F(MenuTest, SceneTemplatesCarryEverythingTheItemsUse) {
-  TempFolder content;
-  WriteSprites(content);
   test::LogCatcher log;
-  MenuScene& menu = Build(2, 1, content.path());  // F0 P0 F1
+  MenuScene& menu = Build(2, 1, MenuScene::Items::Scene);  // F0 P0 F1
   game::LocalizationManager::i().init("English");
-  MenuScene::Store(menu.managers.free(0), {3, 2, 0, 3, 3});
+  MenuScene::Store(menu.FreePack(0), {3, 2, 0, 3, 3});
   menu.Start();
   menu.Frames(1);
 
@@ -44,7 +26,7 @@ TEST_F(MenuTest, SceneTemplatesCarryEverythingTheItemsUse) {
   // A first solve fades in and ends on the template's normal material.
   game::LevelBtn& fresh = menu.Button("b2");
   menu.HideMenu();
-  menu.managers.player->SetLevelStatus(menu.FreeLevel(0, 2), 3, true);
+  menu.player->SetLevelStatus(menu.FreeLevel(0, 2), 3, true);
   menu.ShowMenu();
   ASSERT_NE(fresh.polyImage, nullptr);
   EXPECT_EQ(fresh.polyImage->material()->shading(), engine::Shading::Tint);
@@ -68,9 +50,7 @@ TEST_F(MenuTest, SceneTemplatesCarryEverythingTheItemsUse) {
 }
 
 TEST_F(MenuTest, SceneTemplatesPremiumHeaderShowsTheLocalisedLabel) {
-  TempFolder content;
-  WriteSprites(content);
-  MenuScene& menu = Build(3, 2, content.path());  // F0 P0 F1 F2 P1
+  MenuScene& menu = Build(3, 2, MenuScene::Items::Scene);  // F0 P0 F1 F2 P1
   game::LocalizationManager::i().init("English");
   menu.Start();
   menu.Reveal("s1p");

@@ -43,8 +43,8 @@ TEST_F(MenuTest, FreePackHeaderShowsStarsBeforeItAndTheTargetWhileClosed) {
                         {{}, {}, "locked star, count \"0/18\""}};
   for (const Case& c : cases) {
     MenuScene& menu = Build(2, 1);  // F0 P0 F1
-    MenuScene::Store(menu.managers.free(0), c.firstFree);
-    MenuScene::Store(menu.managers.premium(0), c.firstPremium);
+    MenuScene::Store(menu.FreePack(0), c.firstFree);
+    MenuScene::Store(menu.PremiumPack(0), c.firstPremium);
     menu.Start();
     menu.Reveal("s1");
     EXPECT_EQ(Shows(menu.Header("s1")), c.shows);
@@ -53,24 +53,24 @@ TEST_F(MenuTest, FreePackHeaderShowsStarsBeforeItAndTheTargetWhileClosed) {
 
 TEST_F(MenuTest, PremiumPackHeaderShowsOnlyItsLabel) {
   MenuScene& menu = Build(3, 2);  // F0 P0 F1 F2 P1
-  MenuScene::Store(menu.managers.free(0), {3, 3, 3, 3, 3, 3, 3});
-  MenuScene::Store(menu.managers.premium(1), {3, 2, 1});
+  MenuScene::Store(menu.FreePack(0), {3, 3, 3, 3, 3, 3, 3});
+  MenuScene::Store(menu.PremiumPack(1), {3, 2, 1});
   menu.Start();
   menu.Reveal("s1p");
   EXPECT_EQ(Shows(menu.Header("s1p")), "label \"PREMIUM\"");
-  menu.managers.player->SetLevelStatus(menu.PremiumLevel(0, 0), 3, true);
+  menu.player->SetLevelStatus(menu.PremiumLevel(0, 0), 3, true);
   EXPECT_EQ(Shows(menu.Header("s1p")), "label \"PREMIUM\"");
 }
 
 TEST_F(MenuTest, HeaderRedrawsAtOnceWhileShownAndOnReturnWhenNot) {
   MenuScene& menu = Build(2, 1);
-  MenuScene::Store(menu.managers.free(0), {3, 3, 3, 3, 2});
+  MenuScene::Store(menu.FreePack(0), {3, 3, 3, 3, 2});
   menu.Start();
   menu.Reveal("s1");
   const Separator& header = menu.Header("s1");
   ASSERT_EQ(Shows(header), "locked star, count \"14/18\"");
 
-  game::PlayerManager& player = *menu.managers.player;
+  game::PlayerManager& player = *menu.player;
   player.SetLevelStatus(menu.FreeLevel(0, 5), 2, true);
   EXPECT_EQ(Shows(header), "locked star, count \"16/18\"");
 
@@ -89,7 +89,7 @@ TEST_F(MenuTest, HeaderStartsHiddenUntilTheBandReachesIt) {
   menu.Start();
   menu.menu->InstantiateMenuItem("s1");
   const Separator& header = menu.Header("s1");
-  EXPECT_EQ(header.pack, &menu.managers.free(1));
+  EXPECT_EQ(header.pack, &menu.FreePack(1));
   EXPECT_FALSE(header.scene_object().active_self());
   EXPECT_EQ(menu.menu->menuItems.at("s1")->local_position(), (engine::Vec3{0, -3190, 0}));
   menu.Reveal("s1");
