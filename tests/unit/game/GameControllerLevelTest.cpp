@@ -41,7 +41,7 @@ class LevelObject : public GameScreenTest {
 
 }  // namespace
 
-TEST(CameraFit, VisibleWidthIsAlwaysSixUnits) {
+TEST_F(GameScreenTest, CameraFitKeepsTheVisibleWidthAtSixUnits) {
   struct Case {
     int width, height;
     float orthographicSize, cameraHeight;
@@ -52,21 +52,7 @@ TEST(CameraFit, VisibleWidthIsAlwaysSixUnits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     engine::screen() = engine::Screen{c.width, c.height, 160.0f};
-    engine::Scene scene;
-    engine::Camera* camera = nullptr;
-    game::GameController* controller = nullptr;
-    scene.load([&](engine::Scene& s) {
-      engine::SceneObject& eye = s.create_object("Main Camera");
-      eye.set_tag("MainCamera");
-      camera = &eye.add_component<engine::Camera>();
-      engine::SceneObject& holder = s.create_object("GameController");
-      controller = &holder.add_component<game::GameController>();
-      for (engine::SceneObject** button :
-           {&controller->hud.btnBack, &controller->result.btnMenu, &controller->hud.btnHelp,
-            &controller->objSettingsAndroid, &controller->objSettingsButton}) {
-        *button = &s.create_object("button", &holder);
-      }
-    });
+    Load();
     EXPECT_NEAR(camera->orthographic_size(), c.orthographicSize, kNear);
     EXPECT_NEAR(controller->cameraWidth, 6.0f, kNear);
     EXPECT_NEAR(controller->cameraHeight, c.cameraHeight, kNear);
