@@ -13,6 +13,7 @@
 #include "game/core/GameController.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
+#include "game/menu/MenuScrollView.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 
@@ -156,8 +157,9 @@ void OwnLevels::ToggleSubjectOnly() {
 void OwnLevels::KeepPreview() {
   if (!previewMesh_) return;
   const std::string key = maker::own_level_key(*previewMesh_);
+  const LevelData* kept = nullptr;
   try {
-    Managers::LevelsManager().KeepOwnLevel(key, *previewMesh_);
+    kept = &Managers::LevelsManager().KeepOwnLevel(key, *previewMesh_);
   } catch (const std::exception& e) {
     Refuse("level " + key, e.what(), LString::NOT_KEPT);
     return;
@@ -165,6 +167,11 @@ void OwnLevels::KeepPreview() {
   engine::log_info("own level", "kept your picture as level " + key + ": " +
                                     std::to_string(previewMesh_->triangle_count()) + " triangles");
   ClosePreview();
+  // The list shows the new button, where the player looks for what they just made.
+  MenuScrollView& menu = *GameController::i().menuScrollView;
+  menu.SetLastLevel(*kept);
+  menu.ResetMenuScrollPosition();
+  menu.RecalculateVisibleMenuItems();
 }
 
 void OwnLevels::ClosePreview() {
