@@ -267,9 +267,8 @@ class GameScreenTest : public ::testing::Test {
   void Build(engine::Scene& s) {
     game->build(s);
     camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
-    engine::SceneObject& managers = *s.find_with_tag("Managers");
-    levels = managers.get_component<game::LevelsManager>();
-    player = managers.get_component<game::PlayerManager>();
+    levels = &game->managers().levels;
+    player = &game->managers().player;
     controller = &game->controller();
     menu = &game->menu();
     menuObject = &menu->scene_object();
