@@ -74,10 +74,7 @@ game::MenuScrollView& BenchScene::menu() const {
 }
 
 game::LevelsManager& BenchScene::levels() const {
-  engine::SceneObject* managers = scene_->find_with_tag("Managers");
-  auto* found = managers ? managers->get_component<game::LevelsManager>() : nullptr;
-  if (!found) throw std::logic_error("the scene has no LevelsManager");
-  return *found;
+  return game_->managers().levels;
 }
 
 void BenchScene::draw_with(engine::Renderer& renderer, std::function<void()> present) {

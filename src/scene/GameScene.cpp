@@ -60,8 +60,8 @@ void GameScene::build(engine::Scene& scene) {
   game::Catalogue catalogue = game::Catalogue::Load();
   std::vector<Theme> themes_read = content_.themes();
   effect_material_ = std::make_shared<engine::Material>(engine::Shading::Multiply, "effect");
-  game::ThemeManager& themes =
-      build_managers(scene, std::move(catalogue), std::move(themes_read), effect_material_).themes;
+  managers_.emplace(
+      build_managers(scene, std::move(catalogue), std::move(themes_read), effect_material_));
 
   // The source volumes keep the effects over the music but leave the whole mix near -10 dBFS at
   // its loudest; the output is raised by 8 dB to sit where players set their phones for games.
@@ -88,7 +88,7 @@ void GameScene::build(engine::Scene& scene) {
   build_own_panels(ui, canvas, layout);
   build_panels(ui, canvas);
   build_save_failure_notice(ui, canvas);
-  themes.tutorialTrail = controller_->tutorial.tutorialTrail;
+  managers_->themes.tutorialTrail = controller_->tutorial.tutorialTrail;
 }
 
 void GameScene::build_camera(engine::Scene& scene) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ class GameScene {
   // templates build from this content.
   void build(engine::Scene& scene);
 
+  const ManagersParts& managers() const { return *managers_; }
   game::GameController& controller() const { return *controller_; }
   game::MenuScrollView& menu() const { return *menu_; }
   // The root of everything the UI draws.
@@ -84,6 +86,7 @@ class GameScene {
   // Kept for the templates, which build widgets whenever the menu instantiates them.
   std::unique_ptr<UiBuilder> ui_;
   std::shared_ptr<engine::Material> effect_material_;
+  std::optional<ManagersParts> managers_;
   game::GameController* controller_ = nullptr;
   game::MenuScrollView* menu_ = nullptr;
   engine::SceneObject* canvas_ = nullptr;

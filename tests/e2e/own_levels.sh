@@ -44,18 +44,25 @@ play --open-level "$link" --autoplay 2 --frames 20000 --dump-state linked.json |
   fail "the bot did not solve the linked level: $(own_levels linked.json)"
 [ ! -e "data/own-levels/$key.glb" ] || fail "the linked level was kept without asking"
 
-# Refused input: one line on stderr, one message on screen, nothing kept, progress untouched.
+# Refused input: one line on stderr, one message on screen in the player's language, nothing
+# kept, progress untouched.
 rm -rf data && cp -r mine data
 printf 'not a picture at all' >broken.png
 damaged="${link:0:40}*${link:41}"
-for input in "--import broken.png" "--open-level $damaged" "--open-level ${link:0:60}"; do
+while IFS='|' read -r language input reason; do
   # shellcheck disable=SC2086
-  play $input --frames 5 --dump-state refused.json || fail "$input: the run failed: $(cat run.err)"
+  play --lang "$language" $input --frames 5 --dump-state refused.json ||
+    fail "$input: the run failed: $(cat run.err)"
   [ "$(wc -l <run.err)" = 1 ] || fail "$input: not one line on stderr: $(cat run.err)"
   grep -q '^shardsight: ' run.err || fail "$input: the line is not the game's: $(cat run.err)"
-  [ "$(message refused.json | grep -c "$(sed 's/^shardsight: [^:]*: //' run.err | cut -c1-20)")" = 1 ] ||
-    fail "$input: the message is not on screen: $(message refused.json)"
+  message refused.json | grep -qF "$reason" ||
+    fail "$input in $language: the message is not on screen: $(message refused.json)"
   [ "$(own_levels refused.json)" = "$key=$stars" ] || fail "$input: own levels changed: $(own_levels refused.json)"
   [ "$(ls data/own-levels | grep -c glb)" = 1 ] || fail "$input: a file was kept: $(ls data/own-levels)"
-done
+done <<EOF
+English|--import broken.png|This file is not a PNG or JPEG picture the game can read.
+German|--import broken.png|Diese Datei ist kein PNG- oder JPEG-Bild
+English|--open-level $damaged|This link holds no level.
+Portuguese|--open-level ${link:0:60}|Este link não contém um nível.
+EOF
 echo "1 passed, 0 failed"

@@ -251,8 +251,8 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
 test("a damaged link is refused with the reason on screen, and nothing is kept", async () => {
   const context = await browser.newContext(phone);
   const cases = [
-    { link: "AAAA", reason: /./ },
-    { link: "not*base64url", reason: /character/ },
+    { link: "AAAA", reason: /^This link holds no level\./ },
+    { link: "not*base64url", reason: /^This link holds no level\./ },
   ];
   for (const c of cases) {
     const page = await openGame(context, server.url, query + "#level=" + c.link);

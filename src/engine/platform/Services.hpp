@@ -21,9 +21,9 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 // decoded picture, or one line saying why there is none. `name` is the file's name as the player
 // knows it ("cat.jpg"), empty when there is none. Neither picture nor error: the player cancelled.
 struct PictureArrival {
-  std::optional<maker::Image> picture;
-  std::string error;
-  std::string name;
+  std::optional<maker::Image> picture = {};
+  std::string error = {};
+  std::string name = {};
 };
 
 // Opens the platform's picture chooser. It returns at once; the answer comes later as an arrival

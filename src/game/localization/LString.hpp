@@ -47,6 +47,12 @@ struct LString {
   static constexpr std::string_view CIRCLE = "CIRCLE";
   static constexpr std::string_view ONLY_SUBJECT = "ONLY_SUBJECT";
   static constexpr std::string_view EXPORTED = "EXPORTED";
+  static constexpr std::string_view NOT_A_PICTURE = "NOT_A_PICTURE";
+  static constexpr std::string_view NOTHING_IN_PICTURE = "NOTHING_IN_PICTURE";
+  static constexpr std::string_view NOT_A_LEVEL_LINK = "NOT_A_LEVEL_LINK";
+  static constexpr std::string_view NOT_KEPT = "NOT_KEPT";
+  static constexpr std::string_view NOT_EXPORTED = "NOT_EXPORTED";
+  static constexpr std::string_view LEVEL_UNREADABLE = "LEVEL_UNREADABLE";
 };
 
 }  // namespace shardsight::game

@@ -13,6 +13,7 @@
 #include "game/core/GameController.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
+#include "game/menu/MenuScrollView.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 
@@ -41,12 +42,6 @@ std::string LinkBase() {
     return std::string();
   }();
   return base;
-}
-
-// Said on the terminal as well as on the screen: a player who started the game with a file or a
-// link reads the terminal first.
-void SayRefused(const std::string& what, const std::string& why) {
-  std::fprintf(stderr, "shardsight: %s: %s\n", what.c_str(), why.c_str());
 }
 
 bool IsOpaque(const maker::Image& picture) {
@@ -99,8 +94,7 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
   const std::string what = arrival.name.empty() ? "picture" : arrival.name;
   if (!arrival.picture) {
     if (arrival.error.empty()) return;  // the player cancelled the chooser
-    SayRefused(what, arrival.error);
-    ShowMessage(LString::CANNOT_OPEN, arrival.error);
+    Refuse(what, arrival.error, LString::NOT_A_PICTURE);
     return;
   }
   picture_ = std::move(arrival.picture);
@@ -118,8 +112,7 @@ void OwnLevels::MakePreview() {
     previewMesh_.reset();
     picture_.reset();
     panels.preview->set_active(false);
-    SayRefused("picture", e.what());
-    ShowMessage(LString::CANNOT_OPEN, e.what());
+    Refuse("picture", e.what(), LString::NOTHING_IN_PICTURE);
     return;
   }
   panels.preview->set_active(true);
@@ -164,16 +157,21 @@ void OwnLevels::ToggleSubjectOnly() {
 void OwnLevels::KeepPreview() {
   if (!previewMesh_) return;
   const std::string key = maker::own_level_key(*previewMesh_);
+  const LevelData* kept = nullptr;
   try {
-    Managers::LevelsManager().KeepOwnLevel(key, *previewMesh_);
+    kept = &Managers::LevelsManager().KeepOwnLevel(key, *previewMesh_);
   } catch (const std::exception& e) {
-    SayRefused("level " + key, e.what());
-    ShowMessage(LString::CANNOT_OPEN, e.what());
+    Refuse("level " + key, e.what(), LString::NOT_KEPT);
     return;
   }
   engine::log_info("own level", "kept your picture as level " + key + ": " +
                                     std::to_string(previewMesh_->triangle_count()) + " triangles");
   ClosePreview();
+  // The list shows the new button, where the player looks for what they just made.
+  MenuScrollView& menu = *GameController::i().menuScrollView;
+  menu.SetLastLevel(*kept);
+  menu.ResetMenuScrollPosition();
+  menu.RecalculateVisibleMenuItems();
 }
 
 void OwnLevels::ClosePreview() {
@@ -189,8 +187,7 @@ void OwnLevels::OnLevelLink(const std::string& link) {
     mesh = maker::decode_level_link(link);
     level = &Managers::LevelsManager().OpenLinkedLevel(maker::own_level_key(mesh), mesh);
   } catch (const std::exception& e) {
-    SayRefused("level link", e.what());
-    ShowMessage(LString::CANNOT_OPEN, e.what());
+    Refuse("level link", e.what(), LString::NOT_A_LEVEL_LINK);
     return;
   }
   GameController::i().StartLevel(*level);
@@ -203,8 +200,7 @@ void OwnLevels::KeepLinkedLevel() {
   try {
     levels.KeepOwnLevel(linked->ownKey, levels.linkedMesh());
   } catch (const std::exception& e) {
-    SayRefused("level " + linked->ownKey, e.what());
-    ShowMessage(LString::CANNOT_OPEN, e.what());
+    Refuse("level " + linked->ownKey, e.what(), LString::NOT_KEPT);
     return;
   }
   engine::log_info("own level", "kept the linked level as " + linked->ownKey);
@@ -236,7 +232,7 @@ void OwnLevels::ShareClicked() {
   try {
     link = LevelLink(engine::own_level_storage().read(shownKey_));
   } catch (const std::exception& e) {
-    ShowMessage(LString::CANNOT_OPEN, e.what());
+    Refuse("level " + shownKey_, e.what(), LString::LEVEL_UNREADABLE);
     return;
   }
   std::printf("shardsight: the link of level %s: %s\n", shownKey_.c_str(), link.c_str());
@@ -260,8 +256,7 @@ void OwnLevels::ExportClicked() {
     engine::log_info("own level", "exported level " + shownKey_ + " to " + where);
     ShowMessage(LString::EXPORTED, where);
   } catch (const std::exception& e) {
-    SayRefused("export", e.what());
-    ShowMessage(LString::CANNOT_OPEN, e.what());
+    Refuse("export", e.what(), LString::NOT_EXPORTED);
   }
 }
 
@@ -284,6 +279,13 @@ void OwnLevels::ShowMessage(std::string_view title, const std::string& detail) {
   panels.messageTitle->set_text(LocalizationManager::i().GetText(title));
   panels.messageText->set_text(detail);
   panels.message->set_active(true);
+}
+
+void OwnLevels::Refuse(const std::string& what, const std::string& why, std::string_view reason) {
+  // In full on the terminal, where a player who started the game with a file or a link looks
+  // first; the screen says it in the player's language.
+  std::fprintf(stderr, "shardsight: %s: %s\n", what.c_str(), why.c_str());
+  ShowMessage(LString::CANNOT_OPEN, LocalizationManager::i().GetText(reason));
 }
 
 void OwnLevels::HideMessage() {

@@ -74,6 +74,8 @@ class OwnLevels : public engine::Component {
   void KeepLinkedLevel();
 
   void ShowMessage(std::string_view title, const std::string& detail);
+  // Input or a step that failed: `why` in full on the terminal, the string `reason` on screen.
+  void Refuse(const std::string& what, const std::string& why, std::string_view reason);
   void HideMessage();
 
   // Own levels and the links made of them: the link form and its page address.

@@ -104,7 +104,7 @@ class GameScreenTest : public ::testing::Test {
   void SetUp() override {
     auto installed = std::make_unique<SceneResources>(texts);
     resources = installed.get();
-    platform.emplace(engine::Platform{
+    engine::Platform described{
         .storage = std::make_unique<CountingStorage>(saves),
         .resources = std::move(installed),
         .analytics =
@@ -113,7 +113,9 @@ class GameScreenTest : public ::testing::Test {
             },
         .language = "English",
         .screen = {kWidth, kHeight, 160.0f},
-    });
+    };
+    Equip(described);
+    platform.emplace(std::move(described));
     engine::input().set_window_size(kWidth, kHeight);
     ReleasePointer();
     engine::random().reseed(20240);
@@ -121,6 +123,9 @@ class GameScreenTest : public ::testing::Test {
     for (int p = 0; p < kFreePacks; ++p) ServeFolder("free" + std::to_string(p));
     for (int p = 0; p < kPremiumPacks; ++p) ServeFolder("premium" + std::to_string(p));
   }
+
+  // Adds to the platform what a test's suite needs besides, before it is installed.
+  virtual void Equip(engine::Platform&) {}
 
   void TearDown() override {
     scene.reset();
@@ -262,9 +267,8 @@ class GameScreenTest : public ::testing::Test {
   void Build(engine::Scene& s) {
     game->build(s);
     camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
-    engine::SceneObject& managers = *s.find_with_tag("Managers");
-    levels = managers.get_component<game::LevelsManager>();
-    player = managers.get_component<game::PlayerManager>();
+    levels = &game->managers().levels;
+    player = &game->managers().player;
     controller = &game->controller();
     menu = &game->menu();
     menuObject = &menu->scene_object();

@@ -131,10 +131,9 @@ class LookScene {
     scene_.load([&](engine::Scene& s) {
       game_.build(s);
       camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
-      engine::SceneObject& managers = *s.find_with_tag("Managers");
-      themes = managers.get_component<game::ThemeManager>();
-      player_ = managers.get_component<game::PlayerManager>();
-      levels_ = managers.get_component<game::LevelsManager>();
+      themes = &game_.managers().themes;
+      player_ = &game_.managers().player;
+      levels_ = &game_.managers().levels;
       // Read only when something is painted, from the first frame on.
       themes->themes = NumberedThemes(theme_count);
       trail = themes->tutorialTrail;

@@ -195,11 +195,10 @@ class MenuScene {
     scene.load([&](engine::Scene& s) {
       game_.build(s);
       camera = s.find_with_tag("MainCamera")->get_component<engine::Camera>();
-      engine::SceneObject& managers = *s.find_with_tag("Managers");
-      themes = managers.get_component<game::ThemeManager>();
+      themes = &game_.managers().themes;
       themes->themes = MenuThemes();
-      player = managers.get_component<game::PlayerManager>();
-      levels = managers.get_component<game::LevelsManager>();
+      player = &game_.managers().player;
+      levels = &game_.managers().levels;
       // Its start-up would lay the menu out and start the first level.
       controller = &game_.controller();
       controller->set_enabled(false);
