@@ -141,7 +141,7 @@ constexpr OptionInfo kOptions[] = {
     {"--script", "FILE",
      "scripted input, one event a line: `FRAME down X Y`, `FRAME move X Y`,\n"
      "`FRAME up`, `FRAME key back` (window pixels, origin top-left; frames\n"
-     "count from 1)",
+     "count from 1), `FRAME drop PATH` (a file dropped on the window)",
      [](std::string_view name, std::string_view value, Options& options) {
        return take_text(name, value, options.script, "an input script file");
      }},

@@ -15,20 +15,49 @@
 #include "scene/PanelParts.hpp"
 #include "scene/UiBuilder.hpp"
 
+#include <cmath>
+
 namespace shardsight::scene {
 
 using game::LString;
 using game::Theme;
+
+namespace {
+
+// The panel sprite's rounded corners stretch with its box, so a tall box curves far down its
+// sides: its close button sits inside the curve, where it reads on the box, and the title keeps
+// clear of the button.
+constexpr float kCornerShare = 40.0f / 192.0f;  // the sprite's corner radius over its side
+
+Panel tall_panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float height,
+                 std::string_view title, std::function<void()> on_close) {
+  Panel tall = panel(ui, canvas, std::move(name), height, "");
+  // The button's outer corner on the middle of the curve.
+  const float inward = 1.0f - std::sqrt(0.5f);
+  const engine::Vec2 inset{kBoxWidth * kCornerShare * inward, height * kCornerShare * inward};
+  const float title_width = kBoxWidth - 2.0f * (inset.x + 52.0f + 4.0f);
+  engine::Text& heading =
+      ui.localized(tall.box, "Title", Place::at({0.5f, 1.0f}, {title_width, 60}, {0, -20}), title,
+                   {.size = 36.0f, .bold = true});
+  heading.scene_object().add_component<game::ThemedText>();
+  icon_button(ui, tall.box, "Close", Place::at({1, 1}, {52, 52}, -inset), "close",
+              std::move(on_close));
+  return tall;
+}
+
+}  // namespace
 
 void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
                                  engine::SceneObject& layout) {
   auto& own = controller_->scene_object().add_component<game::OwnLevels>();
   game::OwnPanels& p = own.panels;
 
-  Panel preview = panel(ui, canvas, "OwnPreview", 700, LString::MY_PICTURES);
+  Panel preview = tall_panel(ui, canvas, "OwnPreview", 700, LString::MY_PICTURES,
+                             [&own] { own.ClosePreview(); });
   p.preview = &preview.root;
-  p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 120}));
-  // A photo's frame and whether to keep only its subject, above the difficulties.
+  p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 130}));
+  // A photo's frame and whether to keep only its subject, above the difficulties; each choice's
+  // mark sits nearer its own button than the row below.
   engine::SceneObject& options = ui.rect(preview.box, "Photo", Place::fill());
   p.photoOptions = &options;
   const std::pair<std::string_view, maker::Frame> frames[2] = {
@@ -37,17 +66,17 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
     const float x = static_cast<float>(i) * 186.0f - 93.0f;
     const maker::Frame frame = frames[i].second;
     text_button(ui, options, "Frame " + std::to_string(i),
-                Place::at({0.5f, 0}, {180, 56}, {x, 200}), frames[i].first,
+                Place::at({0.5f, 0}, {180, 56}, {x, 206}), frames[i].first,
                 [&own, frame] { own.ChooseFrame(frame); });
     engine::UiImage& mark = ui.image(options, "Framed " + std::to_string(i),
-                                     Place::at({0.5f, 0}, {120, 6}, {x, 186}), "divider");
+                                     Place::at({0.5f, 0}, {120, 6}, {x, 194}), "divider");
     mark.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
     p.frameMarks[i] = &mark.scene_object();
   }
-  text_button(ui, options, "Subject", Place::at({0.5f, 0}, {366, 56}, {0, 276}),
+  text_button(ui, options, "Subject", Place::at({0.5f, 0}, {366, 56}, {0, 290}),
               LString::ONLY_SUBJECT, [&own] { own.ToggleSubjectOnly(); });
   engine::UiImage& subject =
-      ui.image(options, "Subject chosen", Place::at({0.5f, 0}, {200, 6}, {0, 262}), "divider");
+      ui.image(options, "Subject chosen", Place::at({0.5f, 0}, {200, 6}, {0, 278}), "divider");
   subject.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
   p.subjectMark = &subject.scene_object();
   const std::string_view difficulties[3] = {LString::EASY, LString::MEDIUM, LString::HARD};
@@ -63,28 +92,28 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
   }
   text_button(ui, preview.box, "Keep", Place::at({0.5f, 0}, {200, 64}, {0, 28}), LString::KEEP,
               [&own] { own.KeepPreview(); });
-  close_button(ui, preview.box, [&own] { own.ClosePreview(); });
 
-  Panel level = panel(ui, canvas, "OwnLevel", 520, LString::MY_PICTURES);
+  Panel level = tall_panel(ui, canvas, "OwnLevel", 600, LString::MY_PICTURES,
+                           [&own] { own.HideLevelPanel(); });
   p.level = &level.root;
-  p.levelPicture = &ui.rect(level.box, "Picture", Place::at(kMiddle, {220, 220}, {0, 70}));
-  icon_button(ui, level.box, "Play", Place::at(kMiddle, {84, 84}, {0, -92}), "play",
+  p.levelPicture = &ui.rect(level.box, "Picture", Place::at(kMiddle, {220, 220}, {0, 100}));
+  icon_button(ui, level.box, "Play", Place::at(kMiddle, {84, 84}, {0, -80}), "play",
               [&own] { own.PlayClicked(); });
   struct Action {
     const char* name;
     std::string_view caption;
     void (game::OwnLevels::*clicked)();
   };
+  // Two to a row, so that the long words of some languages fit; Delete alone at the bottom.
   const Action actions[3] = {{"Share", LString::SHARE, &game::OwnLevels::ShareClicked},
                              {"Export", LString::EXPORT, &game::OwnLevels::ExportClicked},
                              {"Delete", LString::DELETE, &game::OwnLevels::DeleteClicked}};
+  const engine::Vec2 places[3] = {{-93, 104}, {93, 104}, {0, 28}};
   for (int i = 0; i < 3; ++i) {
     const Action action = actions[i];
-    text_button(ui, level.box, action.name,
-                Place::at({0.5f, 0}, {118, 56}, {static_cast<float>(i - 1) * 124.0f, 28}),
+    text_button(ui, level.box, action.name, Place::at({0.5f, 0}, {180, 56}, places[i]),
                 action.caption, [&own, action] { (own.*action.clicked)(); });
   }
-  close_button(ui, level.box, [&own] { own.HideLevelPanel(); });
 
   Panel confirm =
       panel(ui, canvas, "OwnDelete", 260, LString::DELETE_LEVEL, game::CASE_TYPE::UNFORMATTED);
@@ -107,7 +136,8 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
   }
   close_button(ui, message.box, [&own] { own.HideMessage(); });
 
-  p.btnKeep = &text_button(ui, layout, "Keep", Place::at({0.5f, 0}, {170, 64}, {168, 64}),
+  // Beside the menu button, level with it, inside the narrowest game column.
+  p.btnKeep = &text_button(ui, layout, "Keep", Place::at({0.5f, 0}, {160, 64}, {136, 64}),
                            LString::KEEP, [&own] { own.KeepLinkedLevel(); })
                    .scene_object();
   p.btnKeep->set_active(false);

@@ -17,6 +17,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 
 import numpy
 from PIL import Image, ImageDraw, ImageFont
@@ -63,8 +64,64 @@ def solve_first_level(width, height, start):
     return lines
 
 
-# Each screen: its save, then steps. A step is ("tap", name, kind, filter), ("back",),
-# ("wait", frames) or ("solve",). Taps look their target up in the dump of the run so far.
+def rotation(euler):
+    """The rotation of Euler angles in degrees, z first, then x, then y (about fixed axes)."""
+    x, y, z = numpy.radians(euler)
+    rx = numpy.array([[1, 0, 0], [0, numpy.cos(x), -numpy.sin(x)], [0, numpy.sin(x), numpy.cos(x)]])
+    ry = numpy.array([[numpy.cos(y), 0, numpy.sin(y)], [0, 1, 0], [-numpy.sin(y), 0, numpy.cos(y)]])
+    rz = numpy.array([[numpy.cos(z), -numpy.sin(z), 0], [numpy.sin(z), numpy.cos(z), 0], [0, 0, 1]])
+    return ry @ rx @ rz
+
+
+def solving_drags(euler, shape, start):
+    """Input lines that turn a level from `euler` to its solution, a half turn about y: the turn
+    as Ry(a) Rx(b) Ry(c), dragged as a horizontal, a vertical and a horizontal stroke (c first),
+    each held still before lifting so that nothing coasts on. Lines and the frame after them."""
+    m = rotation([0, 180, 0]) @ rotation(euler).T
+    b = numpy.arccos(numpy.clip(m[1, 1], -1, 1))
+    if numpy.sin(b) > 1e-4:
+        a, c = numpy.arctan2(m[0, 1], m[2, 1]), numpy.arctan2(m[1, 0], -m[1, 2])
+    else:
+        a = numpy.arctan2(m[0, 2], m[0, 0]) if m[1, 1] > 0 else numpy.arctan2(-m[0, 2], m[0, 0])
+        c = 0.0
+    width, height = shape
+    column = min(width, round(height * 9 / 16)) if width > height else width
+    middle = ((width - column) / 2 + column / 2, height / 2)
+    lines, frame = [], start
+    for degrees, vertical in ((numpy.degrees(c), False), (numpy.degrees(b), True),
+                              (numpy.degrees(a), False)):
+        # A drag across the game's whole width turns 170 degrees: a positive turn about y takes
+        # a finger moving left, about x one moving up (the window's y runs down).
+        pixels = degrees * column / 170
+        longest = (height if vertical else column) * 0.6
+        while abs(pixels) > 0.5:
+            part = max(-longest, min(longest, pixels))
+            pixels -= part
+            along = (0, -part) if vertical else (-part, 0)
+            steps = max(1, int(numpy.ceil(abs(part) / 8)))
+            x0, y0 = middle[0] - along[0] / 2, middle[1] - along[1] / 2
+            lines.append(f"{frame} down {x0:.1f} {y0:.1f}")
+            for i in range(1, steps + 1):
+                lines.append(f"{frame + i} move {x0 + along[0] * i / steps:.1f} "
+                             f"{y0 + along[1] * i / steps:.1f}")
+            frame += steps + 14
+            lines.append(f"{frame} up")
+            frame += 2
+    return lines, frame
+
+
+def screen_parts(screen):
+    """A screen's save, steps and command-line setup."""
+    save, steps, *setup = SCREENS[screen]
+    return save, steps, setup[0] if setup else []
+
+
+# Each screen: its save, then steps, then (if any) what the run is handed on its command line:
+# ("import", picture) keeps a picture as an own level, ("open-level", picture) plays the link of
+# that picture's level. A step is ("tap", name, kind, filter), ("back",), ("wait", frames),
+# ("solve",) (the first level's fixed start), ("solve own",) (a level from wherever it starts) or
+# ("drop", picture). Taps look their target up in the dump of the run so far. A save's
+# lastLevelKey "OWN" is the level kept of the run's imported picture.
 SCREENS = {
     "menu top": (PROGRESS, []),
     "menu middle": (dict(PROGRESS, lastLevelKey="b60"), []),
@@ -92,7 +149,20 @@ SCREENS = {
     "no internet": ("BROKEN", [("wait", 100)]),
     "quit": (PROGRESS, [("back",)]),
     "quit over settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
+    "own photo preview": (PROGRESS, [("drop", "photo")]),
+    "own cut-out preview": (PROGRESS, [("drop", "cut-out")]),
+    "own level": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last")],
+                  [("import", "photo")]),
+    "own delete": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
+                                                        ("tap", "Delete", "button", None)],
+                   [("import", "photo")]),
+    "own linked result": (PROGRESS, [("wait", 110), ("solve own",), ("wait", 300)],
+                          [("open-level", "cut-out")]),
+    "own not a picture": (PROGRESS, [("drop", "not a picture")]),
 }
+
+# The pictures a player hands in; a photo's name has spaces, as a camera's files often do.
+PICTURES = {"photo": "my photo.png", "cut-out": "cut-out.png", "not a picture": "notes.png"}
 
 
 # The level file that the no-internet screen's content has cut short; its error is expected.
@@ -114,6 +184,12 @@ EXPECTED = {
     "no internet": (["Icon", "Close"], []),
     "quit": (["Yes", "No"], []),
     "quit over settings": (["Yes", "No"], ["Theme"]),
+    "own photo preview": (["Keep", "Difficulty 0", "Frame 0", "Subject"], []),
+    "own cut-out preview": (["Keep", "Difficulty 0"], ["Frame 0", "Subject"]),
+    "own level": (["Play", "Share", "Export", "Delete", "Close"], []),
+    "own delete": (["Yes", "No"], ["Share"]),
+    "own linked result": (["Result", "MenuButton", "Keep"], []),
+    "own not a picture": (["Message", "Close"], ["Keep"]),
 }
 
 
@@ -124,6 +200,49 @@ class Game:
         self.binary = binary
         self.work = work
         self.content = None
+        self.kept = {}
+        self.lock = threading.Lock()
+        here = os.path.dirname(os.path.abspath(__file__))
+        for picture, file in PICTURES.items():
+            path = os.path.join(work, file)
+            if picture == "not a picture":
+                with open(path, "w") as f:
+                    f.write("a shopping list, not a picture\n")
+            else:
+                subprocess.run([sys.executable, os.path.join(here, "make_picture.py"), path]
+                               + (["photo"] if picture == "photo" else []), check=True)
+
+    def picture(self, picture):
+        return os.path.join(self.work, PICTURES[picture])
+
+    def kept_level(self, picture):
+        """The key and the link of the level that --import keeps of the picture."""
+        with self.lock:
+            if picture not in self.kept:
+                data = tempfile.mkdtemp(prefix="kept-", dir=self.work)
+                done = subprocess.run([self.binary, "--headless", "--seed", "3", "--data-dir", data,
+                                       "--import", self.picture(picture), "--frames", "1"],
+                                      capture_output=True, text=True, timeout=600)
+                found = {}
+                for line in done.stdout.splitlines():
+                    for what, prefix in (("key", "shardsight: kept your picture as level "),
+                                         ("link", "shardsight: the link of level ")):
+                        if line.startswith(prefix):
+                            found[what] = line[len(prefix):].split(":")[0] if what == "key" \
+                                else line.split(": ", 2)[2]
+                if len(found) != 2:
+                    raise RuntimeError(f"--import {picture}: {done.stdout}{done.stderr}")
+                self.kept[picture] = (found["key"], found["link"])
+            return self.kept[picture]
+
+    def setup_arguments(self, setup):
+        args = []
+        for what, picture in setup:
+            if what == "import":
+                args += ["--import", self.picture(picture)]
+            else:
+                args += ["--open-level", self.kept_level(picture)[1]]
+        return args
 
     def broken_content(self):
         """The packaged content with the first level's file cut short: it cannot be loaded."""
@@ -135,7 +254,7 @@ class Game:
                 f.truncate(100)
         return self.content
 
-    def run(self, name, shape, language, theme, save, script, frames, screenshot):
+    def run(self, name, shape, language, theme, save, script, frames, screenshot, setup=()):
         folder = tempfile.mkdtemp(prefix=name.replace(" ", "-") + "-", dir=self.work)
         data = os.path.join(folder, "data")
         os.makedirs(data)
@@ -146,6 +265,7 @@ class Game:
         values = dict(save) if isinstance(save, dict) else {}
         if save == "BROKEN":
             args += ["--content", self.broken_content()]
+        args += self.setup_arguments(setup)
         values["themeIndex"] = str(theme)  # settings are kept in their text form
         write_save(os.path.join(data, "prefs.sqlite3"), values)
         if script:
@@ -235,8 +355,8 @@ class Navigator:
         key = (screen, shape)
         if key in self.cache:
             return self.cache[key]
-        save, steps = SCREENS[screen]
-        save = self.resolve_save(save, shape)
+        save, steps, setup = screen_parts(screen)
+        save = self.resolve_save(save, shape, setup)
         lines, frame = [], SETTLE
         for step in steps:
             if step[0] == "wait":
@@ -247,10 +367,15 @@ class Navigator:
             elif step[0] == "solve":
                 lines += solve_first_level(shape[0], shape[1], frame)
                 frame += 40
+            elif step[0] == "solve own":
+                frame = self.solve_level(screen, shape, save, setup, lines, frame)
+            elif step[0] == "drop":
+                lines.append(f"{frame} drop {self.game.picture(step[1])}")
+                frame += SETTLE
             elif step[0] == "tap":
                 _, name, kind, which = step
                 dump, _, _ = self.game.run(f"find {name}", shape, "English", 1, save, lines,
-                                           frame, False)
+                                           frame, False, setup)
                 entries = top_layer(dump["ui"], game_area(dump, shape))
                 target = find(entries, name, kind, which)
                 if target is None:
@@ -262,7 +387,25 @@ class Navigator:
         self.cache[key] = (save, lines, frame)
         return self.cache[key]
 
-    def resolve_save(self, save, shape):
+    def solve_level(self, screen, shape, save, setup, lines, frame):
+        """Drags the level being played to its solution as a player would, looking at where it
+        stands after each try; `lines` grows by the drags. The frame after them."""
+        for _ in range(4):
+            dump, _, _ = self.game.run("solve", shape, "English", 1, save, lines, frame, False,
+                                       setup)
+            level = dump["level"]
+            if level is None or level["intro"]:
+                raise RuntimeError(f"{screen} on {shape}: no level to solve at frame {frame}")
+            if level["solved"]:
+                return frame
+            drags, frame = solving_drags(level["euler"], shape, frame)
+            lines += drags
+            frame += 20  # the solve check holds the view a moment before it counts
+        raise RuntimeError(f"{screen} on {shape}: the level is not solved by frame {frame}")
+
+    def resolve_save(self, save, shape, setup):
+        if isinstance(save, dict) and save.get("lastLevelKey") == "OWN":
+            return dict(save, lastLevelKey=self.game.kept_level(setup[0][1])[0])
         if not isinstance(save, dict) or save.get("lastLevelKey") != "END":
             return save
         dump, _, _ = self.game.run("packs", shape, "English", 1, {}, [], 2, False)
@@ -369,7 +512,11 @@ ICON_SKIP = ("Box", "Bar", "Line left", "Line right", "Number backing", "Stars b
 
 
 def is_level_picture(entry):
-    return entry["name"][:2].isdigit() and entry["name"][2:3] == "-"
+    """A shipped level's picture (named by its file, "00-apple") or a player's own (by its key,
+    "u" and ten hex digits): what it looks like is the level's, not the layout's."""
+    name = entry["name"]
+    own = len(name) == 11 and name[0] == "u" and all(c in "0123456789abcdef" for c in name[1:])
+    return own or name[:2].isdigit() and name[2:3] == "-"
 
 
 def sentences(source):
@@ -493,7 +640,7 @@ def overlaps(layer, picture):
 # At a real phone's resolution a run costs four times as much: the screens that hold every level
 # button, panel and HUD element.
 FULL_SCREENS = ["menu top", "menu end", "level scattered", "settings", "rate thanks",
-                "no internet", "more stars", "quit"]
+                "no internet", "more stars", "quit", "own photo preview", "own level"]
 
 
 def cases(full):
@@ -517,7 +664,8 @@ def run_case(game, navigator, case):
         save, lines, frame = navigator.script(screen, shape)
     except RuntimeError as e:
         return case, None, None, str(e)
-    dump, shot, stderr = game.run(screen, shape, language, theme, save, lines, frame, True)
+    dump, shot, stderr = game.run(screen, shape, language, theme, save, lines, frame, True,
+                                  screen_parts(screen)[2])
     return case, dump, shot, stderr
 
 

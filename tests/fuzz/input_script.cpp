@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint64_t previous = 1;
   for (const InputScript::Event& event : script.events()) {
     if (event.frame < previous || !std::isfinite(event.x) || !std::isfinite(event.y)) std::abort();
+    if (event.action == InputScript::Action::Drop && event.path.empty()) std::abort();
     previous = event.frame;
   }
   Input input;

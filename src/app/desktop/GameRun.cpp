@@ -69,10 +69,16 @@ std::filesystem::path find_content_dir(const Options& options) {
 }
 
 int run_game(const Options& options) {
+  // A script's dropped file arrives as one dropped on the window does.
+  const auto drop_picture = [](const std::string& path) {
+    engine::services().deliver_picture(picture_from_file(path));
+  };
   std::optional<engine::ScriptPlayer> script;
   std::optional<engine::AnalyticsLog> events_log;
   try {
-    if (!options.script.empty()) script.emplace(engine::InputScript::load(options.script));
+    if (!options.script.empty()) {
+      script.emplace(engine::InputScript::load(options.script), drop_picture);
+    }
     if (!options.events_log.empty()) events_log.emplace(options.events_log);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shardsight: %s\n", e.what());
@@ -102,9 +108,7 @@ int run_game(const Options& options) {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.dpi = options.dpi;
-  desc.on_file_dropped = [](const std::string& path) {
-    engine::services().deliver_picture(picture_from_file(path));
-  };
+  desc.on_file_dropped = drop_picture;
   for (const Screenshot& shot : options.screenshots) desc.screenshots[shot.frame] = shot.path;
 
   try {

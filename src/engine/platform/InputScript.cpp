@@ -15,7 +15,8 @@
 namespace shardsight::engine {
 namespace {
 
-constexpr const char* kExpectedCommand = "expected 'down X Y', 'move X Y', 'up' or 'key back'";
+constexpr const char* kExpectedCommand =
+    "expected 'down X Y', 'move X Y', 'up', 'key back' or 'drop PATH'";
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -104,6 +105,10 @@ InputScript InputScript::parse(std::string_view text, std::string_view name) {
       event.action = Action::Up;
     } else if (command == "key" && words.size() == 3 && words[2] == "back") {
       event.action = Action::KeyBack;
+    } else if (command == "drop" && words.size() > 2) {
+      event.action = Action::Drop;
+      // The words are views into the line: the path runs from the first to the last of them.
+      event.path.assign(words[2].data(), words.back().data() + words.back().size());
     } else {
       fail(std::string{kExpectedCommand} + ", got " + quoted_rest());
     }

@@ -23,6 +23,9 @@ void ScriptPlayer::feed(std::uint64_t frame, Input& input) {
       case InputScript::Action::KeyBack:
         input.key_back();
         break;
+      case InputScript::Action::Drop:
+        if (on_file_dropped_) on_file_dropped_(event.path);
+        break;
     }
   }
 }

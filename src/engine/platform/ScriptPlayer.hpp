@@ -1,10 +1,13 @@
-// Plays an input script into the input state, frame by frame, as the primary mouse button.
+// Plays an input script into the input state, frame by frame, as the primary mouse button, and
+// hands its dropped files to the run as the window's drop event does.
 #pragma once
 
 #include "engine/platform/InputScript.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace shardsight::engine {
 
@@ -12,7 +15,11 @@ class Input;
 
 class ScriptPlayer {
  public:
-  explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
+  using FileDropped = std::function<void(const std::string& path)>;
+
+  // Without `on_file_dropped` a dropped file goes nowhere, as on a window that takes no drops.
+  explicit ScriptPlayer(InputScript script, FileDropped on_file_dropped = {})
+      : script_(std::move(script)), on_file_dropped_(std::move(on_file_dropped)) {}
 
   // Call at the start of frame `frame`, after Input::begin_frame(): feeds, in script order, every
   // event of this frame and of earlier frames not fed yet (so a loop that skipped a frame loses
@@ -23,6 +30,7 @@ class ScriptPlayer {
 
  private:
   InputScript script_;
+  FileDropped on_file_dropped_;
   std::size_t next_ = 0;
 };
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace shardsight::engine;
 using ::testing::HasSubstr;
@@ -30,7 +32,7 @@ std::string parse_error(const std::string& text) {
 }  // namespace
 
 TEST(InputScriptParse, MalformedLinesNameTheFileAndLine) {
-  const std::string expected = "expected 'down X Y', 'move X Y', 'up' or 'key back'";
+  const std::string expected = "expected 'down X Y', 'move X Y', 'up', 'key back' or 'drop PATH'";
   struct Case {
     std::string text;
     std::string message;
@@ -42,6 +44,10 @@ TEST(InputScriptParse, MalformedLinesNameTheFileAndLine) {
       {"1 key escape", "script.txt:1: " + expected + ", got 'key escape'"},
       {"1 key", "script.txt:1: " + expected + ", got 'key'"},
       {"1 DOWN 4 5", "script.txt:1: " + expected + ", got 'DOWN 4 5'"},
+      {"1 drop", "script.txt:1: " + expected + ", got 'drop'"},
+      {"1 drop   \t", "script.txt:1: " + expected + ", got 'drop'"},
+      {"1 drop # the path is a comment", "script.txt:1: " + expected + ", got 'drop'"},
+      {"1 DROP a.png", "script.txt:1: " + expected + ", got 'DROP a.png'"},
       {"7", "script.txt:1: " + expected + ", got nothing after the frame"},
       {"1 down 5 x", "script.txt:1: expected 'down X Y' with X and Y in pixels, got 'down 5 x'"},
       {"1 move 1 nan",
@@ -77,6 +83,27 @@ TEST(InputScriptParse, ReadsEventsSkippingCommentsAndBlankLines) {
   EXPECT_EQ(events[2].frame, 5u);
   EXPECT_EQ(events[2].action, InputScript::Action::Up);
   EXPECT_EQ(events[3].action, InputScript::Action::KeyBack);
+}
+
+TEST(InputScriptParse, DropTakesTheRestOfTheLineAsItsPath) {
+  struct Case {
+    std::string line;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"3 drop disc.png", "disc.png"},
+      {"3 drop /tmp/my  holiday photo.png", "/tmp/my  holiday photo.png"},
+      {"3\tdrop\t  spaced.png \t\r", "spaced.png"},
+      {"3 drop a.png # dropped mid-game", "a.png"},
+      {"3 drop down 1 2", "down 1 2"},
+  };
+  for (const auto& c : cases) {
+    const InputScript script = InputScript::parse(c.line, "drop.txt");
+    ASSERT_EQ(script.events().size(), 1u) << c.line;
+    EXPECT_EQ(script.events()[0].action, InputScript::Action::Drop) << c.line;
+    EXPECT_EQ(script.events()[0].frame, 3u) << c.line;
+    EXPECT_EQ(script.events()[0].path, c.path) << c.line;
+  }
 }
 
 TEST(InputScriptParse, EmptyScriptHasNoEvents) {
@@ -164,4 +191,33 @@ TEST(ScriptPlayer, FeedsSkippedFramesLateRatherThanNever) {
   player.feed(9, input);
   EXPECT_FALSE(input.mouse_button_held());
   EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, HandsDroppedFilesOverAtTheirFrameAndTouchesNoInput) {
+  std::vector<std::pair<std::uint64_t, std::string>> dropped;
+  std::uint64_t frame = 1;
+  ScriptPlayer player(InputScript::parse("2 drop first.png\n"
+                                         "4 drop my photo.jpg\n"
+                                         "4 drop third.png\n",
+                                         "drops.txt"),
+                      [&](const std::string& path) { dropped.emplace_back(frame, path); });
+  Input input;
+  input.set_window_size(540, 960);
+  for (; frame <= 5; ++frame) {
+    input.begin_frame();
+    player.feed(frame, input);
+    EXPECT_FALSE(input.mouse_button_held()) << "frame " << frame;
+    EXPECT_FALSE(input.pointer_down_this_frame()) << "frame " << frame;
+    EXPECT_FALSE(input.back_pressed_this_frame()) << "frame " << frame;
+  }
+  const std::vector<std::pair<std::uint64_t, std::string>> expected = {
+      {2, "first.png"}, {4, "my photo.jpg"}, {4, "third.png"}};
+  EXPECT_EQ(dropped, expected);
+
+  // A run that takes no drops plays the rest of the script all the same.
+  ScriptPlayer deaf(InputScript::parse("1 drop a.png\n2 down 5 5\n", "deaf.txt"));
+  input.begin_frame();
+  deaf.feed(2, input);
+  EXPECT_TRUE(input.mouse_button_held());
+  EXPECT_TRUE(deaf.finished());
 }
