@@ -56,6 +56,8 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
                              [&own] { own.ClosePreview(); });
   p.preview = &preview.root;
   p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 130}));
+  // Midway between the title and the difficulties.
+  p.cutOutPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 50}));
   // A photo's frame and whether to keep only its subject, above the difficulties; each choice's
   // mark sits nearer its own button than the row below.
   engine::SceneObject& options = ui.rect(preview.box, "Photo", Place::fill());

@@ -121,16 +121,22 @@ void OwnLevels::MakePreview() {
   panels.frameMarks[0]->set_active(frame_.frame == maker::Frame::RoundedSquare);
   panels.frameMarks[1]->set_active(frame_.frame == maker::Frame::Circle);
   panels.subjectMark->set_active(frame_.subject_only);
-  ShowPicture(*panels.previewPicture, maker::own_level_key(*previewMesh_), *previewMesh_);
+  ClearPicture(photo_ ? *panels.cutOutPicture : *panels.previewPicture);
+  ShowPicture(photo_ ? *panels.previewPicture : *panels.cutOutPicture,
+              maker::own_level_key(*previewMesh_), *previewMesh_);
 }
 
-void OwnLevels::ShowPicture(engine::SceneObject& parent, const std::string& key,
-                            const maker::LevelMesh& mesh) {
+void OwnLevels::ClearPicture(engine::SceneObject& parent) {
   for (std::size_t i = parent.child_count(); i > 0; --i) {
     engine::SceneObject& old = parent.child(i - 1);
     old.set_active(false);
     scene().destroy(old);
   }
+}
+
+void OwnLevels::ShowPicture(engine::SceneObject& parent, const std::string& key,
+                            const maker::LevelMesh& mesh) {
+  ClearPicture(parent);
   engine::SceneObject& picture = scene().instantiate(OwnLevelTemplate(key, mesh), &parent);
   engine::Transform& t = picture.transform();
   t.set_local_position({0, 0, 0});

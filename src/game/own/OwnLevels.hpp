@@ -30,7 +30,9 @@ struct OwnPanels {
   engine::Text* messageText = nullptr;
   // The made level before it is kept: its picture, the difficulties, the frame choices.
   engine::SceneObject* preview = nullptr;
+  // Where a photo's picture sits, and a cut-out's: lower, in the room of the photo's choices.
   engine::SceneObject* previewPicture = nullptr;
+  engine::SceneObject* cutOutPicture = nullptr;
   std::array<engine::SceneObject*, 3> difficultyMarks{};
   // Shown for a photo only (a picture with transparency keeps its own outline).
   engine::SceneObject* photoOptions = nullptr;
@@ -92,6 +94,7 @@ class OwnLevels : public engine::Component {
   void MakePreview();
   void ShowPicture(engine::SceneObject& parent, const std::string& key,
                    const maker::LevelMesh& mesh);
+  void ClearPicture(engine::SceneObject& parent);
 
   std::optional<maker::Image> picture_;
   bool photo_ = false;
