@@ -23,11 +23,7 @@ Rgba Image::sample(float x, float y) const {
     for (int i = 0; i < 2; ++i) {
       if (xs[i] < 0 || xs[i] >= width_) continue;
       const float w = wx[i] * wy[j];
-      const Rgba& p = at(xs[i], ys[j]);
-      out.r += p.r * w;
-      out.g += p.g * w;
-      out.b += p.b * w;
-      out.a += p.a * w;
+      out.add(at(xs[i], ys[j]), w);
     }
   }
   return out;
@@ -66,11 +62,7 @@ Image frame(const Image& image, const PixelBox& box, int inner, int margin) {
         for (int i = 0; i < taps; ++i) {
           const float ox = x + (i + 0.5f) / taps - out_w * 0.5f;
           const float oy = y + (j + 0.5f) / taps - out_h * 0.5f;
-          const Rgba p = image.sample(cx + ox * step, cy + oy * step);
-          sum.r += p.r * weight;
-          sum.g += p.g * weight;
-          sum.b += p.b * weight;
-          sum.a += p.a * weight;
+          sum.add(image.sample(cx + ox * step, cy + oy * step), weight);
         }
       }
       out.at(x, y) = sum;

@@ -7,6 +7,14 @@ namespace shardsight::maker {
 
 struct Rgba {
   float r = 0, g = 0, b = 0, a = 0;
+
+  // Accumulates `p` scaled by `weight`, as every filter sums its taps.
+  void add(const Rgba& p, float weight = 1.0f) {
+    r += p.r * weight;
+    g += p.g * weight;
+    b += p.b * weight;
+    a += p.a * weight;
+  }
 };
 
 class Image {

@@ -41,8 +41,7 @@ Image centre_square(const Image& picture) {
       const int sy0 = edge(y), sy1 = std::max(edge(y + 1), sy0 + 1);
       for (int sy = sy0; sy < sy1; ++sy) {
         for (int sx = sx0; sx < sx1; ++sx) {
-          const Rgba& p = picture.at(x0 + sx, y0 + sy);
-          sum.r += p.r, sum.g += p.g, sum.b += p.b, sum.a += p.a;
+          sum.add(picture.at(x0 + sx, y0 + sy));
         }
       }
       const float n = static_cast<float>((sx1 - sx0) * (sy1 - sy0));

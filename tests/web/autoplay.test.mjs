@@ -3,28 +3,22 @@
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
-import { colours, errors, launch, openGame, screenshotDir, serve, state, status, step } from "./harness.mjs";
+import { before, test } from "node:test";
+import {
+  colours, errors, openGame, screenshotDir, state, status, step, useSite,
+} from "./harness.mjs";
 
-let server, browser;
-
+const site = useSite();
 before(async () => {
   await mkdir(screenshotDir, { recursive: true });
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
 });
 
 test("the bot solves the first twelve levels and the menu shows 36 stars", async (t) => {
   // One device pixel per CSS pixel: the same game, a quarter of the pixels to draw.
-  const context = await browser.newContext({
+  const context = await site.browser.newContext({
     viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
   });
-  const page = await openGame(context, server.url, "?autoplay=12&step=manual&fixed-dt=0.016&seed=1&offline=off");
+  const page = await openGame(context, site.server.url, "?autoplay=12&step=manual&fixed-dt=0.016&seed=1&offline=off");
   const began = Date.now();
   let run = await status(page);
   for (let batch = 0; batch < 100 && !run.stopped; ++batch) {

@@ -4,6 +4,7 @@ import { createServer } from "node:http";
 import { gzipSync } from "node:zlib";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -78,6 +79,20 @@ export function launch(extraArgs = []) {
       ...extraArgs,
     ],
   });
+}
+
+// The built site served and a browser launched for a test file's tests, both closed after them.
+export function useSite(launchArgs = []) {
+  const site = {};
+  before(async () => {
+    site.server = await serve();
+    site.browser = await launch(launchArgs);
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
 }
 
 // A phone's screen: portrait, touch, two device pixels per CSS pixel.

@@ -2,25 +2,15 @@
 // that is kept in the browser's storage, solved, found again with its stars after a reload, and
 // shared as a link that plays in another browser; a damaged link is refused on screen.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  errors, launch, openGame, phone, screenshotDir, serve, state, status, step, stepUntil, touchDrag,
+  errors, openGame, phone, screenshotDir, state, status, step, stepUntil, touchDrag, useSite,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
-let server, browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSite();
 
 // The drawable's pixels per CSS pixel.
 const ratio = (page) => page.evaluate(() => {
@@ -165,8 +155,8 @@ function firstOwnButton(dump) {
 }
 
 test("a picked picture becomes a kept level that a reload finds with its stars, and its link plays elsewhere", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, server.url, query);
+  const context = await site.browser.newContext(phone);
+  const page = await openGame(context, site.server.url, query);
   await menuAtMyPictures(page);
 
   const chooser = page.waitForEvent("filechooser");
@@ -219,7 +209,7 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
   await stepUntil(page, (d) => shows(d, "OwnLevel"), 60);
   await tapButton(page, "Share");
   const shared = await page.evaluate(() => window.sharedLinks);
-  assert.deepEqual(shared, [server.url + "#level=" + payload]);
+  assert.deepEqual(shared, [site.server.url + "#level=" + payload]);
   // Exported, it is a download of its level file.
   const download = page.waitForEvent("download");
   await tapButton(page, "Export");
@@ -231,8 +221,8 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
   await context.close();
 
   // In another browser, the link plays the level; the address no longer holds it afterwards.
-  const elsewhere = await browser.newContext(phone);
-  const friend = await openGame(elsewhere, server.url, query + "#level=" + payload);
+  const elsewhere = await site.browser.newContext(phone);
+  const friend = await openGame(elsewhere, site.server.url, query + "#level=" + payload);
   dump = await stepUntil(friend, (d) => d.level?.key === key && !d.level.intro, 600);
   assert.equal(dump.level?.key, key, "the link did not open its level");
   assert.equal(await friend.evaluate(() => window.location.hash), "");
@@ -249,13 +239,13 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
 });
 
 test("a damaged link is refused with the reason on screen, and nothing is kept", async () => {
-  const context = await browser.newContext(phone);
+  const context = await site.browser.newContext(phone);
   const cases = [
     { link: "AAAA", reason: /^This link holds no level\./ },
     { link: "not*base64url", reason: /^This link holds no level\./ },
   ];
   for (const c of cases) {
-    const page = await openGame(context, server.url, query + "#level=" + c.link);
+    const page = await openGame(context, site.server.url, query + "#level=" + c.link);
     const dump = await stepUntil(page, (d) => shows(d, "OwnMessage"), 300);
     const message = dump.ui.find((e) => e.kind === "text" && e.name === "Message" && visible(e)[3] > 4 &&
       e.text !== "");

@@ -3,27 +3,17 @@
 // browser without WebGL 2 (in English and in German). Sound and the phones' shapes:
 // phone.test.mjs.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import {
-  launch, openGame, phone, serve, status, step, stepUntil, storedPreferences,
+  launch, openGame, phone, status, step, stepUntil, storedPreferences, useSite,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
-let server, browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSite();
 
 test("a landscape desktop shows a portrait column in the middle", async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const page = await openGame(context, server.url, query);
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, site.server.url, query);
   await step(page, 2);
   const box = await page.locator("#canvas").boundingBox();
   assert.equal(box.height, 720);
@@ -42,8 +32,8 @@ test("the device language comes from the browser", async () => {
     { locale: "pt-BR", language: "Portuguese" },
   ];
   for (const c of cases) {
-    const context = await browser.newContext({ ...phone, locale: c.locale });
-    const page = await openGame(context, server.url, query);
+    const context = await site.browser.newContext({ ...phone, locale: c.locale });
+    const page = await openGame(context, site.server.url, query);
     assert.equal((await status(page)).language, c.language, c.locale);
     await context.close();
   }
@@ -51,8 +41,8 @@ test("the device language comes from the browser", async () => {
 
 // A fresh player's first level, past its intro.
 async function inFirstLevel() {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, server.url, query);
+  const context = await site.browser.newContext(phone);
+  const page = await openGame(context, site.server.url, query);
   const dump = await stepUntil(page, (d) => d.screen === "game" && d.level && !d.level.intro, 600);
   assert.equal(dump.level.key, "b0");
   return { context, page };
@@ -81,8 +71,8 @@ test("the browser's back gesture returns from a level to the menu", async () => 
 });
 
 test("a mistyped option is said in one line and the game starts without options", async () => {
-  const context = await browser.newContext(phone);
-  const page = await openGame(context, server.url, "?step=manual&seed=oops&lang=German");
+  const context = await site.browser.newContext(phone);
+  const page = await openGame(context, site.server.url, "?step=manual&seed=oops&lang=German");
   const dump = await stepUntil(page, (d) => d.level !== null, 300);
   assert.equal(dump.level.key, "b0");
   const said = page.lines.filter((line) => line.startsWith("shardsight: error"));
@@ -114,8 +104,8 @@ test("hiding or leaving the page writes the store to the browser's storage", asy
 });
 
 test("a mouse drag turns the shards as a finger does", async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-  const page = await openGame(context, server.url, query);
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await openGame(context, site.server.url, query);
   const before = await stepUntil(page, (d) => d.screen === "game" && d.level && !d.level.intro, 600);
   await page.mouse.move(560, 360);
   await page.mouse.down();
@@ -141,7 +131,7 @@ test("a browser without WebGL 2 says so on the page, in the player's language", 
       const page = await (await old.newContext({ locale: c.locale })).newPage();
       const uncaught = [];
       page.on("pageerror", (error) => uncaught.push(error.message));
-      await page.goto(server.url + "?offline=off");
+      await page.goto(site.server.url + "?offline=off");
       await page.waitForFunction(() => !document.getElementById("progress").checkVisibility());
       assert.equal(await page.locator("#message").textContent(), c.text);
       assert.equal(await page.locator("#notice").isVisible(), true);
@@ -160,13 +150,13 @@ test("the page's own texts follow the player's language from the first moment", 
     { locale: "en-GB", loading: "Loading…", again: "Tap to play again" },
   ];
   for (const c of cases) {
-    const context = await browser.newContext({ ...phone, locale: c.locale });
+    const context = await site.browser.newContext({ ...phone, locale: c.locale });
     const page = await context.newPage();
     // The game's own files held back, so that the page is still loading when looked at.
     let release;
     const held = new Promise((done) => { release = done; });
     await page.route("**/shardsight.data", async (route) => { await held; await route.continue(); });
-    await page.goto(server.url + "?step=manual&offline=off");
+    await page.goto(site.server.url + "?step=manual&offline=off");
     assert.equal(await page.locator("#message").textContent(), c.loading, c.locale);
     release();
     await page.waitForFunction(() => window.shardsight?.status?.().started === true);

@@ -2,8 +2,8 @@
 // player's first touch, then the music; going to the background (another app, the tab hidden,
 // the page left) suspends the sound and stops the game's clock, and coming back resumes both.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { launch, openGame, phone, serve, state, status, step, stepUntil } from "./harness.mjs";
+import { test } from "node:test";
+import { openGame, phone, state, status, step, stepUntil, useSite } from "./harness.mjs";
 import { modernPhone } from "./download.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
@@ -14,16 +14,8 @@ const shapes = [
   { name: "360x640 at dpr 2", options: phone },
 ];
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  // As on a phone: sound only after a gesture.
-  browser = await launch(["--autoplay-policy=user-gesture-required"]);
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+// As on a phone: sound only after a gesture.
+const site = useSite(["--autoplay-policy=user-gesture-required"]);
 
 // The page's sound: its context's state ("none" before there is one) and its voices, each
 // "waiting" (no context yet) or "playing".
@@ -48,8 +40,8 @@ const setVisibility = (page, visibility, event) => page.evaluate(([visibility, e
 
 for (const shape of shapes) {
   test(`at ${shape.name}: sound after the first touch; hidden, no sound and no time`, async () => {
-    const context = await browser.newContext(shape.options);
-    const page = await openGame(context, server.url, query);
+    const context = await site.browser.newContext(shape.options);
+    const page = await openGame(context, site.server.url, query);
     let dump = await stepUntil(page, (d) => d.screen === "game" && d.level && !d.level.intro, 600);
     assert.equal(dump.level.key, "b0");
     await step(page, 30);  // the level's timer runs

@@ -1,8 +1,8 @@
 // A 20:9 phone, as most sold today (412x915 CSS pixels at 2.625 device pixels each): every level
 // button, panel and HUD element lies whole on the screen, read from the state dump's `ui` list.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { launch, openGame, serve, state, status, step, stepUntil } from "./harness.mjs";
+import { test } from "node:test";
+import { openGame, state, status, step, stepUntil, useSite } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
 const tallPhone = {
@@ -11,17 +11,7 @@ const tallPhone = {
   isMobile: true,
   hasTouch: true,
 };
-let server, browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSite();
 
 // The part of an entry that can be seen: a scrolled list's entries between the top and bottom
 // of its window (the list scrolls up and down; what runs past a side shows, or is lost).
@@ -51,8 +41,8 @@ const centre = (entry, ratio) => {
 };
 
 test("a 20:9 phone shows the level, the menu and the panels whole", async () => {
-  const context = await browser.newContext(tallPhone);
-  const page = await openGame(context, server.url, query);
+  const context = await site.browser.newContext(tallPhone);
+  const page = await openGame(context, site.server.url, query);
   const { width, height } = await status(page);
   // The drawing buffer holds at most two pixels a CSS pixel.
   assert.ok(Math.abs(width - 412 * 2) <= 1 && Math.abs(height - 915 * 2) <= 1,

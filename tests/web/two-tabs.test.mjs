@@ -1,27 +1,15 @@
 // Two tabs of the game on one browser profile share its storage: neither tab's saves may erase
 // the other's progress, and a tab learns from the browser's storage event what the other stored.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import {
-  errors, launch, openGame, serve, state, status, step, storedPreferences,
-} from "./harness.mjs";
+import { test } from "node:test";
+import { errors, openGame, state, status, step, storedPreferences, useSite } from "./harness.mjs";
 
 const query = "step=manual&fixed-dt=0.016&offline=off";
 // A phone's screen at one device pixel per CSS pixel: the same game, a quarter of the pixels.
 const phone = {
   viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
 };
-let server, browser;
-
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = useSite();
 
 // Steps every tab that is still playing, `frames` of its frames a turn, until all have stopped.
 async function playOut(tabs, limit = 400) {
@@ -48,10 +36,10 @@ function storedStatuses(rows) {
 }
 
 test("an idle tab takes in the other tab's progress, and leaving it keeps it", async () => {
-  const context = await browser.newContext(phone);
-  const idle = await openGame(context, server.url, `?seed=1&${query}`);
+  const context = await site.browser.newContext(phone);
+  const idle = await openGame(context, site.server.url, `?seed=1&${query}`);
   await step(idle, 5);
-  const player = await openGame(context, server.url, `?autoplay=2&seed=2&${query}`);
+  const player = await openGame(context, site.server.url, `?autoplay=2&seed=2&${query}`);
   await playOut([{ page: player, frames: 200 }]);
   assert.equal((await status(player)).levelsPlayed, 2);
   // The storage events reach the idle tab between its frames.
@@ -70,9 +58,9 @@ test("an idle tab takes in the other tab's progress, and leaving it keeps it", a
 });
 
 test("two tabs playing at once keep every level either of them solved", async () => {
-  const context = await browser.newContext(phone);
-  const first = await openGame(context, server.url, `?autoplay=3&seed=3&${query}`);
-  const second = await openGame(context, server.url, `?autoplay=1&seed=4&${query}`);
+  const context = await site.browser.newContext(phone);
+  const first = await openGame(context, site.server.url, `?autoplay=3&seed=3&${query}`);
+  const second = await openGame(context, site.server.url, `?autoplay=1&seed=4&${query}`);
   // The second tab plays slower, so it saves last, having played fewer levels itself.
   await playOut([{ page: first, frames: 100 }, { page: second, frames: 10 }]);
   const stored = storedStatuses(await storedPreferences(first));

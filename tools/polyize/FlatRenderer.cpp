@@ -44,11 +44,7 @@ Image render_flat(const std::vector<FlatTriangle>& triangles, int width, int hei
       Rgba sum;
       for (int j = 0; j < s; ++j) {
         for (int i = 0; i < s; ++i) {
-          const Rgba& p = big[static_cast<size_t>(y * s + j) * w + (x * s + i)];
-          sum.r += p.r * weight;
-          sum.g += p.g * weight;
-          sum.b += p.b * weight;
-          sum.a += p.a * weight;
+          sum.add(big[static_cast<size_t>(y * s + j) * w + (x * s + i)], weight);
         }
       }
       out.at(x, y) = sum;

@@ -1,6 +1,6 @@
 // The browser's own-level storage against the page's real localStorage: levels come back in the
 // order kept, two tabs keep each other's levels, and a damaged order or level loses nothing else.
-#include "engine/Log.hpp"
+#include "LocalStorageTest.hpp"
 #include "engine/platform/web/WebLocalStorage.hpp"
 #include "engine/platform/web/WebOwnLevelStorage.hpp"
 #include "maker/LevelLink.hpp"
@@ -43,21 +43,7 @@ maker::LevelMesh level(int triangles, int seed) {
   return maker::decode_level_link(maker::encode_level_link(mesh));
 }
 
-class WebOwnLevelStorageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EM_ASM(window.localStorage.clear());
-    previous_ = set_log_sink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
-  }
-  void TearDown() override {
-    set_log_sink(previous_);
-    EM_ASM(window.localStorage.clear());
-  }
-  std::vector<std::string> lines_;
-
- private:
-  LogSink previous_;
-};
+class WebOwnLevelStorageTest : public shardsight::test::LocalStorageTest {};
 
 TEST_F(WebOwnLevelStorageTest, KeptLevelsComeBackInTheOrderKeptAsTheirLinks) {
   const maker::LevelMesh first = level(6, 1), second = level(9, 2);

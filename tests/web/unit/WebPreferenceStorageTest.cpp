@@ -1,7 +1,7 @@
 // The browser's preference storage against the page's real localStorage: saves come back merged
 // into what another tab stored, and a value that cannot be read is kept aside while a fresh
 // store begins.
-#include "engine/Log.hpp"
+#include "LocalStorageTest.hpp"
 #include "engine/platform/web/WebPreferenceStorage.hpp"
 
 #include <emscripten.h>
@@ -26,21 +26,7 @@ EM_JS(int, item_equals, (const char* key, const char* value), {
 });
 // clang-format on
 
-class WebPreferenceStorageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EM_ASM(window.localStorage.clear());
-    previous_ = set_log_sink([this](LogLevel, const std::string& line) { lines_.push_back(line); });
-  }
-  void TearDown() override {
-    set_log_sink(previous_);
-    EM_ASM(window.localStorage.clear());
-  }
-  std::vector<std::string> lines_;
-
- private:
-  LogSink previous_;
-};
+class WebPreferenceStorageTest : public shardsight::test::LocalStorageTest {};
 
 TEST_F(WebPreferenceStorageTest, NothingStoredIsAnEmptyStore) {
   EXPECT_TRUE(WebPreferenceStorage{}.load().empty());
