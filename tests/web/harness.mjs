@@ -95,6 +95,16 @@ export function useSite(launchArgs = []) {
   return site;
 }
 
+// The part of a dump's ui entry that can be seen: a scrolled list's entries between the top and
+// bottom of its window (the list scrolls up and down; what runs past a side shows, or is lost).
+export function visible(entry) {
+  const [x, y, w, h] = entry.rect;
+  if (!entry.clip) return [x, y, w, h];
+  const [, cy, , ch] = entry.clip;
+  const top = Math.max(y, cy);
+  return [x, top, w, Math.min(y + h, cy + ch) - top];
+}
+
 // A phone's screen: portrait, touch, two device pixels per CSS pixel.
 export const phone = {
   viewport: { width: 360, height: 640 },

@@ -7,6 +7,7 @@ import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
   errors, openGame, phone, screenshotDir, state, status, step, stepUntil, touchDrag, useSite,
+  visible,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
@@ -17,15 +18,6 @@ const ratio = (page) => page.evaluate(() => {
   const canvas = document.getElementById("canvas");
   return canvas.width / canvas.getBoundingClientRect().width;
 });
-
-// The part of an entry that shows: a scrolled list's entries clipped to its window.
-function visible(entry) {
-  const [x, y, w, h] = entry.rect;
-  if (!entry.clip) return [x, y, w, h];
-  const [, cy, , ch] = entry.clip;
-  const top = Math.max(y, cy);
-  return [x, top, w, Math.min(y + h, cy + ch) - top];
-}
 
 // Taps the middle of the shown part of a `ui` entry, in CSS pixels.
 async function tapOn(page, entry, what) {

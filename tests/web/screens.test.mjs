@@ -2,7 +2,7 @@
 // button, panel and HUD element lies whole on the screen, read from the state dump's `ui` list.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { openGame, state, status, step, stepUntil, useSite } from "./harness.mjs";
+import { openGame, state, status, step, stepUntil, useSite, visible } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
 const tallPhone = {
@@ -12,16 +12,6 @@ const tallPhone = {
   hasTouch: true,
 };
 const site = useSite();
-
-// The part of an entry that can be seen: a scrolled list's entries between the top and bottom
-// of its window (the list scrolls up and down; what runs past a side shows, or is lost).
-function visible(entry) {
-  const [x, y, w, h] = entry.rect;
-  if (!entry.clip) return [x, y, w, h];
-  const [, cy, , ch] = entry.clip;
-  const top = Math.max(y, cy);
-  return [x, top, w, Math.min(y + h, cy + ch) - top];
-}
 
 // Every entry that shows is whole on the drawable.
 function assertOnScreen(ui, width, height, what) {
