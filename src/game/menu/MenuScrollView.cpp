@@ -15,6 +15,7 @@
 #include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace shardsight::game {
@@ -46,6 +47,11 @@ void MenuScrollView::on_create() {
   resetMenu_ = OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
   ownLevelsChanged_ = Managers::LevelsManager().OnOwnLevelsChanged.subscribe(
       engine::Callback::of<&MenuScrollView::ForgetOwnPackItems>(this));
+}
+
+void MenuScrollView::on_enable() {
+  if (std::exchange(scrollRestoreDue_, false)) ResetMenuScrollPosition();
+  if (std::exchange(visibilityPassDue_, false)) RecalculateVisibleMenuItems();
 }
 
 void MenuScrollView::on_destroy() {
@@ -156,6 +162,10 @@ engine::RectTransform* MenuScrollView::InstantiateMenuItem(const std::string& ke
 }
 
 void MenuScrollView::RecalculateVisibleMenuItems() {
+  if (!live()) {
+    visibilityPassDue_ = true;
+    return;
+  }
   const float H = static_cast<float>(engine::screen().height);
   const float low = H * -0.3f;
   const float high = H * 1.3f;
@@ -179,6 +189,10 @@ void MenuScrollView::RecalculateVisibleMenuItems() {
 }
 
 void MenuScrollView::ResetMenuScrollPosition() {
+  if (!live()) {
+    scrollRestoreDue_ = true;
+    return;
+  }
   const std::string key = Managers::PlayerManager().LastLevelKey.Value();
   if (key.empty()) return;
   if (uninstantiatedMenuItems.contains(key)) InstantiateMenuItem(key);

@@ -1,5 +1,6 @@
 // The level menu: every pack's header and buttons laid out as pending items, created only when
-// they first come near the screen, then merely shown and hidden as they scroll in and out.
+// they first come near the screen while the menu shows, then merely shown and hidden as they
+// scroll in and out.
 #pragma once
 
 #include "engine/math/Types.hpp"
@@ -66,12 +67,17 @@ class MenuScrollView : public engine::Component {
 
  protected:
   void on_create() override;
+  void on_enable() override;
   void on_destroy() override;
 
  private:
   // The own pack's levels were made anew: their buttons go, and come back as they are needed.
   void ForgetOwnPackItems();
 
+  // Asked for while the menu was hidden (a level played), done as it shows again: an item made
+  // under a hidden menu would wait, half made, for its components to be created.
+  bool scrollRestoreDue_ = false;
+  bool visibilityPassDue_ = false;
   engine::Subscription resetMenu_;
   engine::Subscription ownLevelsChanged_;
 };

@@ -4,6 +4,7 @@
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Services.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "game/catalogue/OwnPackData.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
@@ -85,6 +86,16 @@ class OwnLevelsTest : public test::GameScreenTest {
     return keys.empty() ? std::string() : keys.back();
   }
 
+  // The item's whole rectangle lies in the list's window, as the player sees the menu.
+  bool InView(const std::string& key) const {
+    const auto found = menu->menuItems.find(key);
+    if (found == menu->menuItems.end() || !Shown(found->second->scene_object())) return false;
+    const auto y = [this](engine::Vec3 world) { return camera->world_to_screen_point(world).y; };
+    const auto item = found->second->world_corners();
+    const auto window = menu->scrollArea->viewport->world_corners();
+    return y(item[0]) >= y(window[0]) - 0.5f && y(item[1]) <= y(window[1]) + 0.5f;
+  }
+
   std::string Message() const { return Own().panels.messageText->text(); }
   static std::string Text(std::string_view id) {
     return game::LocalizationManager::i().GetText(id);
@@ -107,6 +118,58 @@ TEST_F(OwnLevelsTest, AKeptPictureIsAButtonOfTheOwnPackThatTheMenuScrollsTo) {
   // The own pack is the end of the list: its new button was created and shown there.
   ASSERT_TRUE(menu->menuItems.contains(key));
   EXPECT_TRUE(Shown(menu->menuItems.at(key)->scene_object()));
+}
+
+TEST_F(OwnLevelsTest, APictureKeptDuringALevelIsOnTheMenuWhenThePlayerGoesBack) {
+  struct Case {
+    const char* when;
+    bool solved;
+  };
+  for (const Case& c : {Case{"in play", false}, Case{"on the result", true}}) {
+    SCOPED_TRACE(c.when);
+    Start(false);  // a new player starts inside the first level
+    ASSERT_TRUE(RunUntil([this] { return Playable(); }));
+    if (c.solved) {
+      SolveAfter(3.0f);
+      ASSERT_TRUE(RunUntil([this] { return Shown(*controller->result.btnMenu); }));
+    }
+    const std::string key = KeepPhoto();
+    ASSERT_NE(levels->FindOwnLevel(key), nullptr);
+    EXPECT_FALSE(Shown(*menuObject));
+    EXPECT_NE(controller->polyImage, nullptr) << "the level goes on";
+
+    controller->MenuClicked();
+    ASSERT_TRUE(BackOnMenu());
+    EXPECT_TRUE(InView(key));
+    engine::own_level_storage().remove(key);
+  }
+}
+
+TEST_F(OwnLevelsTest, ALinkedLevelKeptWhileTheMenuWaitsAtTheOwnPackJoinsIt) {
+  Start();
+  const std::string mine = KeepPhoto();
+  ASSERT_TRUE(InView(mine));
+  // A cut-out: a green square on nothing.
+  maker::Image cutOut(64, 64);
+  for (int y = 16; y < 48; ++y) {
+    for (int x = 16; x < 48; ++x) cutOut.at(x, y) = {0.1f, 0.8f, 0.2f, 1.0f};
+  }
+  const maker::LevelMesh theirs = maker::make_own_level(cutOut, 200);
+  engine::services().deliver_level_link(game::OwnLevels::LevelLink(theirs));
+  ASSERT_TRUE(RunUntil([this] { return Playable(); }));
+  SolveAfter(3.0f);
+  ASSERT_TRUE(RunUntil([this] { return Shown(*Own().panels.btnKeep); }));
+  Own().panels.btnKeep->get_component<engine::Button>()->click();
+  const std::string key = maker::own_level_key(theirs);
+  ASSERT_NE(levels->FindOwnLevel(key), nullptr);
+
+  controller->MenuClicked();
+  ASSERT_TRUE(BackOnMenu());
+  EXPECT_TRUE(InView(mine));
+  // A row below, at the list's end.
+  menu->scrollArea->set_vertical_normalized_position(0.0f);
+  Frame();
+  EXPECT_TRUE(InView(key));
 }
 
 TEST_F(OwnLevelsTest, ShareGivesTheLinkOfTheKeptLevelAndExportItsLevelFile) {
