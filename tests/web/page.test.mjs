@@ -1,11 +1,11 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
 // key and the browser's back gesture, a mistyped link, the page hidden or left, a mouse, a
-// browser without WebGL 2 (in English and in German). Sound and the phones' shapes:
-// phone.test.mjs.
+// finger's drag on the menu, a browser without WebGL 2 (in English and in German). Sound and the
+// phones' shapes: phone.test.mjs.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
-  launch, openGame, phone, status, step, stepUntil, storedPreferences, useSite,
+  launch, openGame, phone, state, status, step, stepUntil, storedPreferences, useSite,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
@@ -117,6 +117,34 @@ test("a mouse drag turns the shards as a finger does", async () => {
   await page.mouse.up();
   const after = await stepUntil(page, () => false, 30);
   assert.notDeepEqual(after.level.euler, before.level.euler, "the drag did not turn the picture");
+  await context.close();
+});
+
+test("the menu list follows a finger one to one, from where it went down", async () => {
+  const { context, page } = await inFirstLevel();
+  await page.keyboard.press("Escape");
+  await stepUntil(page, (d) => d.screen === "menu", 300);
+  await step(page, 60);
+  // The third level's number, device pixels from the top.
+  const numberTop = async () =>
+    (await state(page)).ui.find((e) => e.name === "Number" && e.text === "3").rect[1];
+  const before = await numberTop();
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, y) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: y === null ? [] : [{ x: 180, y }] });
+  await touch("touchStart", 500);
+  await step(page, 1);
+  // Ten CSS pixels a frame, so that the drag begins a few frames in, past its threshold.
+  for (let y = 490; y >= 400; y -= 10) {
+    await touch("touchMove", y);
+    await step(page, 1);
+  }
+  const moved = before - (await numberTop());
+  await touch("touchEnd", null);
+  await step(page, 2);
+  await cdp.detach();
+  assert.ok(Math.abs(moved - 100 * phone.deviceScaleFactor) < 1,
+    `the list moved ${moved} device pixels under a finger's ${100 * phone.deviceScaleFactor}`);
   await context.close();
 });
 

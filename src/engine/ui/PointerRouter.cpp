@@ -119,7 +119,8 @@ void PointerRouter::route(const Scene& scene, const PointerState& pointer, const
       dragging_ = true;
       if (pressed_) pressed_->set_pressed(false);
       pressed_ = nullptr;
-      if (drag_target_) drag_target_->begin_drag(at, camera);
+      // From the press, so that the list follows the finger one to one, threshold included.
+      if (drag_target_) drag_target_->begin_drag(press_position_, camera);
     }
     if (dragging_ && drag_target_) drag_target_->drag(at, camera);
     if (pressed_) pressed_->set_pressed(nearest<Button>(hit(scene, at, camera)) == pressed_);

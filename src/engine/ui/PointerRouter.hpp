@@ -3,7 +3,8 @@
 // The pointer goes to the top-most widget under it (the last one drawn) whose rectangle holds
 // it, and from there to the nearest button and the nearest scroll view on that object or above
 // it. A press becomes a drag once the pointer has moved the drag threshold away from where it
-// went down: the drag goes to the scroll view, and the press is no longer a tap. A release over
+// went down: the drag goes to the scroll view, measured from where the pointer went down, and the
+// press is no longer a tap. A release over
 // the pressed button without such a drag is a tap. A press on a scroll view that still slides
 // faster than its catch speed stops it and presses no button.
 #pragma once
