@@ -4,9 +4,9 @@
 // it, and from there to the nearest button and the nearest scroll view on that object or above
 // it. A press becomes a drag once the pointer has moved the drag threshold away from where it
 // went down: the drag goes to the scroll view, measured from where the pointer went down, and the
-// press is no longer a tap. A release over
-// the pressed button without such a drag is a tap. A press on a scroll view that still slides
-// faster than its catch speed stops it and presses no button.
+// press is no longer a tap. A release over the pressed button without such a drag is a tap. A
+// press on a scroll view that still slides faster than its catch speed stops it and presses no
+// button.
 #pragma once
 
 #include "engine/math/Types.hpp"
