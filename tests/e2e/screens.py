@@ -118,7 +118,8 @@ def screen_parts(screen):
 
 # Each screen: its save, then steps, then (if any) what the run is handed on its command line:
 # ("import", picture) keeps a picture as an own level, ("open-level", picture) plays the link of
-# that picture's level. A step is ("tap", name, kind, filter), ("back",), ("wait", frames),
+# that picture's level, ("content", "promoting") runs on a copy of the content that names a page
+# for the game the cross-promotion panel offers (the shipped content names none). A step is ("tap", name, kind, filter), ("back",), ("wait", frames),
 # ("solve",) (the first level's fixed start), ("solve own",) (a level from wherever it starts) or
 # ("drop", picture). Taps look their target up in the dump of the run so far. A save's
 # lastLevelKey "OWN" is the level kept of the run's imported picture.
@@ -145,7 +146,8 @@ SCREENS = {
     "more stars": (dict(PROGRESS, lastLevelKey="END"), [("tap", "Lock", "image", "first")]),
     "cross-promotion": (ALL_FREE_BUT_ONE, [("tap", "LevelBtn", "button", "first"), ("wait", 110),
                                            ("solve",), ("wait", 300),
-                                           ("tap", "MenuButton", "button", None), ("wait", 60)]),
+                                           ("tap", "MenuButton", "button", None), ("wait", 60)],
+                        [("content", "promoting")]),
     "no internet": ("BROKEN", [("wait", 100)]),
     "quit": (PROGRESS, [("back",)]),
     "quit over settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
@@ -240,9 +242,22 @@ class Game:
         for what, picture in setup:
             if what == "import":
                 args += ["--import", self.picture(picture)]
+            elif what == "content":
+                args += ["--content", self.promoting_content()]
             else:
                 args += ["--open-level", self.kept_level(picture)[1]]
         return args
+
+    def promoting_content(self):
+        """The packaged content naming a page of the game that the cross-promotion panel offers."""
+        with self.lock:
+            copy = os.path.join(self.work, "promoting-content")
+            if not os.path.isdir(copy):
+                shutil.copytree(os.path.join(os.path.dirname(self.binary), "content"), copy + ".part")
+                with open(os.path.join(copy + ".part", "store.json"), "w") as f:
+                    json.dump({"rate": "", "crossPromo": "https://shardsight.example/promoted"}, f)
+                os.rename(copy + ".part", copy)
+            return copy
 
     def broken_content(self):
         """The packaged content with the first level's file cut short: it cannot be loaded."""

@@ -13,6 +13,7 @@
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/dialogs/StorePages.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/localization/LocalizedTextStyle.hpp"
@@ -24,9 +25,6 @@
 
 namespace shardsight::game {
 namespace {
-
-// The store page of the game that the cross-promotion panel offers.
-constexpr const char* kCrossPromoLink = "market://details?id=" SHARDSIGHT_CROSS_PROMO_ID;
 
 GameController*& cached_instance() {
   static GameController* instance = nullptr;
@@ -203,7 +201,9 @@ void GameController::OpenCrossPromoLink() {
                                 {"theme", Managers::PlayerManager().ThemeIndex.Value()}});
   Managers::PlayerManager().CrossPromoInstallClicked.Value(true);
   HideCrossPromo();
-  engine::services().open_url(kCrossPromoLink);
+  if (const std::string page = StorePages::Read().crossPromo; !page.empty()) {
+    engine::services().open_url(page);
+  }
 }
 
 void GameController::Quit() {
