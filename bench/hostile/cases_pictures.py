@@ -10,11 +10,13 @@ from case import Case, headless
 PIL = "/usr/bin/python3"  # Debian's, with Pillow
 
 
-def photo(path: Path, progressive=False, mode="RGB"):
+def photo(path: Path, progressive=False, mode="RGB", size=(640, 480)):
+    w, h = size
     subprocess.run([PIL, "-c", f"""
 from PIL import Image, ImageDraw
-p = Image.new("RGB", (640, 480), (235, 235, 230))
-ImageDraw.Draw(p).ellipse((120, 40, 520, 440), fill=(230, 90, 40))
+p = Image.new("RGB", ({w}, {h}), (235, 235, 230))
+ImageDraw.Draw(p).ellipse(({w // 5}, {h // 12}, {w * 4 // 5}, {h * 11 // 12}), fill=(230, 90, 40))
+if {w} > 1000: p = Image.new("RGB", ({w}, {h}), (200, 120, 80))  # flat: its scans are small
 p.convert("{mode}").save("{path}", quality=90, progressive={progressive})
 """], check=True)
     return path
@@ -36,12 +38,13 @@ def segments(data: bytes):
 
 
 def repeated_scans(work: Path, scans: int) -> Path:
-    """A progressive JPEG whose last scan comes again and again."""
-    data = photo(work / "p.jpg", progressive=True).read_bytes()
-    marker, start, end = [s for s in segments(data) if s[0] == 0xDA][-1]
-    total = sum(1 for s in segments(data) if s[0] == 0xDA)
+    """A 12 MP progressive JPEG whose smallest scan comes again and again, after the others."""
+    data = photo(work / "p.jpg", progressive=True, size=(4000, 3000)).read_bytes()
+    every = [s for s in segments(data) if s[0] == 0xDA]
+    marker, start, end = min(every, key=lambda s: s[2] - s[1])
+    last = every[-1][2]
     out = work / f"scans-{scans}.jpg"
-    out.write_bytes(data[:end] + data[start:end] * (scans - total) + b"\xff\xd9")
+    out.write_bytes(data[:last] + data[start:end] * (scans - len(every)) + b"\xff\xd9")
     return out
 
 
@@ -127,7 +130,7 @@ FULL = ("cp -a data saved && mount -t tmpfs -o size=512k tmpfs data && cp -a sav
 CASES = [
     Case("A FIFO nobody writes to, given to --import", fifo_import),
     Case("A FIFO in place of own-levels/order", fifo_order),
-    Case("--import /dev/stdin, a JPEG piped in", stdin_pipe),
+    Case("--import /dev/stdin, a JPEG piped in", stdin_pipe, stdin=lambda work: work / "stdin"),
     Case("A progressive JPEG repeating a scan: 1,010 scans",
          lambda w, b: headless(b, w, "--import", repeated_scans(w, 1010), "--frames", 3)),
     Case("A progressive JPEG repeating a scan: 10,000 scans",

@@ -37,7 +37,7 @@ kept() { grep -c '^shardsight: kept your picture as level u[0-9a-f]\{10\}: [0-9]
 
 # Through a FIFO whose writer comes late, and through the game's standard input: kept like a file.
 mkfifo late.fifo
-(sleep 0.3; cat photo.jpg >late.fifo) &
+timeout 60 sh -c "sleep 0.3; cat photo.jpg >late.fifo" &  # bounded: it waits for a reader
 play --import late.fifo --frames 3 >fifo.out || fail "the FIFO run failed: $(cat run.err)"
 wait
 [ "$(kept fifo.out)" = 1 ] || fail "a picture through a FIFO was not kept: $(cat fifo.out run.err)"
@@ -48,7 +48,7 @@ play --import /dev/stdin --frames 3 <photo.webp >stdin.out || fail "the stdin ru
 
 # Refused, each for its own reason, with the name escaped on the terminal.
 mkfifo empty.fifo
-(exec 3>empty.fifo; sleep 0.3) &
+timeout 60 sh -c "exec 3>empty.fifo; sleep 0.3" &
 printf 'not a picture' >$'evil\e]0;owned\a\nname.png'
 while IFS='|' read -r language input reason; do
   play --lang "$language" --import "$input" --frames 5 --dump-state refused.json ||

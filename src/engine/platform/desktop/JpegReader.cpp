@@ -59,27 +59,25 @@ Decode& decode_of(j_common_ptr cinfo) {
   return *reinterpret_cast<Errors*>(cinfo->err)->decode;
 }
 
-[[noreturn]] void refuse(j_common_ptr cinfo, RefusedError refusal) {
-  Decode& d = decode_of(cinfo);
-  d.refusal = std::move(refusal);
-  std::longjmp(d.jump, 1);
-}
-
 void jpeg_fault(j_common_ptr cinfo) {
   Decode& d = decode_of(cinfo);
   char message[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, message);
-  if (cinfo->err->msg_code == JERR_NO_BACKING_STORE || cinfo->err->msg_code == JERR_OUT_OF_MEMORY)
+  if (cinfo->err->msg_code == JERR_NO_BACKING_STORE || cinfo->err->msg_code == JERR_OUT_OF_MEMORY) {
     d.refusal = RefusedError(Refusal::TooLarge,
                              "the picture is too large to read (a progressive JPEG of this size)");
+  }
   d.fault = message;
   std::longjmp(d.jump, 1);
 }
 
 // libjpeg goes on past broken data, filling grey where it found none: for us that is a damaged
-// picture. Extraneous bytes before a marker are left alone: many cameras write them.
+// picture. Extraneous bytes before a marker are left alone: many cameras write them. Like every
+// jump out of libjpeg, the refusal is stored by a statement of its own first, so that nothing
+// with a destructor is alive in the frame that jumps.
 void jpeg_notice(j_common_ptr cinfo, int level) {
   if (level >= 0) return;  // trace messages
+  Decode& d = decode_of(cinfo);
   switch (cinfo->err->msg_code) {
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
@@ -88,12 +86,15 @@ void jpeg_notice(j_common_ptr cinfo, int level) {
     case JWRN_BOGUS_PROGRESSION:
     case JWRN_JPEG_EOF: {
       // The end marker that stands in for the missing end of the file.
-      if (decode_of(cinfo).cut_short)
-        refuse(cinfo, RefusedError(Refusal::CutShort, "the picture is cut short"));
-      char message[JMSG_LENGTH_MAX];
-      (*cinfo->err->format_message)(cinfo, message);
-      refuse(cinfo, RefusedError(Refusal::Damaged,
-                                 std::string("the picture is damaged (") + message + ")"));
+      if (d.cut_short) {
+        d.refusal = RefusedError(Refusal::CutShort, "the picture is cut short");
+      } else {
+        char message[JMSG_LENGTH_MAX];
+        (*cinfo->err->format_message)(cinfo, message);
+        d.refusal =
+            RefusedError(Refusal::Damaged, std::string("the picture is damaged (") + message + ")");
+      }
+      std::longjmp(d.jump, 1);
     }
     default:
       break;
@@ -102,13 +103,14 @@ void jpeg_notice(j_common_ptr cinfo, int level) {
 
 void jpeg_progress(j_common_ptr cinfo) {
   Decode& d = decode_of(cinfo);
-  auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (dinfo->input_scan_number > kMaxScans) {
-    refuse(cinfo, RefusedError(Refusal::TooSlow, "the picture is made of more than " +
-                                                     std::to_string(kMaxScans) +
-                                                     " scans; no photo needs so many"));
+  if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
+    d.refusal = RefusedError(Refusal::TooSlow, "the picture is made of more than " +
+                                                   std::to_string(kMaxScans) +
+                                                   " scans; no photo needs so many");
+  } else {
+    d.refusal = d.input->overdue();
   }
-  if (auto late = d.input->overdue()) refuse(cinfo, std::move(*late));
+  if (d.refusal) std::longjmp(d.jump, 1);
 }
 
 // ---- the source: the input, read forward only

@@ -36,44 +36,23 @@ Orientation exif_orientation(std::span<const std::uint8_t> exif) {
 }
 
 maker::Image stand_upright(const maker::Image& picture, Orientation orientation) {
+  // Each orientation as the stored pixel that shows at (x, y) upright: the axes swapped or not,
+  // then the stored columns and rows read backwards or not.
+  struct Turn {
+    bool swaps, mirrors_x, mirrors_y;
+  };
+  static constexpr Turn kTurns[] = {
+      {false, false, false}, {false, false, false}, {false, true, false},
+      {false, true, true},   {false, false, true},  {true, false, false},
+      {true, false, true},   {true, true, true},    {true, true, false},
+  };
+  const Turn turn = kTurns[static_cast<int>(orientation)];
   const int w = picture.width(), h = picture.height();
-  const bool swaps = orientation >= Orientation::Transposed;
-  maker::Image out(swaps ? h : w, swaps ? w : h);
+  maker::Image out(turn.swaps ? h : w, turn.swaps ? w : h);
   for (int y = 0; y < out.height(); ++y) {
     for (int x = 0; x < out.width(); ++x) {
-      // The stored pixel that shows at (x, y) once the picture stands up.
-      int sx = x, sy = y;
-      switch (orientation) {
-        case Orientation::Upright:
-          break;
-        case Orientation::MirroredLeftRight:
-          sx = w - 1 - x;
-          break;
-        case Orientation::UpsideDown:
-          sx = w - 1 - x;
-          sy = h - 1 - y;
-          break;
-        case Orientation::MirroredTopBottom:
-          sy = h - 1 - y;
-          break;
-        case Orientation::Transposed:
-          sx = y;
-          sy = x;
-          break;
-        case Orientation::TurnRight:
-          sx = y;
-          sy = h - 1 - x;
-          break;
-        case Orientation::Transversed:
-          sx = w - 1 - y;
-          sy = h - 1 - x;
-          break;
-        case Orientation::TurnLeft:
-          sx = w - 1 - y;
-          sy = x;
-          break;
-      }
-      out.at(x, y) = picture.at(sx, sy);
+      const int u = turn.swaps ? y : x, v = turn.swaps ? x : y;
+      out.at(x, y) = picture.at(turn.mirrors_x ? w - 1 - u : u, turn.mirrors_y ? h - 1 - v : v);
     }
   }
   return out;
