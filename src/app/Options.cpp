@@ -179,9 +179,10 @@ constexpr OptionInfo kOptions[] = {
        return std::string{};
      }},
     {"--import", "PICTURE",
-     "make a level of the player's own from a PNG or JPEG (kept in the data dir)",
+     "make a level of the player's own from a picture (kept in the data dir):\n"
+     "PNG, JPEG, WebP, HEIC, AVIF or GIF; a file, a FIFO or /dev/stdin",
      [](std::string_view name, std::string_view value, Options& options) {
-       return take_text(name, value, options.import_picture, "a PNG or JPEG picture");
+       return take_text(name, value, options.import_picture, "a picture file");
      }},
     {"--open-level", "LINK", "play the level a share link carries, and offer to keep it",
      [](std::string_view name, std::string_view value, Options& options) {

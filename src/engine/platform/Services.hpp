@@ -3,6 +3,7 @@
 // outside (a picture, a level link).
 #pragma once
 
+#include "engine/platform/Refusal.hpp"
 #include "maker/Image.hpp"
 
 #include <cstdint>
@@ -18,12 +19,14 @@ namespace shardsight::engine {
 using UrlOpener = std::function<bool(const std::string& url)>;
 
 // A picture the player handed in (a chooser's answer, a dropped file, --import): either the
-// decoded picture, or one line saying why there is none. `name` is the file's name as the player
-// knows it ("cat.jpg"), empty when there is none. Neither picture nor error: the player cancelled.
+// decoded picture, or one line saying why there is none and the kind of refusal it is. `name` is
+// the file's name as the player knows it ("cat.jpg"), empty when there is none. Neither picture
+// nor error: the player cancelled.
 struct PictureArrival {
   std::optional<maker::Image> picture = {};
   std::string error = {};
   std::string name = {};
+  Refusal refusal = Refusal::NotAPicture;
 };
 
 // Opens the platform's picture chooser. It returns at once; the answer comes later as an arrival

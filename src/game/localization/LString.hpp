@@ -51,6 +51,15 @@ struct LString {
   static constexpr std::string_view NOTHING_IN_PICTURE = "NOTHING_IN_PICTURE";
   static constexpr std::string_view NOT_A_LEVEL_LINK = "NOT_A_LEVEL_LINK";
   static constexpr std::string_view NOT_KEPT = "NOT_KEPT";
+  static constexpr std::string_view PICTURE_UNREADABLE = "PICTURE_UNREADABLE";
+  static constexpr std::string_view PICTURE_CUT_SHORT = "PICTURE_CUT_SHORT";
+  static constexpr std::string_view PICTURE_DAMAGED = "PICTURE_DAMAGED";
+  static constexpr std::string_view PICTURE_TOO_LARGE = "PICTURE_TOO_LARGE";
+  static constexpr std::string_view PICTURE_CMYK = "PICTURE_CMYK";
+  static constexpr std::string_view PICTURE_TOO_SLOW = "PICTURE_TOO_SLOW";
+  static constexpr std::string_view NOT_KEPT_READ_ONLY = "NOT_KEPT_READ_ONLY";
+  static constexpr std::string_view NOT_KEPT_DISK_FULL = "NOT_KEPT_DISK_FULL";
+  static constexpr std::string_view NOT_KEPT_NO_FOLDER = "NOT_KEPT_NO_FOLDER";
   static constexpr std::string_view NOT_EXPORTED = "NOT_EXPORTED";
   static constexpr std::string_view LEVEL_UNREADABLE = "LEVEL_UNREADABLE";
 };

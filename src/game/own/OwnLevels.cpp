@@ -1,6 +1,7 @@
 // The player's own levels in play.
 #include "game/own/OwnLevels.hpp"
 
+#include "engine/LineText.hpp"
 #include "engine/Log.hpp"
 #include "engine/math/Euler.hpp"
 #include "engine/platform/OwnLevelStorage.hpp"
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 namespace shardsight::game {
@@ -42,6 +44,43 @@ std::string LinkBase() {
     return std::string();
   }();
   return base;
+}
+
+// What the player reads on screen for each refusal.
+std::string_view RefusalText(engine::Refusal refusal) {
+  switch (refusal) {
+    case engine::Refusal::NotAPicture:
+      return LString::NOT_A_PICTURE;
+    case engine::Refusal::CannotOpen:
+      return LString::PICTURE_UNREADABLE;
+    case engine::Refusal::CutShort:
+      return LString::PICTURE_CUT_SHORT;
+    case engine::Refusal::Damaged:
+      return LString::PICTURE_DAMAGED;
+    case engine::Refusal::TooLarge:
+      return LString::PICTURE_TOO_LARGE;
+    case engine::Refusal::Cmyk:
+      return LString::PICTURE_CMYK;
+    case engine::Refusal::TooSlow:
+      return LString::PICTURE_TOO_SLOW;
+    case engine::Refusal::NothingInPicture:
+      return LString::NOTHING_IN_PICTURE;
+    case engine::Refusal::ReadOnly:
+      return LString::NOT_KEPT_READ_ONLY;
+    case engine::Refusal::DiskFull:
+      return LString::NOT_KEPT_DISK_FULL;
+    case engine::Refusal::NotAFolder:
+      return LString::NOT_KEPT_NO_FOLDER;
+    case engine::Refusal::NotKept:
+      break;
+  }
+  return LString::NOT_KEPT;
+}
+
+// A level that could not be kept: the storage's own reason where it has one.
+std::string_view NotKeptText(const std::exception& e) {
+  const auto* refused = dynamic_cast<const engine::RefusedError*>(&e);
+  return refused ? RefusalText(refused->refusal()) : LString::NOT_KEPT;
 }
 
 bool IsOpaque(const maker::Image& picture) {
@@ -94,7 +133,7 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
   const std::string what = arrival.name.empty() ? "picture" : arrival.name;
   if (!arrival.picture) {
     if (arrival.error.empty()) return;  // the player cancelled the chooser
-    Refuse(what, arrival.error, LString::NOT_A_PICTURE);
+    Refuse(what, arrival.error, RefusalText(arrival.refusal));
     return;
   }
   picture_ = std::move(arrival.picture);
@@ -167,7 +206,7 @@ void OwnLevels::KeepPreview() {
   try {
     kept = &Managers::LevelsManager().KeepOwnLevel(key, *previewMesh_);
   } catch (const std::exception& e) {
-    Refuse("level " + key, e.what(), LString::NOT_KEPT);
+    Refuse("level " + key, e.what(), NotKeptText(e));
     return;
   }
   engine::log_info("own level", "kept your picture as level " + key + ": " +
@@ -206,7 +245,7 @@ void OwnLevels::KeepLinkedLevel() {
   try {
     levels.KeepOwnLevel(linked->ownKey, levels.linkedMesh());
   } catch (const std::exception& e) {
-    Refuse("level " + linked->ownKey, e.what(), LString::NOT_KEPT);
+    Refuse("level " + linked->ownKey, e.what(), NotKeptText(e));
     return;
   }
   engine::log_info("own level", "kept the linked level as " + linked->ownKey);
@@ -289,8 +328,10 @@ void OwnLevels::ShowMessage(std::string_view title, const std::string& detail) {
 
 void OwnLevels::Refuse(const std::string& what, const std::string& why, std::string_view reason) {
   // In full on the terminal, where a player who started the game with a file or a link looks
-  // first; the screen says it in the player's language.
-  std::fprintf(stderr, "shardsight: %s: %s\n", what.c_str(), why.c_str());
+  // first; the screen says it in the player's language. A file's name is the player's to choose:
+  // it reaches the terminal escaped, like every outside text in a line.
+  std::fprintf(stderr, "shardsight: %s: %s\n", engine::printable_for_line(what).c_str(),
+               engine::printable_for_line(why, std::numeric_limits<std::size_t>::max()).c_str());
   ShowMessage(LString::CANNOT_OPEN, LocalizationManager::i().GetText(reason));
 }
 

@@ -2,6 +2,7 @@
 // button's panel shares, exports and deletes it; refused input says why in the player's language.
 #include "GameScreenScene.hpp"
 #include "engine/platform/OwnLevelStorage.hpp"
+#include "engine/platform/Refusal.hpp"
 #include "engine/platform/Services.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollView.hpp"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,9 +52,25 @@ engine::Button* FindButton(const engine::SceneObject& root, std::string_view nam
   return nullptr;
 }
 
+// Keeps in memory until the disk is full.
+class FillingStorage : public engine::MemoryOwnLevelStorage {
+ public:
+  void write(const std::string& key, const maker::LevelMesh& mesh) override {
+    if (full) {
+      throw engine::RefusedError(engine::Refusal::DiskFull, "cannot write own-levels/" + key +
+                                                                ".glb: No space left on device");
+    }
+    MemoryOwnLevelStorage::write(key, mesh);
+  }
+  bool full = false;
+};
+
 class OwnLevelsTest : public test::GameScreenTest {
  protected:
   void Equip(engine::Platform& described) override {
+    auto storage = std::make_unique<FillingStorage>();
+    filling = storage.get();
+    described.own_levels = std::move(storage);
     described.share_link = [this](const std::string& link) {
       sharedLinks.push_back(link);
       return engine::LinkShared::Copied;
@@ -104,6 +122,7 @@ class OwnLevelsTest : public test::GameScreenTest {
   std::vector<std::string> sharedLinks;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> exported;
   bool exportFails = false;
+  FillingStorage* filling = nullptr;
 };
 
 }  // namespace
@@ -255,4 +274,53 @@ TEST_F(OwnLevelsTest, RefusedInputSaysWhyInThePlayersLanguageAndKeepsNothing) {
     }
     engine::own_level_storage().remove(kept);
   }
+}
+
+TEST_F(OwnLevelsTest, EachRefusalSaysItsOwnReasonInThePlayersLanguage) {
+  using engine::Refusal;
+  const std::pair<Refusal, std::string_view> reasons[] = {
+      {Refusal::NotAPicture, LString::NOT_A_PICTURE},
+      {Refusal::CannotOpen, LString::PICTURE_UNREADABLE},
+      {Refusal::CutShort, LString::PICTURE_CUT_SHORT},
+      {Refusal::Damaged, LString::PICTURE_DAMAGED},
+      {Refusal::TooLarge, LString::PICTURE_TOO_LARGE},
+      {Refusal::Cmyk, LString::PICTURE_CMYK},
+      {Refusal::TooSlow, LString::PICTURE_TOO_SLOW},
+      {Refusal::NothingInPicture, LString::NOTHING_IN_PICTURE},
+      {Refusal::ReadOnly, LString::NOT_KEPT_READ_ONLY},
+      {Refusal::DiskFull, LString::NOT_KEPT_DISK_FULL},
+      {Refusal::NotAFolder, LString::NOT_KEPT_NO_FOLDER},
+      {Refusal::NotKept, LString::NOT_KEPT},
+  };
+  for (const char* language : {"English", "Russian"}) {
+    Start();
+    game::LocalizationManager::i().init(language);
+    std::set<std::string> shown;
+    for (const auto& [refusal, id] : reasons) {
+      SCOPED_TRACE(std::string(language) + ", " + std::string(id));
+      Own().HideMessage();
+      engine::services().deliver_picture({.error = "why", .name = "p.jpg", .refusal = refusal});
+      ASSERT_TRUE(Shown(*Own().panels.message));
+      EXPECT_EQ(Message(), Text(id));
+      EXPECT_NE(Message(), std::string(id));  // in the string table
+      shown.insert(Message());
+    }
+    EXPECT_EQ(shown.size(), std::size(reasons));  // no two reasons read alike
+  }
+}
+
+TEST_F(OwnLevelsTest, AKeepThatFailsSaysWhyAndTheLevelCanBeKeptOnceThereIsRoom) {
+  Start();
+  filling->full = true;
+  engine::services().deliver_picture({.picture = Photo(), .name = "disc.png"});
+  Tap(*Own().panels.preview, "Keep");
+  ASSERT_TRUE(Shown(*Own().panels.message));
+  EXPECT_EQ(Message(), Text(LString::NOT_KEPT_DISK_FULL));
+  EXPECT_TRUE(engine::own_level_storage().keys().empty());
+  EXPECT_TRUE(Shown(*Own().panels.preview));  // the made level waits for another try
+
+  filling->full = false;
+  Own().HideMessage();
+  Tap(*Own().panels.preview, "Keep");
+  EXPECT_EQ(engine::own_level_storage().keys().size(), 1u);
 }
