@@ -5,6 +5,7 @@
 #include "engine/render/GltfAccessor.hpp"
 #include "engine/render/LevelFileAccess.hpp"
 #include "engine/render/LevelGeometryCheck.hpp"
+#include "engine/render/LevelJsonBounds.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shardsight::engine {
@@ -51,6 +53,50 @@ std::string one_line(std::string text) {
   return out.empty() ? "unknown error" : out;
 }
 
+std::uint32_t little_endian_u32(const unsigned char* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// The JSON that tinygltf is to parse; empty where the binary header is too broken for it to get
+// that far.
+std::string_view json_text(const std::vector<unsigned char>& bytes, bool binary) {
+  const auto* text = reinterpret_cast<const char*>(bytes.data());
+  if (!binary) return {text, bytes.size()};
+  constexpr std::size_t kHeader = 20;
+  if (bytes.size() < kHeader) return {};
+  const std::uint32_t length = little_endian_u32(bytes.data() + 12);
+  if (length > bytes.size() - kHeader) return {};
+  return {text + kHeader, length};
+}
+
+// What the glTF rules ask of a reader before it takes a file in.
+void check_gltf_version(const std::vector<unsigned char>& bytes, bool binary) {
+  if (binary && bytes.size() >= 8) {
+    const std::uint32_t version = little_endian_u32(bytes.data() + 4);
+    if (version != 2) {
+      fail("declares glTF version " + std::to_string(version) + "; a level is glTF 2.0");
+    }
+  }
+}
+
+// Levels are drawn unlit from their vertex colours, which is all that this one asks.
+constexpr std::string_view kKnownExtensions[] = {"KHR_materials_unlit"};
+
+void check_model_rules(const tinygltf::Model& model) {
+  const std::string& version = model.asset.version;
+  if (version.rfind("2.", 0) != 0) {
+    fail("declares glTF version " + quoted_for_line(version) + "; a level is glTF 2.0");
+  }
+  for (const std::string& extension : model.extensionsRequired) {
+    if (std::find(std::begin(kKnownExtensions), std::end(kKnownExtensions), extension) ==
+        std::end(kKnownExtensions)) {
+      fail("requires the glTF extension " + quoted_for_line(extension) +
+           ", which levels do not support");
+    }
+  }
+}
+
 tinygltf::Model parse_bytes(const std::vector<unsigned char>& bytes, LevelFolderAccess* access) {
   tinygltf::TinyGLTF reader;
   reader.SetImageLoader(skip_image, nullptr);
@@ -76,6 +122,9 @@ tinygltf::Model parse_bytes(const std::vector<unsigned char>& bytes, LevelFolder
   const std::string folder = access ? access->folder() : std::string();
   const auto size = static_cast<unsigned int>(bytes.size());
   const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
+  check_gltf_version(bytes, binary);
+  const std::string_view json = json_text(bytes, binary);
+  if (!json.empty()) check_level_json(json);
   const bool ok =
       binary
           ? reader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size, folder)
@@ -83,6 +132,7 @@ tinygltf::Model parse_bytes(const std::vector<unsigned char>& bytes, LevelFolder
                                        reinterpret_cast<const char*>(bytes.data()), size, folder);
   if (!ok && access && !access->refusal().empty()) fail(access->refusal());
   if (!ok) fail("is not valid glTF: " + printable_for_line(one_line(error), kFaultQuoteLimit));
+  check_model_rules(model);
   return model;
 }
 
@@ -147,24 +197,40 @@ std::vector<int> root_nodes(const tinygltf::Model& model) {
   return roots;
 }
 
-void collect_mesh_nodes(const tinygltf::Model& model, int index, const MeshNode& parent,
-                        std::vector<bool>& visited, std::vector<MeshNode>& found) {
-  if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) {
-    fail("refers to node " + std::to_string(index) + ", which does not exist");
+// Walks the hierarchy with a stack of its own: a file may chain its nodes as deep as it likes.
+std::vector<MeshNode> collect_mesh_nodes(const tinygltf::Model& model) {
+  struct Visit {
+    int index;
+    MeshNode parent;
+  };
+  std::vector<Visit> due;
+  const std::vector<int> roots = root_nodes(model);
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root) due.push_back({*root, {}});
+  std::vector<bool> visited(model.nodes.size(), false);
+  std::vector<MeshNode> found;
+  while (!due.empty()) {
+    const Visit visit = due.back();
+    due.pop_back();
+    const int index = visit.index;
+    if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) {
+      fail("refers to node " + std::to_string(index) + ", which does not exist");
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (visited[at]) fail("has node " + std::to_string(index) + " in two places of its hierarchy");
+    visited[at] = true;
+    const tinygltf::Node& node = model.nodes[at];
+    const MeshNode here{index, visit.parent.world * local_matrix(node),
+                        visit.parent.scale * local_scale(node)};
+    if (node.mesh >= 0) found.push_back(here);
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+      due.push_back({*child, here});
+    }
   }
-  const auto at = static_cast<std::size_t>(index);
-  if (visited[at]) fail("has node " + std::to_string(index) + " in two places of its hierarchy");
-  visited[at] = true;
-  const tinygltf::Node& node = model.nodes[at];
-  const MeshNode here{index, parent.world * local_matrix(node), parent.scale * local_scale(node)};
-  if (node.mesh >= 0) found.push_back(here);
-  for (int child : node.children) collect_mesh_nodes(model, child, here, visited, found);
+  return found;
 }
 
 MeshNode find_mesh_node(const tinygltf::Model& model) {
-  std::vector<bool> visited(model.nodes.size(), false);
-  std::vector<MeshNode> found;
-  for (int root : root_nodes(model)) collect_mesh_nodes(model, root, MeshNode{}, visited, found);
+  const std::vector<MeshNode> found = collect_mesh_nodes(model);
   if (found.empty()) fail("has no mesh node in its scene");
   if (found.size() > 1) {
     fail("has " + std::to_string(found.size()) + " mesh nodes; a level has exactly one");
