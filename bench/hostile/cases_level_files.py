@@ -51,10 +51,12 @@ def triangle_level(positions=((0, 0, 0), (3, 0, 0), (0, 3, 0))):
     return document, data
 
 
-def with_member(member_text):
+def with_member(member_text, replacing=None):
     """A one-triangle level whose JSON ends with one more top-level member, given as text (the
-    largest inputs are written directly rather than built as Python objects)."""
+    largest inputs are written directly rather than built as Python objects), in place of the
+    member `replacing`."""
     document, data = triangle_level()
+    document.pop(replacing, None)
     text = json.dumps(document)
     return glb(text[:-1] + ", " + member_text + "}", data)
 
@@ -221,11 +223,14 @@ def bin_shared_by_buffers(count):
 MATERIALS_IN_16_MB = 5_580_000
 
 CASES = [
+    Case("Level file cut short (an ordinary refusal, for reference)",
+         first_level(lambda: glb(*triangle_level())[:100])),
     Case("Level file, asset.extras nested 14,600 deep (30 KB)",
          first_level(lambda: nested_extras(14_600))),
     Case("Level file, nodes[].extras nested 14,600 deep",
          first_level(lambda: nested_extras(14_600, "node"))),
     Case("Level file, a chain of 8,700 nodes", first_level(lambda: node_chain(8_700))),
+    Case("Level file, a chain of 100,000 nodes", first_level(lambda: node_chain(100_000))),
     Case("Own level u0123456789.glb, extras nested 14,600 deep",
          own_level(lambda: nested_extras(14_600))),
     Case(f"Level file, 5.58 M empty materials (16 MB), under a {ADDRESS_SPACE_CAP >> 30} GB "
@@ -242,10 +247,9 @@ CASES = [
          first_level(lambda: with_member(repeated("scenes", "{}", MATERIALS_IN_16_MB)))),
     Case("Level file, 8 M zeros in extras",
          first_level(lambda: with_member('"extras": [' + ",".join(["0"] * 8_000_000) + "]"))),
-    Case("Level file, 1.5 M empty nodes",
-         first_level(lambda: with_member(repeated("nodes", "{}", 1_500_000))
-                     .replace(b'"nodes": [{"mesh": 0}], ', b"", 1)
-                     .replace(b'"nodes": [{}', b'"nodes": [{"mesh": 0}', 1))),
+    Case("Level file, 1.5 M empty nodes besides the mesh node",
+         first_level(lambda: with_member('"nodes": [{"mesh": 0}, ' +
+                                         ",".join(["{}"] * 1_500_000) + "]", replacing="nodes"))),
     Case("Level file, 1,000 buffers sharing a 15 MB BIN chunk",
          capped(first_level(lambda: bin_shared_by_buffers(1_000)), ADDRESS_SPACE_CAP)),
     Case("Link, 4 points and 10,000 overlapping full-size triangles (--open-level)",

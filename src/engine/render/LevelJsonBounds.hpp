@@ -17,7 +17,7 @@ inline constexpr std::size_t kLevelJsonDepthLimit = 64;
 // Entries of one array or object: materials, nodes, accessors, the numbers of an extras list.
 inline constexpr std::size_t kLevelJsonEntryLimit = 4096;
 // Values in all: every number, string, array and object.
-inline constexpr std::size_t kLevelJsonValueLimit = 100000;
+inline constexpr std::size_t kLevelJsonValueLimit = 50000;
 
 // Throws std::runtime_error saying what is wrong (no "<file>: " prefix): JSON that is not
 // valid, nested too deep, with too many entries in one place or too many values in all, or whose

@@ -140,10 +140,10 @@ TEST_F(LevelFileCases, JsonThatWouldCostTooMuchToBuildIsRefusedBeforeAnythingIsB
          for (int i = 0; i < 4097; ++i) d["asset"]["extras"][std::to_string(i)] = 0;
        }),
        "has an object of more than 4096 entries; a level file's hold 4096 at most"},
-      {"100,000 zeros in extras, 4,000 to a list", "zeros.gltf", level_json([](Json& d) {
-         for (int i = 0; i < 25; ++i) d["asset"]["extras"].push_back(Json(4000, 0));
+      {"52,000 zeros in extras, 4,000 to a list", "zeros.gltf", level_json([](Json& d) {
+         for (int i = 0; i < 13; ++i) d["asset"]["extras"].push_back(Json(4000, 0));
        }),
-       "holds more than 100000 JSON values; a level file may hold 100000 at most"},
+       "holds more than 50000 JSON values; a level file may hold 50000 at most"},
       {"17 buffers, each a copy of the one-megabyte BIN chunk", "copies.glb",
        buffers_sharing_the_bin(17),
        "has buffers of 17825792 bytes in all; a level and the files it names may hold 16 MB at "
@@ -156,6 +156,10 @@ TEST_F(LevelFileCases, JsonThatWouldCostTooMuchToBuildIsRefusedBeforeAnythingIsB
       {"a chain of 4,000 nodes", "chain.gltf", level_json([](Json& d) { chain(d, 4000); }), ""},
       {"4,096 empty materials", "materials.gltf",
        level_json([](Json& d) { repeat(d, "materials", Json::object(), 4096); }), ""},
+      {"48,000 zeros in extras, 4,000 to a list", "zeros.gltf", level_json([](Json& d) {
+         for (int i = 0; i < 12; ++i) d["asset"]["extras"].push_back(Json(4000, 0));
+       }),
+       ""},
       {"16 buffers, each a copy of the one-megabyte BIN chunk", "copies.glb",
        buffers_sharing_the_bin(16), ""},
   };
