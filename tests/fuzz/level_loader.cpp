@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       high = glm::max(high, glm::max(a, glm::max(b, c)));
     }
   }
-  const glm::dvec2 size = high - low;
-  if (!(std::max(size.x, size.y) >= kLevelSizeMinimum)) std::abort();
-  if (!(cover <= kLevelCoverLimit * size.x * size.y * (1 + 1e-9))) std::abort();
+  const glm::dvec2 extent = high - low;
+  if (!(std::max(extent.x, extent.y) >= kLevelSizeMinimum)) std::abort();
+  if (!(cover <= kLevelCoverLimit * extent.x * extent.y * (1 + 1e-9))) std::abort();
   Scene scene;
   scene.load([&model](Scene& s) { model.build(s.create_object("level")); });
   return 0;

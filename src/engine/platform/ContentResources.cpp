@@ -3,7 +3,6 @@
 
 #include "engine/render/GltfLoader.hpp"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <fstream>

@@ -4,8 +4,9 @@
 // three bytes into kilobytes) and follows nesting by recursion, so a small file could cost
 // gigabytes, or overflow the stack (the browser's is 5 MB). The check reads the text in one
 // pass without recursion and keeps nothing but the open brackets (at most the depth limit), so
-// that whatever passes costs at most a few megabytes more than a real level, and whatever does
-// not costs no more than the pass. A real level's JSON holds about a hundred values, seven deep.
+// that whatever passes costs at most about 16 MB more than a real level (bench_level_file), and
+// whatever does not costs no more than the pass. A real level's JSON holds about a hundred
+// values, seven deep.
 #pragma once
 
 #include <cstddef>
