@@ -147,7 +147,8 @@ def capped(make, address_space):
 
 
 def symlinked_level(target_of):
-    """The first level a link to a file outside the pack's folder, made by `target_of(work)`."""
+    """The first level a link to a file outside the pack's folder, which `target_of(work, level)`
+    makes."""
     def make(work, binary):
         content = content_copy(work, binary)
         level = content / FIRST_PACK / "00-apple.glb"
@@ -220,7 +221,7 @@ def bin_shared_by_buffers(count):
     return glb(document, data)
 
 
-MATERIALS_IN_16_MB = 5_580_000
+EMPTY_OBJECTS_IN_16_MB = 5_580_000
 
 CASES = [
     Case("Level file cut short (an ordinary refusal, for reference)",
@@ -235,16 +236,16 @@ CASES = [
          own_level(lambda: nested_extras(14_600))),
     Case(f"Level file, 5.58 M empty materials (16 MB), under a {ADDRESS_SPACE_CAP >> 30} GB "
          "address-space cap",
-         capped(first_level(lambda: with_member(repeated("materials", "{}", MATERIALS_IN_16_MB))),
-                ADDRESS_SPACE_CAP)),
+         capped(first_level(lambda: with_member(
+             repeated("materials", "{}", EMPTY_OBJECTS_IN_16_MB))), ADDRESS_SPACE_CAP)),
     Case("Level file, 500 k empty materials",
          first_level(lambda: with_member(repeated("materials", "{}", 500_000)))),
     Case("Level file, 5.58 M empty textures",
-         first_level(lambda: with_member(repeated("textures", "{}", MATERIALS_IN_16_MB)))),
+         first_level(lambda: with_member(repeated("textures", "{}", EMPTY_OBJECTS_IN_16_MB)))),
     Case("Level file, 5.58 M empty samplers",
-         first_level(lambda: with_member(repeated("samplers", "{}", MATERIALS_IN_16_MB)))),
+         first_level(lambda: with_member(repeated("samplers", "{}", EMPTY_OBJECTS_IN_16_MB)))),
     Case("Level file, 5.58 M empty scenes",
-         first_level(lambda: with_member(repeated("scenes", "{}", MATERIALS_IN_16_MB)))),
+         first_level(lambda: with_member(repeated("scenes", "{}", EMPTY_OBJECTS_IN_16_MB)))),
     Case("Level file, 8 M zeros in extras",
          first_level(lambda: with_member('"extras": [' + ",".join(["0"] * 8_000_000) + "]"))),
     Case("Level file, 1.5 M empty nodes besides the mesh node",
@@ -264,8 +265,9 @@ CASES = [
     Case("Pack folder with macOS's ._00-apple.glb", pack_folder(apple_double)),
     Case("Pack folder with a 13th and a 14th file, neither a level", pack_folder(thirteen_files)),
     Case("Level file requiring an unknown extension",
-         first_level(level_with(lambda d: d.update(extensionsUsed=["EXT_meshopt_compression"],
-                                                   extensionsRequired=["EXT_meshopt_compression"])))),
+         first_level(level_with(lambda d: d.update(
+             extensionsUsed=["EXT_meshopt_compression"],
+             extensionsRequired=["EXT_meshopt_compression"])))),
     Case("Level file, a glb of glTF version 1", first_level(glb_version_1)),
     Case("Level file, denormal coordinates", first_level(denormal_level)),
 ]
