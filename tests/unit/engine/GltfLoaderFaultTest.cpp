@@ -247,7 +247,7 @@ TEST_F(LevelFile, PicturesThatCannotBeSeenOrPlayedFailWhenUsedNamingTheFault) {
        positions({0, 0, 0, 3e-40f, 0, 0, 0, 3e-40f, 0})},
       {"is 3e-38 units across; a level's picture is at least 1e-06 units across",
        positions({0, 0, 0, 3e-38f, 0, 0, 0, 3e-38f, 0})},
-      // Drawn every frame, 10,000 of them took a third of a second a frame.
+      // Drawn every frame, 10,000 of them took over a third of a second a frame.
       {"has triangles that cover its picture 17 times over; a level's may cover it 16 times at "
        "most",
        square_halves(34)},

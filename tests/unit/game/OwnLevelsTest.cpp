@@ -38,7 +38,7 @@ maker::Image Photo() {
 }
 
 // A valid link whose triangles each cover one half or the other of the whole level square:
-// drawn every frame, they took a third of a second a frame.
+// drawn every frame, they took over a third of a second a frame.
 std::string OverlappingLink(int triangles) {
   maker::LevelMesh mesh;
   const float half = maker::level_size / 2;
