@@ -40,6 +40,23 @@ maker::Image Photo() {
   return picture;
 }
 
+// A valid link whose triangles each cover one half or the other of the whole level square:
+// drawn every frame, they took over a third of a second a frame.
+std::string OverlappingLink(int triangles) {
+  maker::LevelMesh mesh;
+  const float half = maker::level_size / 2;
+  const float corners[2][9] = {{-half, -half, 0, half, -half, 0, half, half, 0},
+                               {-half, -half, 0, half, half, 0, -half, half, 0}};
+  for (int t = 0; t < triangles; ++t) {
+    mesh.positions.insert(mesh.positions.end(), corners[t % 2], corners[t % 2] + 9);
+    for (int v = 0; v < 3; ++v) {
+      mesh.normals.insert(mesh.normals.end(), {0, 0, 1});
+      mesh.colours.insert(mesh.colours.end(), {0.8f, 0.3f, 0.2f, 1.0f});
+    }
+  }
+  return "#level=" + maker::encode_level_link(mesh);
+}
+
 // The button of that name anywhere under `root`.
 engine::Button* FindButton(const engine::SceneObject& root, std::string_view name) {
   for (std::size_t i = 0; i < root.child_count(); ++i) {
@@ -256,6 +273,9 @@ TEST_F(OwnLevelsTest, RefusedInputSaysWhyInThePlayersLanguageAndKeepsNothing) {
        },
        LString::NOTHING_IN_PICTURE},
       {"a damaged link", [] { engine::services().deliver_level_link("#level=AAAA"); },
+       LString::NOT_A_LEVEL_LINK},
+      {"a link of 10,000 triangles over one another",
+       [] { engine::services().deliver_level_link(OverlappingLink(10000)); },
        LString::NOT_A_LEVEL_LINK},
   };
   for (const char* language : {"English", "German"}) {
