@@ -8,6 +8,8 @@
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/own/OwnLevels.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/ui/UiImage.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 
@@ -118,8 +120,13 @@ TEST_F(OwnLevelsTest, ShareGivesTheLinkOfTheKeptLevelAndExportItsLevelFile) {
   ASSERT_EQ(sharedLinks.size(), 1u);
   // The link carries the very level kept: its key is made of the mesh.
   EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
-  EXPECT_EQ(Own().panels.messageTitle->text(), Text(LString::LINK_COPIED));
-  Own().HideMessage();
+  // Copied, and shown as a code to scan.
+  EXPECT_TRUE(Shown(*Own().panels.share));
+  EXPECT_EQ(Own().panels.shareTitle->text(), Text(LString::LINK_COPIED));
+  ASSERT_NE(Own().panels.shareCode->sprite, nullptr);
+  EXPECT_GT(Own().panels.shareCode->sprite->width(), 0);
+  Tap(*Own().panels.share, "Close");
+  EXPECT_FALSE(Shown(*Own().panels.share));
 
   Tap(*Own().panels.level, "Export");
   ASSERT_EQ(exported.size(), 1u);

@@ -5,7 +5,8 @@
 // (its origin and path, without query or fragment) with "#level=<payload>", whatever address
 // the game gave it; phones hand it to
 // the system's share sheet (navigator.share), other browsers copy it to the clipboard. An export
-// is a download of the bytes under the given file name. The page's fragment "#level=..." is a
+// is a download of the bytes under the given file name. The page's fragment "#level=..." (or
+// "#web+shardsight:level=...", percent-escaped or not, as a protocol handler passes it) is a
 // link to open: taken once the game runs, then cleared from the address (history.replaceState)
 // so that a reload does not open it again; one pasted into the address bar of a running page
 // (a hashchange) is taken the same way. Limits: the share sheet and the clipboard answer later
