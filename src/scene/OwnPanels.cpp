@@ -155,7 +155,7 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
   p.shareTitle =
       &ui.label(share.box, "Title", tall_title_place(560), "", {.size = 36.0f, .bold = true});
   p.shareTitle->scene_object().add_component<game::ThemedText>();
-  p.shareCode = &ui.image(share.box, "Code", Place::at(kMiddle, {320, 320}, {0, 16}), "");
+  p.shareCode = &ui.image(share.box, "Code", Place::at(kMiddle, {360, 360}, {0, 18}), "");
   engine::Text& scan =
       ui.localized(share.box, "Scan", Place::at({0.5f, 0}, {350, 64}, {0, 28}),
                    LString::SCAN_TO_PLAY, {.size = 22.0f}, game::CASE_TYPE::UNFORMATTED);
