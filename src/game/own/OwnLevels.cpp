@@ -87,7 +87,8 @@ void OwnLevels::on_update() {
 }
 
 std::string OwnLevels::LevelLink(const maker::LevelMesh& mesh) {
-  const std::string& base = LinkBase();
+  const std::string platform_base = engine::services().link_address();
+  const std::string& base = platform_base.empty() ? LinkBase() : platform_base;
   // Without a page to open, the game's own scheme: a friend's installed game or web app opens it.
   return (base.empty() ? std::string(maker::kLinkScheme)
                        : base + std::string(maker::kLinkFragment)) +

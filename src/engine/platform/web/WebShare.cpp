@@ -3,7 +3,6 @@
 
 #include "engine/Log.hpp"
 #include "engine/platform/Services.hpp"
-#include "maker/LevelLink.hpp"
 
 #include <emscripten.h>
 
@@ -89,14 +88,13 @@ EM_JS(void, web_take_level_links, (), {
 
 }  // namespace
 
-std::string link_in_page(std::string_view link) {
+std::string page_address() {
   const std::unique_ptr<char, void (*)(void*)> address{web_page_address(), std::free};
-  return std::string{address.get()} + std::string{maker::kLinkFragment} +
-         maker::level_link_payload(link);
+  return address.get();
 }
 
 LinkShared share_link_in_browser(const std::string& link) {
-  switch (web_share_link(link_in_page(link).c_str())) {
+  switch (web_share_link(link.c_str())) {
     case 1:
       return LinkShared::Shared;
     case 2:
