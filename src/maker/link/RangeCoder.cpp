@@ -66,8 +66,19 @@ void RangeEncoder::shift_low() {
   low_ = (low_ & 0x00FFFFFFu) << 8;
 }
 
+// Ends on the value of the final range with the most zero bits at its end, and leaves out the
+// zero bytes that then end the output: the reader takes what is past the end as zeros.
 std::vector<std::uint8_t> RangeEncoder::finish() {
+  for (int bits = 32; bits > 0; --bits) {
+    const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+    const std::uint64_t value = (low_ + mask) & ~mask;
+    if (value < low_ + range_) {
+      low_ = value;
+      break;
+    }
+  }
   for (int i = 0; i < 5; ++i) shift_low();
+  while (!out_.empty() && out_.back() == 0) out_.pop_back();
   return std::move(out_);
 }
 
@@ -76,9 +87,7 @@ RangeDecoder::RangeDecoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) 
 }
 
 std::uint8_t RangeDecoder::next_byte() {
-  if (next_ < bytes_.size()) return bytes_[next_++];
-  ++overrun_;
-  return 0;
+  return next_ < bytes_.size() ? bytes_[next_++] : 0;
 }
 
 void RangeDecoder::normalize() {

@@ -40,16 +40,15 @@ class RangeEncoder {
   bool first_ = true;          // the coder's first byte is always 0: it is left out
 };
 
-// Reads what a RangeEncoder wrote. Past the end it reads zeros and remembers that it did.
+// Reads what a RangeEncoder wrote. Past the end it reads zeros, which the encoder left out.
 class RangeDecoder {
  public:
   explicit RangeDecoder(std::span<const std::uint8_t> bytes);
   bool bit(Probability& p);
   bool even_bit();
   std::uint32_t even_bits(int count);
-  // Whether it read exactly the bytes it was given: not more (cut short), not fewer.
-  bool overran() const { return overrun_ > 0; }
-  bool finished() const { return next_ == bytes_.size() && overrun_ == 0; }
+  // Whether it has read every byte it was given: a byte it did not need is one too many.
+  bool finished() const { return next_ == bytes_.size(); }
 
  private:
   std::uint8_t next_byte();
@@ -57,7 +56,6 @@ class RangeDecoder {
 
   std::span<const std::uint8_t> bytes_;
   std::size_t next_ = 0;
-  std::size_t overrun_ = 0;
   std::uint32_t range_ = 0xFFFFFFFFu;
   std::uint32_t code_ = 0;
 };

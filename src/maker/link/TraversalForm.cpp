@@ -119,8 +119,9 @@ struct Models {
   std::array<Probability, kRanks> rank{};
   Probability root_existing;
   SignedModel offset_x, offset_y;
-  Probability flipped, turned, turned_twice, in_order;
-  Probability same_colour;
+  // A made level is in walking order, wound with the walk: these start all but sure of it.
+  Probability flipped{2000}, turned{2000}, turned_twice, in_order{48};
+  std::array<Probability, 4> repeat{};  // by place among the likely colours
   SignedModel green;
   std::array<SignedModel, kStepClasses> red{}, blue{};  // by the size of the green step
 };
@@ -394,32 +395,43 @@ class Walk {
   // Against the mean of the walked triangles beside it (or the triangle before it, for a first
   // one), green first, red and blue as steps beyond green's.
   Colour code_colour(const std::vector<int>& beside, int t) {
-    std::array<int, 3> guess{depth_.levels() / 2, depth_.levels() / 2, depth_.levels() / 2};
+    using Value = std::array<int, 3>;
+    const auto narrowed = [&](const Colour& c) {
+      return Value{depth_.narrow(c[0]), depth_.narrow(c[1]), depth_.narrow(c[2])};
+    };
+    const auto widened = [&](const Value& v) {
+      Colour colour{};
+      for (int ch = 0; ch < 3; ++ch) colour[ch] = depth_.widen(v[ch] & (depth_.levels() - 1));
+      return colour;
+    };
+    // The colours beside it, each a likely repeat (a flat region goes on), then their mean.
+    std::vector<Value> likely;
+    for (const int i : beside)
+      if (std::find(likely.begin(), likely.end(), narrowed(walked_[i])) == likely.end())
+        likely.push_back(narrowed(walked_[i]));
+    Value guess{depth_.levels() / 2, depth_.levels() / 2, depth_.levels() / 2};
     if (!beside.empty()) {
-      const int n = static_cast<int>(beside.size());
       for (int ch = 0; ch < 3; ++ch) {
         int sum = 0;
-        for (const int i : beside) sum += depth_.narrow(walked_[i][ch]);
+        for (const int i : beside) sum += narrowed(walked_[i])[ch];
+        const int n = static_cast<int>(beside.size());
         guess[ch] = (sum + n / 2) / n;
       }
     } else if (!walked_.empty()) {
-      for (int ch = 0; ch < 3; ++ch) guess[ch] = depth_.narrow(walked_.back()[ch]);
+      guess = narrowed(walked_.back());
     }
-    std::array<int, 3> given{};
-    if constexpr (Channel::kWrites)
-      for (int ch = 0; ch < 3; ++ch) given[ch] = depth_.narrow(given_->colours[t][ch]);
-    if (!channel_.flag(models_.same_colour, given == guess)) {
-      const int green = channel_.step(models_.green, depth_.wrapped(given[1] - guess[1]));
-      const int size = std::min(kStepClasses - 1, bit_length(green));
-      guess[1] += green;
-      guess[0] +=
-          green + channel_.step(models_.red[size], depth_.wrapped(given[0] - guess[0] - green));
-      guess[2] +=
-          green + channel_.step(models_.blue[size], depth_.wrapped(given[2] - guess[2] - green));
-    }
-    Colour colour{};
-    for (int ch = 0; ch < 3; ++ch) colour[ch] = depth_.widen(guess[ch] & (depth_.levels() - 1));
-    return colour;
+    if (std::find(likely.begin(), likely.end(), guess) == likely.end()) likely.push_back(guess);
+    const Value given = Channel::kWrites ? narrowed(given_->colours[t]) : Value{};
+    for (std::size_t k = 0; k < likely.size(); ++k)
+      if (channel_.flag(models_.repeat[k], given == likely[k])) return widened(likely[k]);
+    const int green = channel_.step(models_.green, depth_.wrapped(given[1] - guess[1]));
+    const int size = std::min(kStepClasses - 1, bit_length(green));
+    guess[1] += green;
+    guess[0] +=
+        green + channel_.step(models_.red[size], depth_.wrapped(given[0] - guess[0] - green));
+    guess[2] +=
+        green + channel_.step(models_.blue[size], depth_.wrapped(given[2] - guess[2] - green));
+    return widened(guess);
   }
 
   Channel& channel_;
@@ -458,11 +470,13 @@ LinkLevel read_traversal_body(std::span<const std::uint8_t> body) {
   if (count == 0 || count > kMaxLinkTriangles)
     throw MakerError("the link's counts are out of range (" + std::to_string(count) +
                      " triangles)");
+  // The writer leaves out the zero bytes at the end, so that each level has one link.
+  if (body.size() > 2 && body.back() == 0)
+    throw MakerError("the link has more bytes than its level");
   RangeDecoder in(body.subspan(2));
   Reader reader(in);
   Walk<Reader> walk(reader, count, nullptr);
   walk.run();
-  if (in.overran()) throw MakerError("the link is cut short");
   if (!in.finished()) throw MakerError("the link has more bytes than its level");
   return std::move(walk.level);
 }
