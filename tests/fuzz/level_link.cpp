@@ -3,6 +3,7 @@
 // keep the fuzzer from ever reaching. A link that reads must write back as a link that reads as
 // the same level, byte for byte in its level file, and so must the level in its link's form.
 #include "maker/LevelLink.hpp"
+#include "maker/link/LinkText.hpp"
 
 #include <zlib.h>
 
@@ -14,23 +15,13 @@
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
 std::string sealed_link(const std::uint8_t* body, std::size_t size) {
   std::vector<std::uint8_t> bytes{2};
   bytes.insert(bytes.end(), body, body + size);
   const auto crc =
       static_cast<std::uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
-  std::string text;
-  std::uint32_t group = 0;
-  int bits = 0;
-  for (const std::uint8_t b : bytes) {
-    group = group << 8 | b;
-    for (bits += 8; bits >= 6; bits -= 6) text += kAlphabet[(group >> (bits - 6)) & 63];
-  }
-  if (bits > 0) text += kAlphabet[(group << (6 - bits)) & 63];
-  return text;
+  return shardsight::maker::base64url(bytes);
 }
 
 }  // namespace
