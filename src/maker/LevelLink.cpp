@@ -5,6 +5,7 @@
 #include "maker/LevelLink.hpp"
 
 #include "maker/Image.hpp"
+#include "maker/link/ColourDepth.hpp"
 #include "maker/link/FixedWidthForm.hpp"
 #include "maker/link/LinkText.hpp"
 #include "maker/link/TraversalForm.hpp"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <unordered_map>
 
@@ -149,16 +151,17 @@ LevelMesh decode_level_link(std::string_view link) {
 
 LevelMesh in_link_form(const LevelMesh& mesh) {
   LinkLevel level = to_link_level(mesh);
+  const ColourDepth made{kMadeColourBits};
   for (auto& colour : level.colours)
     for (std::uint8_t& channel : colour) {
-      // The six-bit value whose widened byte is nearest, as the link form widens it.
-      int best = 0;
-      for (int k = std::max(0, channel / 4 - 1); k <= std::min(63, channel / 4 + 1); ++k) {
-        const int widened = k << 2 | k >> 4;
-        const int best_widened = best << 2 | best >> 4;
-        if (std::abs(widened - channel) < std::abs(best_widened - channel)) best = k;
-      }
-      channel = static_cast<std::uint8_t>(best << 2 | best >> 4);
+      // The value whose widened byte is nearest, among the narrowed one and its neighbours.
+      const int narrowed = made.narrow(channel);
+      int best = narrowed;
+      for (const int k : {narrowed - 1, narrowed + 1})
+        if (k >= 0 && k < made.levels() &&
+            std::abs(made.widen(k) - channel) < std::abs(made.widen(best) - channel))
+          best = k;
+      channel = made.widen(best);
     }
   return to_mesh(in_walking_order(level));
 }

@@ -3,7 +3,8 @@
 #include "maker/link/TraversalForm.hpp"
 
 #include "maker/LevelLink.hpp"
-#include "maker/link/RangeCoder.hpp"
+#include "maker/link/CodingSides.hpp"
+#include "maker/link/ColourDepth.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -25,7 +26,6 @@ constexpr int kRanks = 8;
 // below are as good as random.
 constexpr int kOffsetBits = 3;
 constexpr int kStepClasses = 8;
-constexpr int kLeastColourBits = 5;
 
 using Point = std::array<int, 2>;
 using Colour = std::array<std::uint8_t, 3>;
@@ -48,68 +48,10 @@ int sign(long long v) {
   return (v > 0) - (v < 0);
 }
 
-// Colour bytes of `bits` bits, widened to eight by repeating their top bits, so that black
-// and white stay black and white: a level made with fewer bits a channel codes fewer.
-struct ColourDepth {
-  int bits = 8;
-  int levels() const { return 1 << bits; }
-  int narrow(std::uint8_t byte) const { return byte >> (8 - bits); }
-  std::uint8_t widen(int value) const {
-    return static_cast<std::uint8_t>(value << (8 - bits) | value >> (2 * bits - 8));
-  }
-  // The step as the nearest of its wrapped values to zero.
-  int wrapped(int step) const { return ((step + levels() / 2) & (levels() - 1)) - levels() / 2; }
-};
-
-ColourDepth depth_of(const LinkLevel& level) {
-  for (int bits = kLeastColourBits; bits < 8; ++bits) {
-    const ColourDepth depth{bits};
-    const bool all = std::all_of(level.colours.begin(), level.colours.end(), [&](const Colour& c) {
-      return std::all_of(c.begin(), c.end(),
-                         [&](std::uint8_t b) { return depth.widen(depth.narrow(b)) == b; });
-    });
-    if (all) return depth;
-  }
-  return {};
-}
-
 // An open edge of the walk: from a to b along its triangle's winding, d the triangle's third
 // corner, `from` the triangle's place in the walk.
 struct Gate {
   int a, b, d, from;
-};
-
-class Writer {
- public:
-  static constexpr bool kWrites = true;
-  explicit Writer(RangeEncoder& out) : out_(out) {}
-  bool flag(Probability& p, bool value) {
-    out_.bit(p, value);
-    return value;
-  }
-  std::uint32_t bits(std::uint32_t value, int count) {
-    out_.even_bits(value, count);
-    return value;
-  }
-  int step(SignedModel& model, int value) {
-    model.write(out_, value);
-    return value;
-  }
-
- private:
-  RangeEncoder& out_;
-};
-
-class Reader {
- public:
-  static constexpr bool kWrites = false;
-  explicit Reader(RangeDecoder& in) : in_(in) {}
-  bool flag(Probability& p, bool) { return in_.bit(p); }
-  std::uint32_t bits(std::uint32_t, int count) { return in_.even_bits(count); }
-  int step(SignedModel& model, int) { return model.read(in_); }
-
- private:
-  RangeDecoder& in_;
 };
 
 // What the coder learns as it goes, one set of chances per kind of decision and context.
