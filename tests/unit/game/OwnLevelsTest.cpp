@@ -3,13 +3,13 @@
 #include "GameScreenScene.hpp"
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Services.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/UiImage.hpp"
 #include "game/catalogue/OwnPackData.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/own/OwnLevels.hpp"
-#include "engine/render/Texture.hpp"
-#include "engine/ui/UiImage.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 
@@ -58,6 +58,7 @@ class OwnLevelsTest : public test::GameScreenTest {
       sharedLinks.push_back(link);
       return engine::LinkShared::Copied;
     };
+    described.link_address = [this] { return pageAddress; };
     described.export_file = [this](const std::string& name,
                                    const std::vector<std::uint8_t>& bytes) {
       if (exportFails) throw std::runtime_error("the disk is full");
@@ -93,6 +94,7 @@ class OwnLevelsTest : public test::GameScreenTest {
   }
 
   std::vector<std::string> sharedLinks;
+  std::string pageAddress;  // the platform's own, as the web page has one
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> exported;
   bool exportFails = false;
 };
@@ -109,6 +111,29 @@ TEST_F(OwnLevelsTest, AKeptPictureIsAButtonOfTheOwnPackThatTheMenuScrollsTo) {
   // The own pack is the end of the list: its new button was created and shown there.
   ASSERT_TRUE(menu->menuItems.contains(key));
   EXPECT_TRUE(Shown(menu->menuItems.at(key)->scene_object()));
+}
+
+TEST_F(OwnLevelsTest, WithoutAnAddressALinkIsInTheGamesScheme) {
+  // The build's content gives no address: a desktop's link is one its handler opens.
+  Start();
+  const std::string key = KeepPhoto();
+  Own().ShowLevelPanel(*levels->FindOwnLevel(key));
+  Tap(*Own().panels.level, "Share");
+  ASSERT_EQ(sharedLinks.size(), 1u);
+  EXPECT_EQ(sharedLinks[0].substr(0, maker::kLinkScheme.size()), maker::kLinkScheme);
+  EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
+}
+
+TEST_F(OwnLevelsTest, ALinkStartsWithThePlatformsOwnAddress) {
+  pageAddress = "https://play.example/shardsight/";
+  Start();
+  const std::string key = KeepPhoto();
+  Own().ShowLevelPanel(*levels->FindOwnLevel(key));
+  Tap(*Own().panels.level, "Share");
+  ASSERT_EQ(sharedLinks.size(), 1u);
+  const std::string start = pageAddress + std::string(maker::kLinkFragment);
+  EXPECT_EQ(sharedLinks[0].substr(0, start.size()), start);
+  EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
 }
 
 TEST_F(OwnLevelsTest, ShareGivesTheLinkOfTheKeptLevelAndExportItsLevelFile) {
