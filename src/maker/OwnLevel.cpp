@@ -48,7 +48,7 @@ LevelMesh make_own_level(const Image& framed, int triangles, std::uint32_t seed)
   if (mesh.triangle_count() == 0) throw MakerError("there is nothing in this picture");
   if (mesh.triangle_count() > kMaxLinkTriangles)
     throw MakerError("this picture makes too many triangles for a level");
-  return mesh;
+  return in_link_form(mesh);
 }
 
 }  // namespace shardsight::maker

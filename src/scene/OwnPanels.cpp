@@ -29,18 +29,28 @@ namespace {
 // clear of the button.
 constexpr float kCornerShare = 40.0f / 192.0f;  // the sprite's corner radius over its side
 
+// The close button's outer corner on the middle of the curve.
+engine::Vec2 close_inset(float height) {
+  const float inward = 1.0f - std::sqrt(0.5f);
+  return {kBoxWidth * kCornerShare * inward, height * kCornerShare * inward};
+}
+
+// A tall panel's title, clear of its close button.
+Place tall_title_place(float height) {
+  const float title_width = kBoxWidth - 2.0f * (close_inset(height).x + 52.0f + 4.0f);
+  return Place::at({0.5f, 1.0f}, {title_width, 60}, {0, -20});
+}
+
+// No title: the panel's owner writes one of its own in tall_title_place.
 Panel tall_panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float height,
                  std::string_view title, std::function<void()> on_close) {
   Panel tall = panel(ui, canvas, std::move(name), height, "");
-  // The button's outer corner on the middle of the curve.
-  const float inward = 1.0f - std::sqrt(0.5f);
-  const engine::Vec2 inset{kBoxWidth * kCornerShare * inward, height * kCornerShare * inward};
-  const float title_width = kBoxWidth - 2.0f * (inset.x + 52.0f + 4.0f);
-  engine::Text& heading =
-      ui.localized(tall.box, "Title", Place::at({0.5f, 1.0f}, {title_width, 60}, {0, -20}), title,
-                   {.size = 36.0f, .bold = true});
-  heading.scene_object().add_component<game::ThemedText>();
-  icon_button(ui, tall.box, "Close", Place::at({1, 1}, {52, 52}, -inset), "close",
+  if (!title.empty()) {
+    engine::Text& heading = ui.localized(tall.box, "Title", tall_title_place(height), title,
+                                         {.size = 36.0f, .bold = true});
+    heading.scene_object().add_component<game::ThemedText>();
+  }
+  icon_button(ui, tall.box, "Close", Place::at({1, 1}, {52, 52}, -close_inset(height)), "close",
               std::move(on_close));
   return tall;
 }
@@ -137,6 +147,19 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
     text->scene_object().add_component<game::ThemedText>();
   }
   close_button(ui, message.box, [&own] { own.HideMessage(); });
+
+  // A shared link's code above the line that says what to do with it; its texture is the
+  // code's, drawn as it is (dark on light in every theme).
+  Panel share = tall_panel(ui, canvas, "OwnShare", 560, "", [&own] { own.HideShare(); });
+  p.share = &share.root;
+  p.shareTitle =
+      &ui.label(share.box, "Title", tall_title_place(560), "", {.size = 36.0f, .bold = true});
+  p.shareTitle->scene_object().add_component<game::ThemedText>();
+  p.shareCode = &ui.image(share.box, "Code", Place::at(kMiddle, {360, 360}, {0, 18}), "");
+  engine::Text& scan =
+      ui.localized(share.box, "Scan", Place::at({0.5f, 0}, {350, 64}, {0, 28}),
+                   LString::SCAN_TO_PLAY, {.size = 22.0f}, game::CASE_TYPE::UNFORMATTED);
+  scan.scene_object().add_component<game::ThemedText>();
 
   // Beside the menu button, level with it, inside the narrowest game column.
   p.btnKeep = &text_button(ui, layout, "Keep", Place::at({0.5f, 0}, {160, 64}, {136, 64}),

@@ -158,6 +158,9 @@ SCREENS = {
     "own delete": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
                                                         ("tap", "Delete", "button", None)],
                    [("import", "photo")]),
+    "own share": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
+                                                       ("tap", "Share", "button", None)],
+                  [("import", "photo")]),
     "own linked result": (PROGRESS, [("wait", 110), ("solve own",), ("wait", 300)],
                           [("open-level", "cut-out")]),
     "own not a picture": (PROGRESS, [("drop", "not a picture")]),
@@ -190,6 +193,7 @@ EXPECTED = {
     "own cut-out preview": (["Keep", "Difficulty 0"], ["Frame 0", "Subject"]),
     "own level": (["Play", "Share", "Export", "Delete", "Close"], []),
     "own delete": (["Yes", "No"], ["Share"]),
+    "own share": (["Code", "Scan", "Close"], ["Share"]),
     "own linked result": (["Result", "MenuButton", "Keep"], []),
     "own not a picture": (["Message", "Close"], ["Keep"]),
 }
@@ -599,6 +603,16 @@ def check(dump, shot, shape, stderr, screen=None, written=None):
     return faults
 
 
+def code_faults(shot, link):
+    """The share panel's code, as a friend's phone reads it: Debian's zbar must find the link."""
+    done = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", shot],
+                          capture_output=True, text=True, timeout=120)
+    read = done.stdout.strip()
+    if read == link:
+        return []
+    return [f"the share code does not read as the link: {read[:60] or done.stderr.strip()!r}"]
+
+
 def intersection(a, b):
     ax, ay, aw, ah = a
     bx, by, bw, bh = b
@@ -734,6 +748,8 @@ def check_all(game, navigator, args):
             print(f"FAIL {screen} / {shape_name} / {language} / theme {theme}\n    {stderr}")
             continue
         faults = check(dump, shot, shape, stderr, screen, written)
+        if screen == "own share":
+            faults += code_faults(shot, game.kept_level("photo")[1])
         label = f"{screen} / {shape_name} / {language} / theme {theme}"
         if faults:
             failed += 1

@@ -146,6 +146,7 @@ int start() {
   platform.open_url = engine::open_url_in_browser;
   platform.ask_for_picture = engine::ask_for_picture_in_browser;
   platform.share_link = engine::share_link_in_browser;
+  platform.link_address = engine::page_address;
   platform.export_file = engine::download_in_browser;
   platform.own_levels = std::make_unique<engine::WebOwnLevelStorage>();
   platform.audio = engine::open_web_audio();

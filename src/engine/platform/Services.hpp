@@ -37,6 +37,9 @@ using PicturePicker = std::function<void()>;
 enum class LinkShared { Shared, Copied, Failed };
 // Offers the link to the system's share sheet, else copies it to the clipboard.
 using LinkSharer = std::function<LinkShared(const std::string& link)>;
+// The address that links to levels open on this platform, when it has one of its own (the web
+// page's), else empty.
+using LinkAddress = std::function<std::string()>;
 
 // Hands the bytes out as a file of that name (a download, or a file in a folder the player
 // finds). Returns where it went, for the game to say ("/home/ana/Downloads/u1a2b3c4d5e.glb",
@@ -52,6 +55,7 @@ struct ServiceBackEnds {
   UrlOpener open_url = {};
   PicturePicker ask_for_picture = {};
   LinkSharer share_link = {};
+  LinkAddress link_address = {};
   FileExporter export_file = {};
 };
 
@@ -75,6 +79,10 @@ class Services {
   void ask_for_picture();
   // Failed, with one line logged, when the platform has no way to share.
   LinkShared share_link(const std::string& link);
+  // Empty when the platform has no address of its own.
+  std::string link_address() const {
+    return back_ends_.link_address ? back_ends_.link_address() : "";
+  }
   // Throws when the platform cannot export, or the export failed.
   std::string export_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
 

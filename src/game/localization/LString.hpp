@@ -40,6 +40,7 @@ struct LString {
   static constexpr std::string_view DELETE = "DELETE";
   static constexpr std::string_view DELETE_LEVEL = "DELETE_LEVEL";
   static constexpr std::string_view LINK_COPIED = "LINK_COPIED";
+  static constexpr std::string_view SCAN_TO_PLAY = "SCAN_TO_PLAY";
   static constexpr std::string_view EASY = "EASY";
   static constexpr std::string_view MEDIUM = "MEDIUM";
   static constexpr std::string_view HARD = "HARD";

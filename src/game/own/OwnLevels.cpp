@@ -6,8 +6,10 @@
 #include "engine/math/Euler.hpp"
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Resources.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/catalogue/OwnPackData.hpp"
@@ -15,6 +17,7 @@
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/menu/MenuScrollView.hpp"
+#include "game/own/LinkCode.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 
@@ -23,14 +26,15 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace shardsight::game {
 namespace {
 
-// The page address that links start with, from the packaged "share" resource; empty when there
-// is none, and then a link is its fragment alone.
-std::string LinkBase() {
+// The page address that links start with, from the packaged "share" resource (the build fills
+// it in); empty when there is none.
+const std::string& LinkBase() {
   static const std::string base = [] {
     const auto text = engine::resources().load_text("share");
     if (!text) return std::string();
@@ -122,7 +126,12 @@ void OwnLevels::on_update() {
 }
 
 std::string OwnLevels::LevelLink(const maker::LevelMesh& mesh) {
-  return LinkBase() + "#level=" + maker::encode_level_link(mesh);
+  const std::string platform_base = engine::services().link_address();
+  const std::string& base = platform_base.empty() ? LinkBase() : platform_base;
+  // Without a page to open, the game's own scheme: a friend's installed game or web app opens it.
+  return (base.empty() ? std::string(maker::kLinkScheme)
+                       : base + std::string(maker::kLinkFragment)) +
+         maker::encode_level_link(mesh);
 }
 
 void OwnLevels::AddPictureClicked() {
@@ -282,7 +291,22 @@ void OwnLevels::ShareClicked() {
   }
   std::printf("shardsight: the link of level %s: %s\n", shownKey_.c_str(), link.c_str());
   std::fflush(stdout);
-  switch (engine::services().share_link(link)) {
+  const engine::LinkShared shared = engine::services().share_link(link);
+  // A friend in the room scans the link from the screen, whatever else became of it.
+  if (std::optional<engine::Image> code = link_code(link)) {
+    panels.shareTitle->set_text(LocalizationManager::i().GetText(
+        shared == engine::LinkShared::Copied ? LString::LINK_COPIED : LString::SHARE));
+    if (codeTexture_) {
+      codeTexture_->replace(std::move(*code));
+    } else {
+      codeTexture_ =
+          std::make_shared<engine::Texture>(std::move(*code), "link code", engine::Sampling::Sharp);
+    }
+    panels.shareCode->sprite = codeTexture_;
+    panels.share->set_active(true);
+    return;
+  }
+  switch (shared) {
     case engine::LinkShared::Copied:
       ShowMessage(LString::LINK_COPIED, "");
       break;
@@ -292,6 +316,10 @@ void OwnLevels::ShareClicked() {
       ShowMessage(LString::SHARE, link);
       break;
   }
+}
+
+void OwnLevels::HideShare() {
+  panels.share->set_active(false);
 }
 
 void OwnLevels::ExportClicked() {

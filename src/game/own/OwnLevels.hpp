@@ -10,12 +10,15 @@
 #include "maker/Photo.hpp"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace shardsight::engine {
 class SceneObject;
 class Text;
+class Texture;
+class UiImage;
 }  // namespace shardsight::engine
 
 namespace shardsight::game {
@@ -44,6 +47,10 @@ struct OwnPanels {
   engine::SceneObject* confirmDelete = nullptr;
   // On the result screen of a level opened from a link and not kept yet.
   engine::SceneObject* btnKeep = nullptr;
+  // A shared link: what was done with it, and the link as a code to scan.
+  engine::SceneObject* share = nullptr;
+  engine::Text* shareTitle = nullptr;
+  engine::UiImage* shareCode = nullptr;
 };
 
 class OwnLevels : public engine::Component {
@@ -79,6 +86,7 @@ class OwnLevels : public engine::Component {
   // Input or a step that failed: `why` in full on the terminal, the string `reason` on screen.
   void Refuse(const std::string& what, const std::string& why, std::string_view reason);
   void HideMessage();
+  void HideShare();
 
   // Own levels and the links made of them: the link form and its page address.
   static std::string LevelLink(const maker::LevelMesh& mesh);
@@ -102,6 +110,8 @@ class OwnLevels : public engine::Component {
   maker::FrameOptions frame_;
   std::optional<maker::LevelMesh> previewMesh_;
   std::string shownKey_;
+  // One texture for every code shown: the renderer keeps its upload until the pixels change.
+  std::shared_ptr<engine::Texture> codeTexture_;
 };
 
 }  // namespace shardsight::game

@@ -4,8 +4,10 @@
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Refusal.hpp"
 #include "engine/platform/Services.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "engine/ui/UiImage.hpp"
 #include "game/catalogue/OwnPackData.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
@@ -92,6 +94,7 @@ class OwnLevelsTest : public test::GameScreenTest {
       sharedLinks.push_back(link);
       return engine::LinkShared::Copied;
     };
+    described.link_address = [this] { return pageAddress; };
     described.export_file = [this](const std::string& name,
                                    const std::vector<std::uint8_t>& bytes) {
       if (exportFails) throw std::runtime_error("the disk is full");
@@ -137,6 +140,7 @@ class OwnLevelsTest : public test::GameScreenTest {
   }
 
   std::vector<std::string> sharedLinks;
+  std::string pageAddress;  // the platform's own, as the web page has one
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> exported;
   bool exportFails = false;
   FillingStorage* filling = nullptr;
@@ -208,6 +212,29 @@ TEST_F(OwnLevelsTest, ALinkedLevelKeptWhileTheMenuWaitsAtTheOwnPackJoinsIt) {
   EXPECT_TRUE(InView(key));
 }
 
+TEST_F(OwnLevelsTest, WithoutAnAddressALinkIsInTheGamesScheme) {
+  // The build's content gives no address: a desktop's link is one its handler opens.
+  Start();
+  const std::string key = KeepPhoto();
+  Own().ShowLevelPanel(*levels->FindOwnLevel(key));
+  Tap(*Own().panels.level, "Share");
+  ASSERT_EQ(sharedLinks.size(), 1u);
+  EXPECT_EQ(sharedLinks[0].substr(0, maker::kLinkScheme.size()), maker::kLinkScheme);
+  EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
+}
+
+TEST_F(OwnLevelsTest, ALinkStartsWithThePlatformsOwnAddress) {
+  pageAddress = "https://play.example/shardsight/";
+  Start();
+  const std::string key = KeepPhoto();
+  Own().ShowLevelPanel(*levels->FindOwnLevel(key));
+  Tap(*Own().panels.level, "Share");
+  ASSERT_EQ(sharedLinks.size(), 1u);
+  const std::string start = pageAddress + std::string(maker::kLinkFragment);
+  EXPECT_EQ(sharedLinks[0].substr(0, start.size()), start);
+  EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
+}
+
 TEST_F(OwnLevelsTest, ShareGivesTheLinkOfTheKeptLevelAndExportItsLevelFile) {
   Start();
   const std::string key = KeepPhoto();
@@ -217,8 +244,13 @@ TEST_F(OwnLevelsTest, ShareGivesTheLinkOfTheKeptLevelAndExportItsLevelFile) {
   ASSERT_EQ(sharedLinks.size(), 1u);
   // The link carries the very level kept: its key is made of the mesh.
   EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
-  EXPECT_EQ(Own().panels.messageTitle->text(), Text(LString::LINK_COPIED));
-  Own().HideMessage();
+  // Copied, and shown as a code to scan.
+  EXPECT_TRUE(Shown(*Own().panels.share));
+  EXPECT_EQ(Own().panels.shareTitle->text(), Text(LString::LINK_COPIED));
+  ASSERT_NE(Own().panels.shareCode->sprite, nullptr);
+  EXPECT_GT(Own().panels.shareCode->sprite->width(), 0);
+  Tap(*Own().panels.share, "Close");
+  EXPECT_FALSE(Shown(*Own().panels.share));
 
   Tap(*Own().panels.level, "Export");
   ASSERT_EQ(exported.size(), 1u);
