@@ -141,6 +141,36 @@ void DelaunayMesh::insert_into(int point, int start) {
   }
 }
 
+bool DelaunayMesh::flip(int face, int k) {
+  const int other = faces_[face].n[k];
+  if (other < 0) return false;
+  const Face f = faces_[face], g = faces_[other];
+  int j = 0;
+  while (j < 3 && g.n[j] != face) ++j;
+  if (j == 3) return false;
+  // f is (a, b, c) from corner k on, g is (d, c, b) from its corner across the edge on.
+  const int a = f.v[k], b = f.v[(k + 1) % 3], c = f.v[(k + 2) % 3], d = g.v[j];
+  if (orient(p_[a], p_[b], p_[d]) <= 0 || orient(p_[a], p_[d], p_[c]) <= 0) return false;
+  const int across_ca = f.n[(k + 1) % 3], across_ab = f.n[(k + 2) % 3];
+  const int across_bd = g.n[(j + 1) % 3], across_dc = g.n[(j + 2) % 3];
+  faces_[face].alive = faces_[other].alive = false;
+  removed_ = {face, other};
+  const int x = add_face(a, b, d), y = add_face(a, d, c);
+  made_ = {x, y};
+  faces_[x].n[0] = across_bd, faces_[x].n[1] = y, faces_[x].n[2] = across_ab;
+  faces_[y].n[0] = across_dc, faces_[y].n[1] = across_ca, faces_[y].n[2] = x;
+  auto repoint = [&](int outside, int from, int to) {
+    if (outside < 0) return;
+    for (int& n : faces_[outside].n)
+      if (n == from) n = to;
+  };
+  repoint(across_ab, face, x);
+  repoint(across_ca, face, y);
+  repoint(across_bd, other, x);
+  repoint(across_dc, other, y);
+  return true;
+}
+
 std::vector<Triangle> DelaunayMesh::triangles() const {
   std::vector<Triangle> out;
   for (int i = 0; i < face_count(); ++i) {

@@ -32,7 +32,11 @@ class DelaunayMesh {
   // Inserts a point and returns its index; `holder` is a live face that holds it, or -1 to look
   // for one. Returns -1, and changes nothing, for a point outside every face.
   int insert(Vec2 p, int holder = -1);
-  // The faces the last insertion removed, and those it made in their place.
+  // Turns the edge opposite corner k of a face: the face and its neighbour there give way to the
+  // two faces across the other diagonal of their quadrilateral. False, and nothing changed, when
+  // there is no neighbour or the quadrilateral is not strictly convex.
+  bool flip(int face, int k);
+  // The faces the last insertion or flip removed, and those it made in their place.
   const std::vector<int>& removed() const { return removed_; }
   const std::vector<int>& made() const { return made_; }
 

@@ -1,0 +1,148 @@
+// How faithful a player's level is to the part of the photo it was made from, on real photos:
+// today's evenly spread points beside the placement by error and importance, at each
+// difficulty, each scored against the same crop.
+//
+//   bench_fidelity [--sheet PNG] PHOTO...
+//
+// One JSON line per photo, triangle count and placement; --sheet also writes a contact sheet
+// of the photos at the middle difficulty: the crop | today's level | the new level.
+#include "bench/Fidelity.hpp"
+#include "engine/platform/desktop/PictureDecoder.hpp"
+#include "maker/OwnLevel.hpp"
+#include "maker/Photo.hpp"
+#include "maker/Polyizer.hpp"
+#include "polyize/FlatRenderer.hpp"
+#include "polyize/PngFile.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace shardsight;
+using maker::Image;
+using maker::PolyPicture;
+using Clock = std::chrono::steady_clock;
+
+// Pixels a side of the pictures compared and shown.
+constexpr int kSide = 512;
+const maker::Rgba kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+
+// The framed crop at the compared size.
+Image shrunk(const Image& framed) {
+  return maker::frame(framed, {0, 0, framed.width(), framed.height()}, kSide, 0);
+}
+
+// The flat picture drawn over grey where the framed crop lies at the compared size.
+Image render(const PolyPicture& picture, const Image& framed) {
+  const double scale = static_cast<double>(kSide) / framed.width();
+  std::vector<tools::FlatTriangle> flat;
+  for (const maker::PolyTriangle& t : picture.triangles) {
+    tools::FlatTriangle f{};
+    for (int k = 0; k < 3; ++k) {
+      const maker::Vec2 p = picture.framing.to_source(t.p[k]);
+      f.x[k] = static_cast<float>(p.x * scale);
+      f.y[k] = static_cast<float>(p.y * scale);
+    }
+    f.r = maker::linear_to_srgb(t.colour[0]);
+    f.g = maker::linear_to_srgb(t.colour[1]);
+    f.b = maker::linear_to_srgb(t.colour[2]);
+    flat.push_back(f);
+  }
+  return tools::render_flat(flat, kSide, kSide, kGrey, 2);
+}
+
+// The crop over the same grey the levels are drawn on.
+Image over_grey(const Image& crop) {
+  Image out(crop.width(), crop.height());
+  for (int y = 0; y < crop.height(); ++y)
+    for (int x = 0; x < crop.width(); ++x) {
+      const maker::Rgba& p = crop.at(x, y);
+      out.at(x, y) = {p.r + kGrey.r * (1 - p.a), p.g + kGrey.g * (1 - p.a),
+                      p.b + kGrey.b * (1 - p.a), 1};
+    }
+  return out;
+}
+
+void paste(Image& sheet, const Image& cell, int left, int top) {
+  for (int y = 0; y < cell.height(); ++y)
+    for (int x = 0; x < cell.width(); ++x) sheet.at(left + x, top + y) = cell.at(x, y);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sheet_path;
+  std::vector<std::string> photos;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--sheet" && i + 1 < argc)
+      sheet_path = argv[++i];
+    else
+      photos.push_back(arg);
+  }
+  if (photos.empty()) {
+    std::fprintf(stderr, "usage: bench_fidelity [--sheet PNG] PHOTO...\n");
+    return 2;
+  }
+  constexpr int kGap = 8;
+  Image sheet(3 * kSide + 4 * kGap, static_cast<int>(photos.size()) * (kSide + kGap) + kGap);
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x) sheet.at(x, y) = {1, 1, 1, 1};
+  try {
+    for (std::size_t row = 0; row < photos.size(); ++row) {
+      const std::string& path = photos[row];
+      const std::string name = std::filesystem::path(path).stem().string();
+      const Image picture = engine::decode_picture_file(path);
+      const Image framed = maker::frame_picture(picture, {});
+      const Image crop = shrunk(framed);
+      for (const int triangles : maker::kOwnLevelTriangles) {
+        struct Placement {
+          const char* name;
+          PolyPicture (*make)(const Image&, int);
+        };
+        const Placement placements[] = {
+            {"even", [](const Image& f, int n) { return maker::polyize(f, {.triangles = n}); }},
+            {"error", [](const Image& f, int n) { return maker::own_level_picture(f, n); }}};
+        for (const Placement& placement : placements) {
+          const auto start = Clock::now();
+          const PolyPicture made = placement.make(framed, triangles);
+          const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+          const Image drawn = render(made, framed);
+          const bench::Fidelity f = bench::compare(crop, drawn);
+          nlohmann::json line = {{"mode", "fidelity"},
+                                 {"photo", name},
+                                 {"triangles", triangles},
+                                 {"placement", placement.name},
+                                 {"made", made.triangles.size()},
+                                 {"seconds", seconds},
+                                 {"ssim", f.ssim},
+                                 {"psnr", f.psnr},
+                                 {"delta_e", f.delta_e},
+                                 {"saturation", f.saturation},
+                                 {"contrast", f.contrast},
+                                 {"fit_rms", made.colour_error}};
+          std::printf("%s\n", line.dump().c_str());
+          std::fflush(stdout);
+          if (triangles == maker::kOwnLevelTriangles[1]) {
+            const int column = placement.name == std::string("even") ? 1 : 2;
+            paste(sheet, drawn, kGap + column * (kSide + kGap),
+                  kGap + static_cast<int>(row) * (kSide + kGap));
+          }
+        }
+      }
+      paste(sheet, over_grey(crop), kGap, kGap + static_cast<int>(row) * (kSide + kGap));
+    }
+    if (!sheet_path.empty()) tools::save_png(sheet, sheet_path);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_fidelity: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

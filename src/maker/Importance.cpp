@@ -1,0 +1,58 @@
+// The importance of a picture's pixels, for placing triangles and choosing a photo's crop.
+#include "maker/Importance.hpp"
+
+#include "maker/Edges.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shardsight::maker {
+namespace {
+
+// Colour steps of this Sobel strength and more count as full edges.
+constexpr float kStrongEdge = 0.25f;
+// What a full edge adds to a flat pixel's weight of 1.
+constexpr float kEdgeWeight = 1.5f;
+// What the middle of a face multiplies the weight by.
+constexpr float kFaceWeight = 4.0f;
+// A corner's weight against the middle's.
+constexpr float kCornerWeight = 0.6f;
+
+// 1 inside the ellipse a face box stands for (the box holds brows to chin; the ellipse takes in
+// the forehead and the cheeks), falling smoothly to 0 at half as far again.
+float face_cover(const Box& face, double x, double y) {
+  const double rx = face.width() * 0.6, ry = face.height() * 0.7;
+  if (rx <= 0 || ry <= 0) return 0;
+  const double dx = (x - (face.x0 + face.x1) * 0.5) / rx;
+  const double dy = (y - (face.y0 + face.y1) * 0.5 + face.height() * 0.05) / ry;
+  const double r = std::sqrt(dx * dx + dy * dy);
+  if (r <= 1) return 1;
+  const double t = std::clamp((1.5 - r) / 0.5, 0.0, 1.0);
+  return static_cast<float>(t * t * (3 - 2 * t));
+}
+
+}  // namespace
+
+std::vector<float> importance_map(const Image& picture, std::span<const Box> faces) {
+  const int w = picture.width(), h = picture.height();
+  const std::vector<float> edges = colour_edges(picture, 1, 0.5f);
+  std::vector<float> weight(static_cast<size_t>(w) * h, 0.0f);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const float alpha = picture.at(x, y).a;
+      if (alpha <= 0) continue;
+      const double px = x + 0.5, py = y + 0.5;
+      const double dx = (px - w * 0.5) / (w * 0.5), dy = (py - h * 0.5) / (h * 0.5);
+      const float centre = 1.0f - (1.0f - kCornerWeight) *
+                                      static_cast<float>(std::min(1.0, (dx * dx + dy * dy) / 2));
+      float face = 0;
+      for (const Box& f : faces) face = std::max(face, face_cover(f, px, py));
+      const float edge = std::min(1.0f, edges[i] / kStrongEdge);
+      weight[i] = alpha * centre * (1.0f + kEdgeWeight * edge) * (1.0f + (kFaceWeight - 1) * face);
+    }
+  }
+  return weight;
+}
+
+}  // namespace shardsight::maker
