@@ -1,6 +1,8 @@
 // Picture comparison: SSIM (Wang et al. 2004, the usual constants), PSNR, CIELAB differences.
 #include "bench/Fidelity.hpp"
 
+#include "maker/Colour.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,19 +19,6 @@ std::array<double, 3> straight(const Rgba& p) {
   return {std::min(1.0, p.r / static_cast<double>(p.a)),
           std::min(1.0, p.g / static_cast<double>(p.a)),
           std::min(1.0, p.b / static_cast<double>(p.a))};
-}
-
-// sRGB (0 to 1) to CIELAB under D65.
-std::array<double, 3> lab(const std::array<double, 3>& srgb) {
-  double l[3];
-  for (int c = 0; c < 3; ++c) l[c] = maker::srgb_to_linear(static_cast<float>(srgb[c]));
-  const double x = (0.4124 * l[0] + 0.3576 * l[1] + 0.1805 * l[2]) / 0.95047;
-  const double y = 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
-  const double z = (0.0193 * l[0] + 0.1192 * l[1] + 0.9505 * l[2]) / 1.08883;
-  auto f = [](double t) {
-    return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
-  };
-  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
 // Gaussian blur of a plane, σ 1.5 over 11 taps, the edges clamped.
@@ -75,7 +64,7 @@ Fidelity compare(const Image& crop, const Image& made) {
       for (int c = 0; c < 3; ++c) squared += (a[c] - b[c]) * (a[c] - b[c]) * 255 * 255;
       ya[i] = 255 * (0.299 * a[0] + 0.587 * a[1] + 0.114 * a[2]);
       yb[i] = 255 * (0.299 * b[0] + 0.587 * b[1] + 0.114 * b[2]);
-      const auto la = lab(a), lb = lab(b);
+      const auto la = maker::srgb_to_lab(a), lb = maker::srgb_to_lab(b);
       delta += std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
                          (la[2] - lb[2]) * (la[2] - lb[2]));
       chroma_a += std::hypot(la[1], la[2]);

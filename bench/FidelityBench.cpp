@@ -8,6 +8,7 @@
 // of the photos at the middle difficulty: the crop | today's level | the new level.
 #include "bench/Fidelity.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
+#include "game/own/FaceCascadeFile.hpp"
 #include "maker/OwnLevel.hpp"
 #include "maker/Photo.hpp"
 #include "maker/Polyizer.hpp"
@@ -20,6 +21,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,23 +100,38 @@ int main(int argc, char** argv) {
   for (int y = 0; y < sheet.height(); ++y)
     for (int x = 0; x < sheet.width(); ++x) sheet.at(x, y) = {1, 1, 1, 1};
   try {
+    std::ifstream file(SHARDSIGHT_BENCH_FACE_CASCADE, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    const maker::FaceCascade cascade = game::ReadFaceCascade(text.str());
     for (std::size_t row = 0; row < photos.size(); ++row) {
       const std::string& path = photos[row];
       const std::string name = std::filesystem::path(path).stem().string();
       const Image picture = engine::decode_picture_file(path);
-      const Image framed = maker::frame_picture(picture, {});
+      const auto found_at = Clock::now();
+      const std::vector<maker::Box> faces = maker::find_faces(picture, cascade);
+      std::fprintf(stderr, "%s: %zu faces in %.3f s:", name.c_str(), faces.size(),
+                   std::chrono::duration<double>(Clock::now() - found_at).count());
+      for (const maker::Box& f : faces)
+        std::fprintf(stderr, " (%.0f %.0f %.0f %.0f)", f.x0, f.y0, f.width(), f.height());
+      std::fprintf(stderr, "\n");
+      const maker::Square square = maker::important_square(picture, faces);
+      const Image framed = maker::frame_picture(picture, {.crop = square});
+      const std::vector<maker::Box> framed_faces =
+          maker::boxes_in_square(faces, square, framed.width());
       const Image crop = shrunk(framed);
       for (const int triangles : maker::kOwnLevelTriangles) {
         struct Placement {
           const char* name;
-          PolyPicture (*make)(const Image&, int);
+          std::function<PolyPicture()> make;
         };
         const Placement placements[] = {
-            {"even", [](const Image& f, int n) { return maker::polyize(f, {.triangles = n}); }},
-            {"error", [](const Image& f, int n) { return maker::own_level_picture(f, n); }}};
+            {"even", [&] { return maker::polyize(framed, {.triangles = triangles}); }},
+            {"error",
+             [&] { return maker::own_level_picture(framed, triangles, 1, framed_faces); }}};
         for (const Placement& placement : placements) {
           const auto start = Clock::now();
-          const PolyPicture made = placement.make(framed, triangles);
+          const PolyPicture made = placement.make();
           const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
           const Image drawn = render(made, framed);
           const bench::Fidelity f = bench::compare(crop, drawn);

@@ -21,9 +21,8 @@ DelaunayMesh::DelaunayMesh(Vec2 lo, Vec2 hi) {
   add_face(0, 1, 2);
 }
 
-int DelaunayMesh::add_face(int a, int b, int c) {
-  Face f{{a, b, c}, {-1, -1, -1}, {}, 0, true};
-  const Vec2 pa = p_[a], pb = p_[b], pc = p_[c];
+void DelaunayMesh::circumscribe(Face& f) const {
+  const Vec2 pa = p_[f.v[0]], pb = p_[f.v[1]], pc = p_[f.v[2]];
   const double d = 2 * orient(pa, pb, pc);
   const double la = length_squared(pa), lb = length_squared(pb), lc = length_squared(pc);
   if (d != 0) {
@@ -31,8 +30,14 @@ int DelaunayMesh::add_face(int a, int b, int c) {
                 (la * (pc.x - pb.x) + lb * (pa.x - pc.x) + lc * (pb.x - pa.x)) / d};
     f.radius2 = length_squared(pa - f.centre);
   } else {
+    f.centre = {};
     f.radius2 = INFINITY;
   }
+}
+
+int DelaunayMesh::add_face(int a, int b, int c) {
+  Face f{{a, b, c}, {-1, -1, -1}, {}, 0, true};
+  circumscribe(f);
   faces_.push_back(f);
   return static_cast<int>(faces_.size()) - 1;
 }
@@ -169,6 +174,14 @@ bool DelaunayMesh::flip(int face, int k) {
   repoint(across_bd, other, x);
   repoint(across_dc, other, y);
   return true;
+}
+
+void DelaunayMesh::move_point(int index, Vec2 to) {
+  p_[index] = to;
+  for (Face& f : faces_) {
+    if (!f.alive || (f.v[0] != index && f.v[1] != index && f.v[2] != index)) continue;
+    circumscribe(f);
+  }
 }
 
 std::vector<Triangle> DelaunayMesh::triangles() const {

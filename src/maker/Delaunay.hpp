@@ -36,6 +36,9 @@ class DelaunayMesh {
   // two faces across the other diagonal of their quadrilateral. False, and nothing changed, when
   // there is no neighbour or the quadrilateral is not strictly convex.
   bool flip(int face, int k);
+  // Moves a point: its faces keep it as a corner, their circles follow. The caller keeps every
+  // face around it counter-clockwise.
+  void move_point(int index, Vec2 to);
   // The faces the last insertion or flip removed, and those it made in their place.
   const std::vector<int>& removed() const { return removed_; }
   const std::vector<int>& made() const { return made_; }
@@ -54,6 +57,7 @@ class DelaunayMesh {
 
  private:
   int add_face(int a, int b, int c);
+  void circumscribe(Face& f) const;
   bool in_circle(int face, Vec2 q) const;
   void insert_into(int point, int start);
 

@@ -157,45 +157,47 @@ std::vector<int> turn_edges(const Work& work, DelaunayMesh& mesh, std::vector<Fi
 
 // Moves each point that is free to move (not on the outline) by a few pixels at a time
 // wherever the triangles around it fit better, halving the step down to a quarter pixel.
-void polish(const Work& work, std::vector<Vec2>& points, int fixed,
-            const std::vector<Triangle>& triangles, std::vector<Fit>& fits) {
-  std::vector<std::vector<int>> star(points.size());
-  for (std::size_t t = 0; t < triangles.size(); ++t)
-    for (const int v : {triangles[t].a, triangles[t].b, triangles[t].c}) star[v].push_back(t);
-  auto corners = [&](int t, Vec2(&p)[3]) {
-    p[0] = points[triangles[t].a], p[1] = points[triangles[t].b], p[2] = points[triangles[t].c];
-  };
-  std::vector<Fit> trial;
+void polish(const Work& work, DelaunayMesh& mesh, int fixed, std::vector<Fit>& fits) {
+  std::vector<std::vector<int>> star(mesh.point_count());
+  for (int face = 0; face < mesh.face_count(); ++face)
+    if (mesh.face(face).alive)
+      for (const int v : mesh.face(face).v) star[v].push_back(face);
+  std::vector<Fit> trial, best_fits;
   for (double step = 2.0; step >= 0.25; step *= 0.5) {
-    for (int v = fixed; v < static_cast<int>(points.size()); ++v) {
-      if (star[v].empty()) continue;
+    for (int v = fixed; v < mesh.point_count(); ++v) {
+      if (star[v].empty() ||
+          std::any_of(star[v].begin(), star[v].end(), [&](int f) { return !mesh.inner(f); }))
+        continue;
       double now = 0;
-      for (const int t : star[v]) now += fits[t].error;
-      const Vec2 home = points[v];
-      Vec2 best = home;
-      std::vector<Fit> best_fits;
+      for (const int f : star[v]) now += fits[f].error;
+      const Vec2 home = mesh.point(v);
+      std::optional<Vec2> best;
       for (int dir = 0; dir < 8; ++dir) {
         const double angle = dir * (M_PI / 4);
-        points[v] = home + Vec2{std::cos(angle), std::sin(angle)} * step;
+        const Vec2 to = home + Vec2{std::cos(angle), std::sin(angle)} * step;
         trial.clear();
         double error = 0;
         bool valid = true;
-        for (const int t : star[v]) {
+        for (const int f : star[v]) {
           Vec2 p[3];
-          corners(t, p);
+          for (int k = 0; k < 3; ++k) {
+            const int corner_index = mesh.face(f).v[k];
+            p[k] = corner_index == v ? to : mesh.point(corner_index);
+          }
           if (orient(p[0], p[1], p[2]) < kMinTwiceArea) valid = false;
           trial.push_back(fit(work, p));
-          if (trial.back().kept != fits[t].kept) valid = false;
+          if (trial.back().kept != fits[f].kept) valid = false;
           error += trial.back().error;
         }
         if (valid && error < now * (1 - 1e-9) - 1e-9) {
           now = error;
-          best = points[v];
+          best = to;
           best_fits = trial;
         }
       }
-      points[v] = best;
-      for (std::size_t i = 0; i < best_fits.size(); ++i) fits[star[v][i]] = best_fits[i];
+      if (!best) continue;
+      mesh.move_point(v, *best);
+      for (std::size_t i = 0; i < star[v].size(); ++i) fits[star[v][i]] = best_fits[i];
     }
   }
 }
@@ -288,13 +290,14 @@ PolyPicture polyize_by_error(const Image& source, const RefineOptions& options) 
     for (const int face : faces)
       if (mesh.face(face).alive && fits[face].error > 0) worst.push({fits[face].error, face});
   };
-  for (int face = 0; face < mesh.face_count(); ++face) measure(face);
-  queue_again(turn_edges(work, mesh, fits, [&] {
+  auto inner_faces = [&] {
     std::vector<int> all;
     for (int face = 0; face < mesh.face_count(); ++face)
       if (mesh.inner(face)) all.push_back(face);
     return all;
-  }()));
+  };
+  for (int face = 0; face < mesh.face_count(); ++face) measure(face);
+  queue_again(turn_edges(work, mesh, fits, inner_faces()));
   while (kept < options.triangles && !worst.empty()) {
     const int face = worst.top().second;
     worst.pop();
@@ -309,22 +312,16 @@ PolyPicture polyize_by_error(const Image& source, const RefineOptions& options) 
     queue_again(turn_edges(work, mesh, fits, made));
   }
 
-  std::vector<Vec2> points;
-  for (int i = 3; i < mesh.point_count(); ++i) points.push_back(mesh.point(i));
-  std::vector<Triangle> triangles;
-  std::vector<Fit> kept_fits;
-  for (const Triangle& t : mesh.triangles()) {
-    const Vec2 q[3] = {points[t.a], points[t.b], points[t.c]};
-    const Fit f = fit(work, q);
-    if (!f.kept) continue;
-    triangles.push_back(t);
-    kept_fits.push_back(f);
+  // Points that move make other diagonals better, and turned edges give points new room.
+  for (int round = 0; round < 2; ++round) {
+    polish(work, mesh, outline, fits);
+    turn_edges(work, mesh, fits, inner_faces());
   }
-  polish(work, points, outline - 3, triangles, kept_fits);
-  for (std::size_t i = 0; i < triangles.size(); ++i) {
-    const Triangle& t = triangles[i];
-    PolyTriangle out{{points[t.a], points[t.b], points[t.c]}, {0, 0, 0}};
-    for (int c = 0; c < 3; ++c) out.colour[c] = srgb_to_linear(kept_fits[i].mean[c]);
+  for (const int face : inner_faces()) {
+    if (!fits[face].kept) continue;
+    const DelaunayMesh::Face& f = mesh.face(face);
+    PolyTriangle out{{mesh.point(f.v[0]), mesh.point(f.v[1]), mesh.point(f.v[2])}, {0, 0, 0}};
+    for (int c = 0; c < 3; ++c) out.colour[c] = srgb_to_linear(fits[face].mean[c]);
     picture.triangles.push_back(out);
   }
   picture.spacing = spacing;

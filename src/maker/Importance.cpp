@@ -14,12 +14,34 @@ constexpr float kStrongEdge = 0.25f;
 // What a full edge adds to a flat pixel's weight of 1.
 constexpr float kEdgeWeight = 1.5f;
 // What the middle of a face multiplies the weight by.
-constexpr float kFaceWeight = 4.0f;
+constexpr float kFaceWeight = 8.0f;
+// How much more an edge counts inside a face: eyes, brows and the mouth are its edges.
+constexpr float kFaceEdges = 4.0f;
+// What the eyes and the mouth multiply a face's weight by: a few pixels each, they make a face
+// someone's.
+constexpr float kFeatureWeight = 4.0f;
+
+// Where a frontal face's eyes and mouth sit in the box the cascade gives, and how large they
+// are, as shares of the box: centre x, centre y, half width, half height.
+constexpr double kFeatures[3][4] = {
+    {0.30, 0.39, 0.15, 0.10}, {0.70, 0.39, 0.15, 0.10}, {0.50, 0.78, 0.22, 0.10}};
+
+// 1 inside the feature's ellipse, falling smoothly to 0 at twice as far.
+float feature_cover(const Box& face, double x, double y) {
+  float cover = 0;
+  for (const auto& f : kFeatures) {
+    const double dx = (x - face.x0 - f[0] * face.width()) / (f[2] * face.width());
+    const double dy = (y - face.y0 - f[1] * face.height()) / (f[3] * face.height());
+    const double t = std::clamp(2.0 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+    cover = std::max(cover, static_cast<float>(t * t * (3 - 2 * t)));
+  }
+  return cover;
+}
 // A corner's weight against the middle's.
 constexpr float kCornerWeight = 0.6f;
 
-// 1 inside the ellipse a face box stands for (the box holds brows to chin; the ellipse takes in
-// the forehead and the cheeks), falling smoothly to 0 at half as far again.
+}  // namespace
+
 float face_cover(const Box& face, double x, double y) {
   const double rx = face.width() * 0.6, ry = face.height() * 0.7;
   if (rx <= 0 || ry <= 0) return 0;
@@ -30,8 +52,6 @@ float face_cover(const Box& face, double x, double y) {
   const double t = std::clamp((1.5 - r) / 0.5, 0.0, 1.0);
   return static_cast<float>(t * t * (3 - 2 * t));
 }
-
-}  // namespace
 
 std::vector<float> importance_map(const Image& picture, std::span<const Box> faces) {
   const int w = picture.width(), h = picture.height();
@@ -46,10 +66,14 @@ std::vector<float> importance_map(const Image& picture, std::span<const Box> fac
       const double dx = (px - w * 0.5) / (w * 0.5), dy = (py - h * 0.5) / (h * 0.5);
       const float centre = 1.0f - (1.0f - kCornerWeight) *
                                       static_cast<float>(std::min(1.0, (dx * dx + dy * dy) / 2));
-      float face = 0;
-      for (const Box& f : faces) face = std::max(face, face_cover(f, px, py));
+      float face = 0, feature = 0;
+      for (const Box& f : faces) {
+        face = std::max(face, face_cover(f, px, py));
+        if (f.width() > 0 && f.height() > 0) feature = std::max(feature, feature_cover(f, px, py));
+      }
       const float edge = std::min(1.0f, edges[i] / kStrongEdge);
-      weight[i] = alpha * centre * (1.0f + kEdgeWeight * edge) * (1.0f + (kFaceWeight - 1) * face);
+      weight[i] = alpha * centre * (1.0f + kEdgeWeight * edge * (1.0f + kFaceEdges * face)) *
+                  (1.0f + (kFaceWeight - 1) * face) * (1.0f + (kFeatureWeight - 1) * feature);
     }
   }
   return weight;

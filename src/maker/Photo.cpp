@@ -1,4 +1,4 @@
-// Framing photos: centre crop, outline mask with an anti-aliased edge, background removal.
+// Framing photos: the square crop, outline mask with an anti-aliased edge, background removal.
 #include "maker/Photo.hpp"
 
 #include "maker/LevelLink.hpp"
@@ -27,13 +27,13 @@ bool has_transparency(const Image& picture) {
   return false;
 }
 
-// The centre square, each output pixel the mean of the source pixels it covers.
-Image centre_square(const Image& picture) {
-  const int side = std::min(picture.width(), picture.height());
+// The square cut out, each output pixel the mean of the source pixels it covers.
+Image cut_square(const Image& picture, const Square& square) {
+  const int side = static_cast<int>(square.side);
   const int out = std::min(side, kFramedSide);
-  const int x0 = (picture.width() - side) / 2, y0 = (picture.height() - side) / 2;
+  const int x0 = static_cast<int>(square.x), y0 = static_cast<int>(square.y);
   auto edge = [&](int i) { return static_cast<int>(static_cast<long long>(i) * side / out); };
-  Image square(out, out);
+  Image cut(out, out);
   for (int y = 0; y < out; ++y) {
     for (int x = 0; x < out; ++x) {
       Rgba sum;
@@ -45,10 +45,10 @@ Image centre_square(const Image& picture) {
         }
       }
       const float n = static_cast<float>((sx1 - sx0) * (sy1 - sy0));
-      square.at(x, y) = {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
+      cut.at(x, y) = {sum.r / n, sum.g / n, sum.b / n, sum.a / n};
     }
   }
-  return square;
+  return cut;
 }
 
 // Signed distance in pixels from a pixel centre to the frame's edge, negative inside.
@@ -175,7 +175,8 @@ bool keep_subject(Image& square) {
 
 Image frame_picture(const Image& picture, const FrameOptions& options) {
   if (picture.width() == 0 || picture.height() == 0 || has_transparency(picture)) return picture;
-  Image square = centre_square(picture);
+  Image square =
+      cut_square(picture, fitted_square(picture, options.crop.value_or(centre_square(picture))));
   if (options.subject_only && plain_border(square)) {
     Image subject = square;
     if (keep_subject(subject)) square = std::move(subject);
@@ -186,7 +187,7 @@ Image frame_picture(const Image& picture, const FrameOptions& options) {
 
 bool plain_background(const Image& picture) {
   if (picture.width() == 0 || picture.height() == 0 || has_transparency(picture)) return false;
-  return plain_border(centre_square(picture));
+  return plain_border(cut_square(picture, centre_square(picture)));
 }
 
 Image image_from_rgba8(int width, int height, std::span<const std::uint8_t> rgba) {

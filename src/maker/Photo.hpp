@@ -1,10 +1,12 @@
-// Photos as level pictures: a picture without transparency gets a centre square crop and a
-// clean outline, and optionally only its subject where the background is plain.
+// Photos as level pictures: a picture without transparency gets a square crop and a clean
+// outline, and optionally only its subject where the background is plain.
 #pragma once
 
+#include "maker/Crop.hpp"
 #include "maker/Image.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace shardsight::maker {
@@ -14,13 +16,14 @@ enum class Frame { RoundedSquare, Circle };
 struct FrameOptions {
   Frame frame = Frame::RoundedSquare;
   bool subject_only = false;
+  std::optional<Square> crop;  // the centre square when none; fitted into the photo
 };
 
 // The larger side of a framed photo: well above the polyizer's working size.
 inline constexpr int kFramedSide = 1024;
 
 // A picture with any transparent pixel keeps its outline (returned as it is). One without is
-// cropped to its centre square (shrunk to at most kFramedSide) and given the frame's outline;
+// cropped to its square (shrunk to at most kFramedSide) and given the frame's outline;
 // subject_only then also clears the plain background that a flood fill from the border reaches
 // (by colour distance), keeping the largest region left. Where the background is not plain, or
 // no subject is left, the framed photo stays as it is (plain_background tells beforehand).
