@@ -20,6 +20,18 @@ std::array<double, 3> srgb_to_lab(const std::array<double, 3>& srgb) {
   return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
+std::array<double, 3> lab_to_srgb(const std::array<double, 3>& lab) {
+  const double fy = (lab[0] + 16) / 116, fx = fy + lab[1] / 500, fz = fy - lab[2] / 200;
+  auto f = [](double t) { return t > 6.0 / 29 ? t * t * t : (116 * t - 16) * 27 / 24389; };
+  const double x = f(fx) * 0.95047, y = f(fy), z = f(fz) * 1.08883;
+  const double l[3] = {3.2406 * x - 1.5372 * y - 0.4986 * z, -0.9689 * x + 1.8758 * y + 0.0415 * z,
+                       0.0557 * x - 0.2040 * y + 1.0570 * z};
+  std::array<double, 3> out;
+  for (int c = 0; c < 3; ++c)
+    out[c] = linear_to_srgb(static_cast<float>(std::clamp(l[c], 0.0, 1.0)));
+  return out;
+}
+
 double relative_luminance(const std::array<double, 3>& srgb) {
   return 0.2126 * srgb_to_linear(static_cast<float>(srgb[0])) +
          0.7152 * srgb_to_linear(static_cast<float>(srgb[1])) +

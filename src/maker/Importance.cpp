@@ -13,8 +13,10 @@ namespace {
 constexpr float kStrongEdge = 0.25f;
 // What a full edge adds to a flat pixel's weight of 1.
 constexpr float kEdgeWeight = 1.5f;
-// What the middle of a face multiplies the weight by.
+// The most that the middle of a face multiplies the weight by, and the share of the whole weight
+// that the faces reach by it.
 constexpr float kFaceWeight = 8.0f;
+constexpr double kFaceShare = 0.4;
 // How much more an edge counts inside a face: eyes, brows and the mouth are its edges.
 constexpr float kFaceEdges = 4.0f;
 // What the eyes and the mouth multiply a face's weight by: a few pixels each, they make a face
@@ -57,6 +59,8 @@ std::vector<float> importance_map(const Image& picture, std::span<const Box> fac
   const int w = picture.width(), h = picture.height();
   const std::vector<float> edges = colour_edges(picture, 1, 0.5f);
   std::vector<float> weight(static_cast<size_t>(w) * h, 0.0f);
+  std::vector<float> in_face(weight.size(), 0.0f);
+  double face_weight = 0, total = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const size_t i = static_cast<size_t>(y) * w + x;
@@ -73,9 +77,21 @@ std::vector<float> importance_map(const Image& picture, std::span<const Box> fac
       }
       const float edge = std::min(1.0f, edges[i] / kStrongEdge);
       weight[i] = alpha * centre * (1.0f + kEdgeWeight * edge * (1.0f + kFaceEdges * face)) *
-                  (1.0f + (kFaceWeight - 1) * face) * (1.0f + (kFeatureWeight - 1) * feature);
+                  (1.0f + (kFeatureWeight - 1) * feature);
+      in_face[i] = face;
+      face_weight += weight[i] * face;
+      total += weight[i];
     }
   }
+  // A face gains weight until it holds its share of the whole, and at most kFaceWeight times
+  // its own: a small face gains much, one that fills the picture little.
+  const double rest = total - face_weight;
+  double gain = kFaceWeight;
+  if (face_weight > 0 && rest > 0)
+    gain =
+        std::clamp(kFaceShare * rest / ((1 - kFaceShare) * face_weight), 1.0, double{kFaceWeight});
+  for (size_t i = 0; i < weight.size(); ++i)
+    weight[i] *= 1.0f + static_cast<float>(gain - 1) * in_face[i];
   return weight;
 }
 
