@@ -95,15 +95,15 @@ Square important_square(const Image& photo, std::span<const Box> faces) {
   const Square centre = centre_square(photo);
   const double offset = std::clamp(best_start * cell, 0.0, (wide ? pw : ph) - centre.side);
   return fitted_square(
-      photo, wide ? Square{offset, centre.y, centre.side} : Square{centre.x, offset, centre.side});
+      pw, ph, wide ? Square{offset, centre.y, centre.side} : Square{centre.x, offset, centre.side});
 }
 
-Square fitted_square(const Image& photo, Square square) {
-  const double shorter = std::min(photo.width(), photo.height());
+Square fitted_square(int photo_width, int photo_height, Square square) {
+  const double shorter = std::min(photo_width, photo_height);
   const double least = std::min(shorter, std::max(kLeastSide, shorter * kLeastShare));
   square.side = std::clamp(std::round(square.side), least, shorter);
-  square.x = std::clamp(std::round(square.x), 0.0, photo.width() - square.side);
-  square.y = std::clamp(std::round(square.y), 0.0, photo.height() - square.side);
+  square.x = std::clamp(std::round(square.x), 0.0, photo_width - square.side);
+  square.y = std::clamp(std::round(square.y), 0.0, photo_height - square.side);
   return square;
 }
 

@@ -27,7 +27,7 @@ Square important_square(const Image& photo, std::span<const Box> faces);
 // The square inside the photo, no smaller than the least crop (a fifth of the photo's shorter
 // side, and at least 32 pixels) nor larger than its shorter side; a square that overhangs is
 // slid back in.
-Square fitted_square(const Image& photo, Square square);
+Square fitted_square(int photo_width, int photo_height, Square square);
 
 // Boxes in the photo's pixels as boxes in the pixels of that square shrunk to `side` pixels.
 std::vector<Box> boxes_in_square(std::span<const Box> boxes, const Square& square, int side);

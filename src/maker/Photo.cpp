@@ -71,8 +71,8 @@ void apply_frame(Image& square, Frame frame) {
 
 Image frame_picture(const Image& picture, const FrameOptions& options) {
   if (picture.width() == 0 || picture.height() == 0 || has_transparency(picture)) return picture;
-  Image square =
-      cut_square(picture, fitted_square(picture, options.crop.value_or(centre_square(picture))));
+  Image square = cut_square(picture, fitted_square(picture.width(), picture.height(),
+                                                   options.crop.value_or(centre_square(picture))));
   if (options.subject_only) {
     if (const auto mask = subject_mask(square)) {
       for (int y = 0; y < square.height(); ++y)
@@ -89,8 +89,8 @@ Image frame_picture(const Image& picture, const FrameOptions& options) {
 
 bool subject_separable(const Image& picture, const std::optional<Square>& crop) {
   if (picture.width() == 0 || picture.height() == 0 || has_transparency(picture)) return false;
-  return subject_mask(
-             cut_square(picture, fitted_square(picture, crop.value_or(centre_square(picture)))))
+  return subject_mask(cut_square(picture, fitted_square(picture.width(), picture.height(),
+                                                        crop.value_or(centre_square(picture)))))
       .has_value();
 }
 

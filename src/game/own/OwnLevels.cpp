@@ -3,6 +3,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/math/Euler.hpp"
+#include "engine/platform/Input.hpp"
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/scene/Scene.hpp"
@@ -13,7 +14,10 @@
 #include "game/core/GameController.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
+#include "game/localization/SetLocalizedText.hpp"
 #include "game/menu/MenuScrollView.hpp"
+#include "game/own/FaceCascadeFile.hpp"
+#include "game/own/PhotoCrop.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 
@@ -62,6 +66,7 @@ OwnLevels& OwnLevels::i() {
 }
 
 void OwnLevels::on_start() {
+  panels.photoCrop->chosen = [this](const maker::Square& square) { ChooseSquare(square); };
   engine::services().on_picture_arrival(
       [this](engine::PictureArrival arrival) { OnPicture(std::move(arrival)); });
   engine::services().on_level_link([this](const std::string& link) { OnLevelLink(link); });
@@ -101,13 +106,38 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
   photo_ = IsOpaque(*picture_);
   difficulty_ = 1;
   frame_ = {};
+  subjectRefused_ = false;
+  faces_.clear();
+  if (photo_) {
+    if (!faceCascade_) faceCascade_ = LoadFaceCascade();
+    if (*faceCascade_) faces_ = maker::find_faces(*picture_, **faceCascade_);
+    square_ = maker::important_square(*picture_, faces_);
+    frame_.crop = square_;
+    panels.photoCrop->Show(*picture_, square_);
+    // Two fingers resize the square; the level screen follows one finger only.
+    engine::input().set_multi_touch_enabled(true);
+  }
   MakePreview();
 }
 
 void OwnLevels::MakePreview() {
+  std::vector<maker::Box> faces;
+  int framedSide = 0;
+  maker::PixelBox shown;
   try {
+    if (photo_ && frame_.subject_only && !maker::subject_separable(*picture_, frame_.crop)) {
+      frame_.subject_only = false;
+      subjectRefused_ = true;
+    }
     const maker::Image framed = maker::frame_picture(*picture_, frame_);
-    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_]);
+    if (photo_) {
+      framedSide = framed.width();
+      const maker::Square square =
+          maker::fitted_square(picture_->width(), picture_->height(), square_);
+      faces = maker::boxes_in_square(faces_, square, framedSide);
+      shown = maker::alpha_box(framed, 0.25f);
+    }
+    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_], 1, faces);
   } catch (const std::exception& e) {
     previewMesh_.reset();
     picture_.reset();
@@ -121,9 +151,23 @@ void OwnLevels::MakePreview() {
   panels.frameMarks[0]->set_active(frame_.frame == maker::Frame::RoundedSquare);
   panels.frameMarks[1]->set_active(frame_.frame == maker::Frame::Circle);
   panels.subjectMark->set_active(frame_.subject_only);
-  ClearPicture(photo_ ? *panels.cutOutPicture : *panels.previewPicture);
-  ShowPicture(photo_ ? *panels.previewPicture : *panels.cutOutPicture,
-              maker::own_level_key(*previewMesh_), *previewMesh_);
+  panels.subjectCaption->StringID =
+      std::string(subjectRefused_ ? LString::SUBJECT_NOT_FOUND : LString::ONLY_SUBJECT);
+  panels.subjectCaption->LocalizeText();
+  const std::string key = maker::own_level_key(*previewMesh_);
+  if (!photo_) {
+    ShowPicture(*panels.cutOutPicture, key, *previewMesh_);
+    return;
+  }
+  ClearPicture(*panels.cutOutPicture);
+  // The level over the square: its larger side spans what it covers of the square (a cut-out
+  // subject less than the whole), its middle where that lies.
+  const float units = panels.photoCrop->SquareUnits();
+  const float perPixel = framedSide > 0 ? units / static_cast<float>(framedSide) : 0.0f;
+  const float across = static_cast<float>(std::max(shown.width(), shown.height()));
+  const engine::Vec2 middle{(shown.x0 + shown.x1) * 0.5f - framedSide * 0.5f,
+                            framedSide * 0.5f - (shown.y0 + shown.y1) * 0.5f};
+  ShowPicture(*panels.photoCrop->square, key, *previewMesh_, across * perPixel, middle * perPixel);
 }
 
 void OwnLevels::ClearPicture(engine::SceneObject& parent) {
@@ -135,14 +179,13 @@ void OwnLevels::ClearPicture(engine::SceneObject& parent) {
 }
 
 void OwnLevels::ShowPicture(engine::SceneObject& parent, const std::string& key,
-                            const maker::LevelMesh& mesh) {
+                            const maker::LevelMesh& mesh, float units, engine::Vec2 offset) {
   ClearPicture(parent);
   engine::SceneObject& picture = scene().instantiate(OwnLevelTemplate(key, mesh), &parent);
   engine::Transform& t = picture.transform();
-  t.set_local_position({0, 0, 0});
+  t.set_local_position({offset.x, offset.y, 0});
   t.set_local_rotation(engine::euler_to_rotation({0, 180, 0}));
-  // The level's larger side spans about 4.4 units: 220 UI units across.
-  t.set_local_scale(t.local_scale() * 50.0f);
+  t.set_local_scale(t.local_scale() * (units / maker::level_size));
 }
 
 void OwnLevels::ChooseDifficulty(int index) {
@@ -157,6 +200,16 @@ void OwnLevels::ChooseFrame(maker::Frame frame) {
 
 void OwnLevels::ToggleSubjectOnly() {
   frame_.subject_only = !frame_.subject_only;
+  subjectRefused_ = false;
+  MakePreview();
+}
+
+void OwnLevels::ChooseSquare(const maker::Square& square) {
+  square_ = square;
+  frame_.crop = square;
+  // Another part of the photo may have a subject where this one had none.
+  if (subjectRefused_) frame_.subject_only = true;
+  subjectRefused_ = false;
   MakePreview();
 }
 
@@ -184,6 +237,7 @@ void OwnLevels::ClosePreview() {
   previewMesh_.reset();
   picture_.reset();
   panels.preview->set_active(false);
+  engine::input().set_multi_touch_enabled(false);
 }
 
 void OwnLevels::OnLevelLink(const std::string& link) {
