@@ -6,9 +6,9 @@
 //
 // One JSON line per photo, triangle count and placement; --sheet also writes a contact sheet
 // of the photos at the middle difficulty: the crop | today's level | the new level.
+#include "bench/BenchCascade.hpp"
 #include "bench/Fidelity.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
-#include "game/own/FaceCascadeFile.hpp"
 #include "maker/OwnLevel.hpp"
 #include "maker/Photo.hpp"
 #include "maker/Polyizer.hpp"
@@ -21,9 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -100,10 +98,7 @@ int main(int argc, char** argv) {
   for (int y = 0; y < sheet.height(); ++y)
     for (int x = 0; x < sheet.width(); ++x) sheet.at(x, y) = {1, 1, 1, 1};
   try {
-    std::ifstream file(SHARDSIGHT_BENCH_FACE_CASCADE, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    const maker::FaceCascade cascade = game::ReadFaceCascade(text.str());
+    const maker::FaceCascade cascade = bench::build_face_cascade();
     for (std::size_t row = 0; row < photos.size(); ++row) {
       const std::string& path = photos[row];
       const std::string name = std::filesystem::path(path).stem().string();
@@ -115,10 +110,9 @@ int main(int argc, char** argv) {
       for (const maker::Box& f : faces)
         std::fprintf(stderr, " (%.0f %.0f %.0f %.0f)", f.x0, f.y0, f.width(), f.height());
       std::fprintf(stderr, "\n");
-      const maker::Square square = maker::important_square(picture, faces);
-      const Image framed = maker::frame_picture(picture, {.crop = square});
-      const std::vector<maker::Box> framed_faces =
-          maker::boxes_in_square(faces, square, framed.width());
+      const maker::FrameOptions options{.crop = maker::important_square(picture, faces)};
+      const Image framed = maker::frame_picture(picture, options);
+      const std::vector<maker::Box> framed_faces = maker::framed_boxes(picture, options, faces);
       const Image crop = shrunk(framed);
       for (const int triangles : maker::kOwnLevelTriangles) {
         struct Placement {

@@ -4,6 +4,8 @@
 //   bench_own_level make DIR [--small]   the test photos (50 MP PNG and JPEG, a 12 MP JPEG)
 //   bench_own_level decode FILE          one decode: size, time, peak resident memory
 //   bench_own_level level FILE           file to level mesh at 200/400/800 triangles, link length
+//                                        (faces found, the first square chosen, as the game does)
+#include "bench/BenchCascade.hpp"
 #include "bench/ProcessStats.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
 #include "maker/LevelLink.hpp"
@@ -84,14 +86,18 @@ void decode(const std::string& path) {
 }
 
 void level(const std::string& path) {
+  const maker::FaceCascade cascade = bench::build_face_cascade();
   for (const int triangles : maker::kOwnLevelTriangles) {
     std::vector<double> times;
     std::size_t link_chars = 0, made = 0;
     for (int run = 0; run < 3; ++run) {
       const auto start = Clock::now();
       const maker::Image picture = engine::decode_picture_file(path);
+      const std::vector<maker::Box> faces = maker::find_faces(picture, cascade);
+      const maker::FrameOptions options{.crop = maker::important_square(picture, faces)};
       const maker::LevelMesh mesh =
-          maker::make_own_level(maker::frame_picture(picture, {}), triangles);
+          maker::make_own_level(maker::frame_picture(picture, options), triangles, 1,
+                                maker::framed_boxes(picture, options, faces));
       times.push_back(seconds_since(start));
       link_chars = maker::encode_level_link(mesh).size();
       made = mesh.triangle_count();

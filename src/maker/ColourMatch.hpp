@@ -15,7 +15,7 @@ struct ColourStats {
   double chroma = 0;     // mean C*ab: how saturated
 };
 
-// Over the pixels at least half opaque.
+// Over the pixels at least half opaque (every other one of every other row).
 ColourStats pixel_stats(const Image& picture);
 // Over the triangles, each by its area.
 ColourStats triangle_stats(const PolyPicture& picture);

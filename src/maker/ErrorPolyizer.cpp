@@ -56,11 +56,6 @@ struct Fit {
   bool kept = false;  // the triangle belongs to the picture
 };
 
-bool kept_at(const Work& work, const Vec2 (&p)[3]) {
-  const Vec2 c = (p[0] + p[1] + p[2]) * (1.0 / 3.0);
-  return work.image.alpha_at(static_cast<float>(c.x), static_cast<float>(c.y)) >= kOpaque;
-}
-
 // The error of pixel values v against a flat colour (centred on grey).
 double error_of(const TriangleSums::Values& v, long count, const double (&mean)[3], bool kept) {
   if (!kept) return kCoverageError * v[kAlpha];
@@ -73,7 +68,13 @@ Fit fit(const Work& work, const Vec2 (&p)[3]) {
   long count = 0;
   const TriangleSums::Values v = work.sums.over(p, count);
   Fit out;
-  out.kept = kept_at(work, p);
+  // Part of the picture when its pixels are at least half opaque on the whole.
+  if (count > 0) {
+    out.kept = v[kAlpha] >= kOpaque * static_cast<double>(count);
+  } else {
+    const Vec2 c = (p[0] + p[1] + p[2]) * (1.0 / 3.0);
+    out.kept = work.image.alpha_at(static_cast<float>(c.x), static_cast<float>(c.y)) >= kOpaque;
+  }
   double mean[3] = {0, 0, 0};
   if (v[kAlpha] > 0) {
     for (int c = 0; c < 3; ++c) mean[c] = v[kAlphaColour + c] / v[kAlpha];

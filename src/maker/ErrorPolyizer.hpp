@@ -14,7 +14,7 @@ namespace shardsight::maker {
 struct RefineOptions {
   int triangles = 400;     // the count to reach: the result has this many, or one more
   std::uint32_t seed = 1;  // jitter of the few points that start the search
-  int work_size = 512;     // the larger side of the framed picture, in working pixels
+  int work_size = 384;     // the larger side of the framed picture, in working pixels
   std::vector<Box> faces;  // where the picture shows faces, in its own pixels
 };
 

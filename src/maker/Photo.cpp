@@ -87,6 +87,15 @@ Image frame_picture(const Image& picture, const FrameOptions& options) {
   return square;
 }
 
+std::vector<Box> framed_boxes(const Image& picture, const FrameOptions& options,
+                              std::span<const Box> boxes) {
+  if (picture.width() == 0 || picture.height() == 0 || has_transparency(picture))
+    return {boxes.begin(), boxes.end()};
+  const Square square = fitted_square(picture.width(), picture.height(),
+                                      options.crop.value_or(centre_square(picture)));
+  return boxes_in_square(boxes, square, std::min(static_cast<int>(square.side), kFramedSide));
+}
+
 bool subject_separable(const Image& picture, const std::optional<Square>& crop) {
   if (picture.width() == 0 || picture.height() == 0 || has_transparency(picture)) return false;
   return subject_mask(cut_square(picture, fitted_square(picture.width(), picture.height(),

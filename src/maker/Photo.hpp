@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace shardsight::maker {
 
@@ -28,6 +29,10 @@ inline constexpr int kFramedSide = 1024;
 // Where no subject can be told from the background, the framed photo stays whole
 // (subject_separable tells beforehand).
 Image frame_picture(const Image& picture, const FrameOptions& options);
+
+// Boxes in the picture's pixels (its faces) where they lie in frame_picture's result.
+std::vector<Box> framed_boxes(const Image& picture, const FrameOptions& options,
+                              std::span<const Box> boxes);
 
 // Whether subject_only can take a subject out of that square of the photo (the centre square
 // when none). False for a picture with transparency: it has its outline already.

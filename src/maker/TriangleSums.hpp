@@ -23,11 +23,13 @@ class TriangleSums {
       : w_(width), h_(height), sums_(static_cast<std::size_t>(width + 1) * height * kValues) {
     Values v;
     for (int y = 0; y < h_; ++y) {
-      double* row = &sums_[static_cast<std::size_t>(y) * (w_ + 1) * kValues];
+      float* row = &sums_[static_cast<std::size_t>(y) * (w_ + 1) * kValues];
+      Values running{};
       for (int k = 0; k < kValues; ++k) row[k] = 0;
       for (int x = 0; x < w_; ++x) {
         value(x, y, v);
-        for (int k = 0; k < kValues; ++k) row[(x + 1) * kValues + k] = row[x * kValues + k] + v[k];
+        for (int k = 0; k < kValues; ++k)
+          row[(x + 1) * kValues + k] = static_cast<float>(running[k] += v[k]);
       }
     }
   }
@@ -48,7 +50,9 @@ class TriangleSums {
 
  private:
   int w_, h_;
-  std::vector<double> sums_;
+  // Floats, summed in doubles: a row's sums keep their precision, and the whole takes half
+  // the memory.
+  std::vector<float> sums_;
 };
 
 template <typename Visit>

@@ -4,6 +4,7 @@
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
 #include "engine/render/GltfLoader.hpp"
+#include "game/own/FaceCascadeFile.hpp"
 #include "game/own/OwnLevels.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace shardsight::app {
@@ -30,8 +32,15 @@ void import_picture(const std::string& path) {
   engine::PictureArrival arrival = picture_from_file(path);
   if (arrival.picture) {
     try {
+      // As the preview would first make it: the square where the photo matters most.
+      const maker::Image& picture = *arrival.picture;
+      const std::optional<maker::FaceCascade> cascade = game::LoadFaceCascade();
+      const std::vector<maker::Box> faces =
+          cascade ? maker::find_faces(picture, *cascade) : std::vector<maker::Box>{};
+      const maker::FrameOptions options{.crop = maker::important_square(picture, faces)};
       const maker::LevelMesh mesh = maker::make_own_level(
-          maker::frame_picture(*arrival.picture, {}), maker::kOwnLevelTriangles[kImportDifficulty]);
+          maker::frame_picture(picture, options), maker::kOwnLevelTriangles[kImportDifficulty], 1,
+          maker::framed_boxes(picture, options, faces));
       const std::string key = maker::own_level_key(mesh);
       // What is kept must be a level the game plays: the loader's checks before the write.
       const engine::Template check = engine::load_level_template(maker::encode_glb(mesh, key), key);

@@ -121,7 +121,6 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
 }
 
 void OwnLevels::MakePreview() {
-  std::vector<maker::Box> faces;
   int framedSide = 0;
   maker::PixelBox shown;
   try {
@@ -130,14 +129,10 @@ void OwnLevels::MakePreview() {
       subjectRefused_ = true;
     }
     const maker::Image framed = maker::frame_picture(*picture_, frame_);
-    if (photo_) {
-      framedSide = framed.width();
-      const maker::Square square =
-          maker::fitted_square(picture_->width(), picture_->height(), square_);
-      faces = maker::boxes_in_square(faces_, square, framedSide);
-      shown = maker::alpha_box(framed, 0.25f);
-    }
-    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_], 1, faces);
+    framedSide = framed.width();
+    shown = maker::alpha_box(framed, 0.25f);
+    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_], 1,
+                                         maker::framed_boxes(*picture_, frame_, faces_));
   } catch (const std::exception& e) {
     previewMesh_.reset();
     picture_.reset();
