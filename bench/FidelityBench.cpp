@@ -9,6 +9,7 @@
 #include "bench/BenchCascade.hpp"
 #include "bench/Fidelity.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
+#include "maker/ColourMatch.hpp"
 #include "maker/OwnLevel.hpp"
 #include "maker/Photo.hpp"
 #include "maker/Polyizer.hpp"
@@ -129,7 +130,12 @@ int main(int argc, char** argv) {
           const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
           const Image drawn = render(made, framed);
           const bench::Fidelity f = bench::compare(crop, drawn);
-          nlohmann::json line = {{"mode", "fidelity"},
+          PolyPicture lifted = made;
+          const bool lifts =
+              placement.name == std::string("error") && maker::lift_if_dark(lifted, framed);
+          nlohmann::json line = {{"lifted", lifts},
+                                 {"outline_luminance", maker::outline_luminance(lifted)},
+                                 {"mode", "fidelity"},
                                  {"photo", name},
                                  {"triangles", triangles},
                                  {"placement", placement.name},
@@ -139,8 +145,7 @@ int main(int argc, char** argv) {
                                  {"psnr", f.psnr},
                                  {"delta_e", f.delta_e},
                                  {"saturation", f.saturation},
-                                 {"contrast", f.contrast},
-                                 {"fit_rms", made.colour_error}};
+                                 {"contrast", f.contrast}};
           std::printf("%s\n", line.dump().c_str());
           std::fflush(stdout);
           if (triangles == maker::kOwnLevelTriangles[1]) {

@@ -105,8 +105,8 @@ double outline_luminance(const PolyPicture& picture) {
   return length > 0 ? sum / length : 0;
 }
 
-void lift_dark_outline(PolyPicture& picture) {
-  if (picture.triangles.empty() || outline_luminance(picture) >= kDarkOutline) return;
+bool lift_dark_outline(PolyPicture& picture) {
+  if (picture.triangles.empty() || outline_luminance(picture) >= kDarkOutline) return false;
   const PolyPicture before = picture;
   auto lift = [&](double s) {
     for (std::size_t i = 0; i < picture.triangles.size(); ++i) {
@@ -123,6 +123,7 @@ void lift_dark_outline(PolyPicture& picture) {
     (outline_luminance(picture) >= kOutlineLuminance ? hi : lo) = mid;
   }
   lift(hi);
+  return true;
 }
 
 }  // namespace shardsight::maker

@@ -38,7 +38,7 @@ double outline_luminance(const PolyPicture& picture);
 // Where the outline is much darker than kOutlineLuminance (less than 2:1 against the lightest
 // dark background), lifts every colour by one tone curve (the blacks raised, the middle tones
 // brightened, white kept) until it is not darker at all. A photo with a dark frame around a
-// bright middle stays as it is.
-void lift_dark_outline(PolyPicture& picture);
+// bright middle stays as it is. True when it lifted.
+bool lift_dark_outline(PolyPicture& picture);
 
 }  // namespace shardsight::maker

@@ -12,10 +12,10 @@
 namespace shardsight::maker {
 
 struct RefineOptions {
-  int triangles = 400;     // the count to reach: the result has this many, or one more
-  std::uint32_t seed = 1;  // jitter of the few points that start the search
-  int work_size = 384;     // the larger side of the framed picture, in working pixels
-  std::vector<Box> faces;  // where the picture shows faces, in its own pixels
+  int triangles = 400;          // the count to reach: the result has this many, or one more
+  std::uint32_t seed = 1;       // jitter of the few points that start the search
+  int work_size = 384;          // the larger side of the framed picture, in working pixels
+  std::vector<Box> faces = {};  // where the picture shows faces, in its own pixels
 };
 
 // Frames the picture by its alpha box like `polyize`, and gives each triangle the mean of its

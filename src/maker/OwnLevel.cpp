@@ -52,10 +52,15 @@ PolyPicture own_level_picture(const Image& framed, int triangles, std::uint32_t 
   return picture;
 }
 
+bool lift_if_dark(PolyPicture& picture, const Image& framed) {
+  if (pixel_stats(framed).lightness >= kDarkLightness) return false;
+  return lift_dark_outline(picture);
+}
+
 LevelMesh make_own_level(const Image& framed, int triangles, std::uint32_t seed,
                          std::span<const Box> faces) {
   PolyPicture picture = own_level_picture(framed, triangles, seed, faces);
-  if (pixel_stats(framed).lightness < kDarkLightness) lift_dark_outline(picture);
+  lift_if_dark(picture, framed);
   if (picture.triangles.empty()) throw MakerError("there is nothing in this picture");
   LevelMesh mesh = snap_to_link(to_level_mesh(picture));
   if (mesh.triangle_count() == 0) throw MakerError("there is nothing in this picture");

@@ -19,6 +19,9 @@ inline constexpr int kOwnLevelTriangles[3] = {200, 400, 800};  // the three diff
 PolyPicture own_level_picture(const Image& framed, int triangles, std::uint32_t seed = 1,
                               std::span<const Box> faces = {});
 
+// Lifts the picture of a dark photo (ColourMatch.hpp); true when it did.
+bool lift_if_dark(PolyPicture& picture, const Image& framed);
+
 // That picture, lifted where the photo is a dark one (so that it stands out on the game's dark
 // backgrounds), as a level mesh whose points and colours already sit on the share link's grid,
 // so mesh -> link -> mesh -> glb is bit for bit the glb made from the mesh. Throws

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/scene/GameTime.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/PointerState.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiImage.hpp"
 
@@ -115,6 +116,7 @@ void PhotoCrop::on_update() {
     return p && p->x >= 0 && p->y >= 0 && p->x <= width_ && p->y <= height_;
   };
   auto resized = [&](const maker::Square& from, double side) {
+    side = maker::fitted_square(width_, height_, {0, 0, side}).side;
     const double cx = from.x + from.side * 0.5, cy = from.y + from.side * 0.5;
     return maker::fitted_square(width_, height_, {cx - side * 0.5, cy - side * 0.5, side});
   };
@@ -137,7 +139,8 @@ void PhotoCrop::on_update() {
     Settle(moving_);
     return;
   }
-  const std::optional<engine::Vec2> at = PhotoPixel(in.pointer_position());
+  // The pointer, or the mouse while nothing is pressed, as the UI sees it.
+  const std::optional<engine::Vec2> at = PhotoPixel(engine::PointerState::from(in).position);
   if (in.pointer_down_this_frame() && inside(at)) {
     grabbed_ = *at - engine::Vec2{static_cast<float>(moving_.x), static_cast<float>(moving_.y)};
     LayOut(moving_);
