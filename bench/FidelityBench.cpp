@@ -5,7 +5,9 @@
 //   bench_fidelity [--sheet PNG] PHOTO...
 //
 // One JSON line per photo, triangle count and placement; --sheet also writes a contact sheet
-// of the photos at the middle difficulty: the crop | today's level | the new level.
+// at the middle difficulty, a photo a row: the photo with its first square | today's level (the
+// centre square, evenly spread points, colours averaged in linear light) | the new level, as
+// the player gets each.
 #include "bench/BenchCascade.hpp"
 #include "bench/Fidelity.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
@@ -61,16 +63,32 @@ Image render(const PolyPicture& picture, const Image& framed) {
   return tools::render_flat(flat, kSide, kSide, kGrey, 2);
 }
 
-// The crop over the same grey the levels are drawn on.
-Image over_grey(const Image& crop) {
-  Image out(crop.width(), crop.height());
-  for (int y = 0; y < crop.height(); ++y)
-    for (int x = 0; x < crop.width(); ++x) {
-      const maker::Rgba& p = crop.at(x, y);
-      out.at(x, y) = {p.r + kGrey.r * (1 - p.a), p.g + kGrey.g * (1 - p.a),
-                      p.b + kGrey.b * (1 - p.a), 1};
+// The whole photo fitted into a cell over grey, the square outlined in white on black.
+Image photo_cell(const Image& picture, const maker::Square& square) {
+  const Image fitted = maker::frame(picture, {0, 0, picture.width(), picture.height()}, kSide, 0);
+  Image cell(kSide, kSide);
+  const int left = (kSide - fitted.width()) / 2, top = (kSide - fitted.height()) / 2;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const int fx = x - left, fy = y - top;
+      const bool on = fx >= 0 && fy >= 0 && fx < fitted.width() && fy < fitted.height();
+      cell.at(x, y) = on ? fitted.at(fx, fy) : kGrey;
     }
-  return out;
+  const double scale = static_cast<double>(fitted.width()) / picture.width();
+  const int x0 = left + static_cast<int>(square.x * scale),
+            y0 = top + static_cast<int>(square.y * scale);
+  const int side = static_cast<int>(square.side * scale);
+  for (int i = 0; i < side; ++i)
+    for (int w = 0; w < 4; ++w) {
+      const maker::Rgba ink = w < 2 ? maker::Rgba{1, 1, 1, 1} : maker::Rgba{0, 0, 0, 1};
+      const int in = w, points[4][2] = {{x0 + i, y0 + in},
+                                        {x0 + i, y0 + side - 1 - in},
+                                        {x0 + in, y0 + i},
+                                        {x0 + side - 1 - in, y0 + i}};
+      for (const auto& [px, py] : points)
+        if (px >= 0 && py >= 0 && px < kSide && py < kSide) cell.at(px, py) = ink;
+    }
+  return cell;
 }
 
 void paste(Image& sheet, const Image& cell, int left, int top) {
@@ -115,6 +133,7 @@ int main(int argc, char** argv) {
       const Image framed = maker::frame_picture(picture, options);
       const std::vector<maker::Box> framed_faces = maker::framed_boxes(picture, options, faces);
       const Image crop = shrunk(framed);
+      const int top = kGap + static_cast<int>(row) * (kSide + kGap);
       for (const int triangles : maker::kOwnLevelTriangles) {
         struct Placement {
           const char* name;
@@ -148,14 +167,21 @@ int main(int argc, char** argv) {
                                  {"contrast", f.contrast}};
           std::printf("%s\n", line.dump().c_str());
           std::fflush(stdout);
-          if (triangles == maker::kOwnLevelTriangles[1]) {
-            const int column = placement.name == std::string("even") ? 1 : 2;
-            paste(sheet, drawn, kGap + column * (kSide + kGap),
-                  kGap + static_cast<int>(row) * (kSide + kGap));
-          }
+          if (triangles == maker::kOwnLevelTriangles[1] && lifts)
+            paste(sheet, render(lifted, framed), kGap + 2 * (kSide + kGap), top);
+          else if (triangles == maker::kOwnLevelTriangles[1] &&
+                   placement.name != std::string("even"))
+            paste(sheet, drawn, kGap + 2 * (kSide + kGap), top);
         }
       }
-      paste(sheet, over_grey(crop), kGap, kGap + static_cast<int>(row) * (kSide + kGap));
+      const Image centred = maker::frame_picture(picture, {});
+      paste(sheet,
+            photo_cell(picture,
+                       maker::fitted_square(picture.width(), picture.height(), *options.crop)),
+            kGap, top);
+      paste(sheet,
+            render(maker::polyize(centred, {.triangles = maker::kOwnLevelTriangles[1]}), centred),
+            kGap + kSide + kGap, top);
     }
     if (!sheet_path.empty()) tools::save_png(sheet, sheet_path);
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace shardsight::maker {
 namespace {
@@ -39,7 +40,8 @@ struct Sums {
   }
 };
 
-// The tone curve of a lift by `s`: blacks to s, the middle raised by a gamma, white kept.
+// The tone curve of a lift by `s`, on lightness from 0 to 1: black to s, the middle raised by a
+// gamma, white kept.
 double lifted(double v, double s) {
   return s + (1 - s) * std::pow(std::clamp(v, 0.0, 1.0), 1 / (1 + 2 * s));
 }
@@ -48,9 +50,9 @@ double lifted(double v, double s) {
 
 ColourStats pixel_stats(const Image& picture) {
   Sums sums;
-  // Every other pixel of every other row: the statistics of a photo come out the same.
-  for (int y = 0; y < picture.height(); y += 2) {
-    for (int x = 0; x < picture.width(); x += 2) {
+  // Every third pixel of every third row: the statistics of a photo come out the same.
+  for (int y = 0; y < picture.height(); y += 3) {
+    for (int x = 0; x < picture.width(); x += 3) {
       const Rgba& p = picture.at(x, y);
       if (p.a < 0.5f) continue;
       sums.add(srgb_to_lab({std::min(1.0f, p.r / p.a), std::min(1.0f, p.g / p.a),
@@ -108,11 +110,14 @@ double outline_luminance(const PolyPicture& picture) {
 bool lift_dark_outline(PolyPicture& picture) {
   if (picture.triangles.empty() || outline_luminance(picture) >= kDarkOutline) return false;
   const PolyPicture before = picture;
+  // Lightness alone: a lifted colour keeps its chroma, so the picture does not wash out.
+  std::vector<std::array<double, 3>> labs;
+  for (const PolyTriangle& t : before.triangles) labs.push_back(srgb_to_lab(srgb_of(t)));
   auto lift = [&](double s) {
     for (std::size_t i = 0; i < picture.triangles.size(); ++i) {
-      std::array<double, 3> srgb = srgb_of(before.triangles[i]);
-      for (double& v : srgb) v = lifted(v, s);
-      set_srgb(picture.triangles[i], srgb);
+      std::array<double, 3> lab = labs[i];
+      lab[0] = 100 * lifted(lab[0] / 100, s);
+      set_srgb(picture.triangles[i], lab_to_srgb(lab));
     }
   };
   // The outline brightens steadily with the lift: bisect for the least lift that is enough.

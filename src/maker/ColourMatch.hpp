@@ -15,7 +15,7 @@ struct ColourStats {
   double chroma = 0;     // mean C*ab: how saturated
 };
 
-// Over the pixels at least half opaque (every other one of every other row).
+// Over the pixels at least half opaque (every third one of every third row).
 ColourStats pixel_stats(const Image& picture);
 // Over the triangles, each by its area.
 ColourStats triangle_stats(const PolyPicture& picture);
@@ -36,9 +36,9 @@ inline constexpr double kOutlineLuminance = 0.235;
 double outline_luminance(const PolyPicture& picture);
 
 // Where the outline is much darker than kOutlineLuminance (less than 2:1 against the lightest
-// dark background), lifts every colour by one tone curve (the blacks raised, the middle tones
-// brightened, white kept) until it is not darker at all. A photo with a dark frame around a
-// bright middle stays as it is. True when it lifted.
+// dark background), lifts the lightness of every colour by one tone curve (the blacks raised,
+// the middle tones brightened, white kept; chroma kept) until it is not darker at all. A photo with
+// a dark frame around a bright middle stays as it is. True when it lifted.
 bool lift_dark_outline(PolyPicture& picture);
 
 }  // namespace shardsight::maker

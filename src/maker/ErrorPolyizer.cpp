@@ -157,14 +157,14 @@ std::vector<int> turn_edges(const Work& work, DelaunayMesh& mesh, std::vector<Fi
 }
 
 // Moves each point that is free to move (not on the outline) by a few pixels at a time
-// wherever the triangles around it fit better, halving the step down to a quarter pixel.
+// wherever the triangles around it fit better, halving the step down to half a pixel.
 void polish(const Work& work, DelaunayMesh& mesh, int fixed, std::vector<Fit>& fits) {
   std::vector<std::vector<int>> star(mesh.point_count());
   for (int face = 0; face < mesh.face_count(); ++face)
     if (mesh.face(face).alive)
       for (const int v : mesh.face(face).v) star[v].push_back(face);
   std::vector<Fit> trial, best_fits;
-  for (double step = 2.0; step >= 0.25; step *= 0.5) {
+  for (double step = 2.0; step >= 0.5; step *= 0.5) {
     for (int v = fixed; v < mesh.point_count(); ++v) {
       if (star[v].empty() ||
           std::any_of(star[v].begin(), star[v].end(), [&](int f) { return !mesh.inner(f); }))

@@ -14,7 +14,7 @@ namespace shardsight::maker {
 namespace {
 
 // Each copy of the pyramid is this much smaller than the one before.
-constexpr double kScaleStep = 1.2;
+constexpr double kScaleStep = 1.25;
 // Windows accepted in a group: fewer is a false alarm.
 constexpr int kLeastNeighbours = 3;
 // The window's share of the picture's larger side in the largest copy.

@@ -61,18 +61,30 @@ void TriangleSums::rows(const Vec2 (&p)[3], Visit visit) const {
   const double bottom = std::max({p[0].y, p[1].y, p[2].y});
   const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
   const int y1 = std::min(h_ - 1, static_cast<int>(std::floor(bottom - 0.5)));
+  // Each edge as x = x0 + (y - y0) * slope over its rows; a level edge spans only its own row.
+  struct Edge {
+    double ya, yb, x0, slope, xa, xb;
+    bool level;
+  };
+  Edge edges[3];
+  for (int k = 0; k < 3; ++k) {
+    const Vec2 a = p[k], b = p[(k + 1) % 3];
+    edges[k] = {std::min(a.y, b.y), std::max(a.y, b.y), a.x,       0,
+                std::min(a.x, b.x), std::max(a.x, b.x), a.y == b.y};
+    if (!edges[k].level)
+      edges[k].slope = (b.x - a.x) / (b.y - a.y), edges[k].x0 = a.x - a.y * edges[k].slope;
+  }
   for (int y = y0; y <= y1; ++y) {
     const double yc = y + 0.5;
     double left = INFINITY, right = -INFINITY;
-    for (int k = 0; k < 3; ++k) {
-      const Vec2 a = p[k], b = p[(k + 1) % 3];
-      if ((yc < a.y && yc < b.y) || (yc > a.y && yc > b.y)) continue;
-      if (a.y == b.y) {
-        left = std::min({left, a.x, b.x});
-        right = std::max({right, a.x, b.x});
+    for (const Edge& e : edges) {
+      if (yc < e.ya || yc > e.yb) continue;
+      if (e.level) {
+        left = std::min(left, e.xa);
+        right = std::max(right, e.xb);
         continue;
       }
-      const double x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+      const double x = e.x0 + yc * e.slope;
       left = std::min(left, x);
       right = std::max(right, x);
     }
