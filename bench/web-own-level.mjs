@@ -5,11 +5,16 @@
 //
 //   node bench/web-own-level.mjs [SITE] [--rounds N]
 //
-// Prints one JSON line with the median of each over the rounds. Needs the browser tests'
-// packages (`make test-web` installs them).
+// Times are the page's own clock, so that the test's asking after the game's state costs
+// nothing: from the pick until the page's first idle moment after the level is made (the
+// browser decodes the file off its main thread, then the game makes the level in one task),
+// and the frame that makes the Hard level less a frame that makes nothing. Prints one JSON line
+// with the median of each over the rounds. Needs the browser tests' packages (`make test-web`
+// installs them).
 import { parseArgs } from "node:util";
 import {
-  launch, menuAtMyPictures, openGame, phone, serve, shows, stepUntil, tapButton, tapEntry,
+  launch, menuAtMyPictures, openGame, phone, serve, shows, state, step, tapButton, tapEntry,
+  visible,
 } from "../tests/web/harness.mjs";
 
 const { values, positionals } = parseArgs({
@@ -54,18 +59,43 @@ try {
   await menuAtMyPictures(page);
   const jpeg = Buffer.from(await photo(page));
   const previews = [], hards = [];
+  const clock = () => page.evaluate(() => performance.now());
+  // A frame of the preview, on the page's clock, with a tap in it or without.
+  const frameMs = async (tap) => {
+    const { ui } = await state(page);
+    const [x, y, w, h] = visible(ui.find((e) => e.kind === "button" && e.name === "Difficulty 2"));
+    const ratio = await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      return canvas.width / canvas.getBoundingClientRect().width;
+    });
+    const box = await page.locator("#canvas").boundingBox();
+    if (tap) await page.touchscreen.tap(box.x + (x + w / 2) / ratio, box.y + (y + h / 2) / ratio);
+    const before = await clock();
+    await step(page, 2);
+    return (await clock()) - before;
+  };
   for (let round = 0; round < rounds; ++round) {
     const chooser = page.waitForEvent("filechooser");
     await tapEntry(page, (e) => e.name === "AddPictureBtn", "the + of My pictures");
     const picked = await chooser;
-    const pickedAt = performance.now();
+    const pickedAt = await clock();
     await picked.setFiles({ name: "photo-12mp.jpg", mimeType: "image/jpeg", buffer: jpeg });
-    const dump = await stepUntil(page, (d) => shows(d, "OwnPreview"), 600, 1);
-    if (!shows(dump, "OwnPreview")) throw new Error("the preview of the photo did not open");
-    previews.push(performance.now() - pickedAt);
-    const tappedAt = performance.now();
-    await tapButton(page, "Difficulty 2", "Hard");
-    hards.push(performance.now() - tappedAt);
+    // The page answers within a few milliseconds while it waits for the decoder; the level is
+    // made in the task after which it answers late.
+    let madeAt = null;
+    for (let last = pickedAt, polls = 0; madeAt === null && polls < 2000; ++polls) {
+      const now = await clock();
+      if (now - last > 30) {
+        // A long task ended: the level, if a frame now shows its preview.
+        await step(page, 1);
+        if (shows(await state(page), "OwnPreview")) madeAt = now;
+      }
+      last = await clock();
+    }
+    if (madeAt === null) throw new Error("the preview of the photo did not open");
+    previews.push(madeAt - pickedAt);
+    const idle = await frameMs(false);
+    hards.push((await frameMs(true)) - idle);
     await tapButton(page, "Close", "the preview's close");
   }
   console.log(JSON.stringify({

@@ -3,7 +3,6 @@
 
 #include "engine/Log.hpp"
 #include "engine/math/Euler.hpp"
-#include "engine/platform/Input.hpp"
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/scene/Scene.hpp"
@@ -114,8 +113,6 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
     square_ = maker::important_square(*picture_, faces_);
     frame_.crop = square_;
     panels.photoCrop->Show(*picture_, square_);
-    // Two fingers resize the square; the level screen follows one finger only.
-    engine::input().set_multi_touch_enabled(true);
   }
   MakePreview();
 }
@@ -232,7 +229,6 @@ void OwnLevels::ClosePreview() {
   previewMesh_.reset();
   picture_.reset();
   panels.preview->set_active(false);
-  engine::input().set_multi_touch_enabled(false);
 }
 
 void OwnLevels::OnLevelLink(const std::string& link) {

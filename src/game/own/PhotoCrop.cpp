@@ -164,10 +164,16 @@ void PhotoCrop::on_update() {
   }
 }
 
+void PhotoCrop::on_enable() {
+  // Two fingers resize the square; the level screen follows one finger only.
+  engine::input().set_multi_touch_enabled(true);
+}
+
 void PhotoCrop::on_disable() {
   grabbed_.reset();
   spread_.reset();
   wheelRest_.reset();
+  engine::input().set_multi_touch_enabled(false);
 }
 
 }  // namespace shardsight::game

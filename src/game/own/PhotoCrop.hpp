@@ -1,7 +1,8 @@
 // The photo in the preview and the square over it that a level is made of: a drag moves the
 // square, two fingers pinching or the mouse wheel resize it about its middle, and the photo
 // around it is shaded. The made level shows over the square, and hides while the square moves.
-// Sits on the room the photo fits into; the scene assembly fills the references.
+// While it shows, the input follows two fingers. Sits on the room the photo fits into; the scene
+// assembly fills the references.
 #pragma once
 
 #include "engine/math/Types.hpp"
@@ -41,6 +42,7 @@ class PhotoCrop : public engine::Component {
 
  protected:
   void on_update() override;
+  void on_enable() override;
   void on_disable() override;
 
  private:
