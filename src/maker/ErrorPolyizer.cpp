@@ -8,6 +8,7 @@
 #include "maker/Delaunay.hpp"
 #include "maker/FlatFit.hpp"
 #include "maker/Importance.hpp"
+#include "maker/Jitter.hpp"
 #include "maker/Outline.hpp"
 #include "maker/TriangleSums.hpp"
 
@@ -35,15 +36,6 @@ constexpr double kCoverageError = 1.0;
 // weight × |colour|², colours centred on mid-grey so that the sums of squares keep their
 // precision.
 enum Value { kAlpha = 0, kAlphaColour = 1, kWeight = 4, kWeightColour = 5, kWeightSquare = 8 };
-
-// splitmix64, as the even polyizer's jitter: a fixed sequence on every platform.
-double jitter(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  return static_cast<double>(z >> 11) / static_cast<double>(1ull << 52) - 1.0;
-}
 
 struct Work {
   Image image;
@@ -250,11 +242,11 @@ int start_points(const Work& work, double spacing, std::uint32_t seed, DelaunayM
   }
   const int outline = mesh.point_count();
   const double step = spacing * 4;
-  std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+  Jitter jitter(seed);
   const int w = work.image.width(), h = work.image.height();
   for (double y = step * 0.5; y < h; y += step) {
     for (double x = step * 0.5; x < w; x += step) {
-      const Vec2 p{x + jitter(state) * step * 0.3, y + jitter(state) * step * 0.3};
+      const Vec2 p{x + jitter.next() * step * 0.3, y + jitter.next() * step * 0.3};
       if (work.image.alpha_at(static_cast<float>(p.x), static_cast<float>(p.y)) >= kOpaque) add(p);
     }
   }
