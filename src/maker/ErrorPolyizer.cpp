@@ -291,13 +291,17 @@ PolyPicture polyize_by_error(const Image& source, const RefineOptions& options) 
   };
   for (int face = 0; face < mesh.face_count(); ++face) measure(face);
   queue_again(turn_edges(work, mesh, fits, inner_faces()));
-  while (kept < options.triangles && !worst.empty()) {
+  // Each point makes about two triangles of the picture: a picture where points go in vain
+  // still ends.
+  const long most_points = 8L * options.triangles + 64;
+  for (long points = 0; kept < options.triangles && !worst.empty() && points < most_points;) {
     const int face = worst.top().second;
     worst.pop();
     if (!mesh.face(face).alive) continue;
     const Vec2 p[3] = {corner(mesh, face, 0), corner(mesh, face, 1), corner(mesh, face, 2)};
     const std::optional<Vec2> at = error_centre(work, p, fits[face]);
     if (!at || mesh.insert(*at, face) < 0) continue;
+    ++points;
     for (const int gone : mesh.removed())
       if (fits[gone].kept) --kept;
     const std::vector<int> made = mesh.made();

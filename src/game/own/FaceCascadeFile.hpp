@@ -1,5 +1,5 @@
 // The face cascade the content packs ("faces/frontalface"): an LBP cascade in the XML form that
-// Debian's opencv-data ships, read into the maker's cascade, and the faces it finds in a photo.
+// Debian's opencv-data ships, read into the maker's cascade.
 #pragma once
 
 #include "maker/FaceFinder.hpp"

@@ -110,9 +110,8 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
   if (photo_) {
     if (!faceCascade_) faceCascade_ = LoadFaceCascade();
     if (*faceCascade_) faces_ = maker::find_faces(*picture_, **faceCascade_);
-    square_ = maker::important_square(*picture_, faces_);
-    frame_.crop = square_;
-    panels.photoCrop->Show(*picture_, square_);
+    frame_.crop = maker::important_square(*picture_, faces_);
+    panels.photoCrop->Show(*picture_, *frame_.crop);
   }
   MakePreview();
 }
@@ -197,7 +196,6 @@ void OwnLevels::ToggleSubjectOnly() {
 }
 
 void OwnLevels::ChooseSquare(const maker::Square& square) {
-  square_ = square;
   frame_.crop = square;
   // Another part of the photo may have a subject where this one had none.
   if (subjectRefused_) frame_.subject_only = true;

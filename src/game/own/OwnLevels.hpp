@@ -109,16 +109,16 @@ class OwnLevels : public engine::Component {
                    engine::Vec2 offset = {0, 0});
   void ClearPicture(engine::SceneObject& parent);
 
+  // A level's larger side in the panels, in UI units.
   static constexpr float kPictureUnits = 220.0f;
 
   std::optional<maker::Image> picture_;
   bool photo_ = false;
-  // The photo's faces, in its pixels, and the square of it that the level is made of.
+  // The photo's faces, in its pixels.
   std::vector<maker::Box> faces_;
-  maker::Square square_;
   // The player asked for only the subject, and this square has none to cut out.
   bool subjectRefused_ = false;
-  // Read once, when the first photo comes.
+  // Read once, when the first photo comes (and then none if the content has none).
   std::optional<std::optional<maker::FaceCascade>> faceCascade_;
   int difficulty_ = 1;
   maker::FrameOptions frame_;

@@ -26,15 +26,15 @@ engine::RectTransform& RectOf(const engine::Component& c) {
   return *c.scene_object().get_component<engine::RectTransform>();
 }
 
-// The photo as a sprite: straight-alpha bytes, rows from the top.
-engine::Image Bytes(const maker::Image& picture) {
+// The photo as a sprite's picture: straight alpha, rows from the top.
+engine::Image SpriteOf(const maker::Image& picture) {
   engine::Image out(picture.width(), picture.height());
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
       const maker::Rgba& p = picture.at(x, y);
       const float a = std::clamp(p.a, 0.0f, 1.0f);
-      auto byte = [&](float v) { return std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f); };
-      out.set(x, y, {byte(p.r), byte(p.g), byte(p.b), a});
+      auto straight = [&](float v) { return std::clamp(a > 0 ? v / a : 0.0f, 0.0f, 1.0f); };
+      out.set(x, y, {straight(p.r), straight(p.g), straight(p.b), a});
     }
   }
   return out;
@@ -45,7 +45,7 @@ engine::Image Bytes(const maker::Image& picture) {
 void PhotoCrop::Show(const maker::Image& picture, const maker::Square& first) {
   width_ = picture.width();
   height_ = picture.height();
-  photo->sprite = std::make_shared<engine::Texture>(Bytes(picture), "own photo");
+  photo->sprite = std::make_shared<engine::Texture>(SpriteOf(picture), "own photo");
   // The photo at its proportions, as large as the room allows.
   const engine::Vec2 room = RectOf(*this).size();
   const float scale =

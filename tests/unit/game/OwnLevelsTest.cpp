@@ -3,6 +3,7 @@
 #include "GameScreenScene.hpp"
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Services.hpp"
+#include "engine/platform/TextCase.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/catalogue/OwnPackData.hpp"
 #include "game/localization/LString.hpp"
@@ -303,17 +304,17 @@ TEST_F(OwnLevelsTest, TheWheelAndTwoFingersResizeTheSquareAboutItsMiddle) {
 
 TEST_F(OwnLevelsTest, OnlyTheSubjectSaysSoWhereTheSquareHasNone) {
   // A red disc on white is a subject on a plain background; the halves have no background.
-  for (const char* language : {"English", "German"}) {
-    SCOPED_TRACE(language);
+  {
     Start();
-    game::LocalizationManager::i().init(language);
+    game::LocalizationManager::i().init("German");
     engine::services().deliver_picture({.picture = Halves(), .name = "halves.png"});
     Tap(*Own().panels.photoOptions, "Subject");
     EXPECT_FALSE(Shown(*Own().panels.subjectMark));
     game::SetLocalizedText& caption = *Own().panels.subjectCaption;
     EXPECT_EQ(caption.StringID, LString::SUBJECT_NOT_FOUND);
+    // In the player's language, as the caption's case shows it.
     const std::string refused = caption.scene_object().get_component<engine::Text>()->text();
-    EXPECT_NE(refused, "");
+    EXPECT_EQ(refused, engine::upper_case(Text(LString::SUBJECT_NOT_FOUND), "de"));
 
     maker::Image disc(120, 120);
     for (int y = 0; y < 120; ++y)

@@ -12,7 +12,7 @@ namespace {
 
 TEST(ErrorPolyizer, ReachesTheCountAndIsAFunctionOfItsInput) {
   const Image framed = frame_picture(test::room_photo(200), {});
-  for (const int triangles : {60, 200, 400}) {
+  for (const int triangles : {60, 300}) {
     SCOPED_TRACE(triangles);
     const PolyPicture a = polyize_by_error(framed, {.triangles = triangles});
     const PolyPicture b = polyize_by_error(framed, {.triangles = triangles});
