@@ -76,7 +76,7 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
       ui.rect(options, "Photo view", Place::at(kMiddle, {340, 250}, {0, 130}));
   auto& crop = room.add_component<game::PhotoCrop>();
   crop.photo = &ui.image(room, "Photo picture", Place::at(kMiddle, {340, 250}), "");
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < crop.shades.size(); ++i) {
     crop.shades[i] = &ui.image(room, "Photo shade " + std::to_string(i), Place::at(kMiddle, {0, 0}),
                                "", engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
   }

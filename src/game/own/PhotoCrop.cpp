@@ -73,20 +73,23 @@ void PhotoCrop::LayOut(const maker::Square& shown) {
   engine::RectTransform& over = *square->get_component<engine::RectTransform>();
   over.set_size({side, side});
   over.set_anchored_position({left + side * 0.5f, top - side * 0.5f});
-  // Above, below, then left and right between them.
+  // Above, below, then left and right between them, then the square itself.
   const float right = left + side, bottom = top - side;
   const float half_w = size.x * 0.5f, half_h = size.y * 0.5f;
-  const engine::Vec2 boxes[4][2] = {{{-half_w, top}, {half_w, half_h}},
+  const engine::Vec2 boxes[5][2] = {{{-half_w, top}, {half_w, half_h}},
                                     {{-half_w, -half_h}, {half_w, bottom}},
                                     {{-half_w, bottom}, {left, top}},
-                                    {{right, bottom}, {half_w, top}}};
-  for (int i = 0; i < 4; ++i) {
+                                    {{right, bottom}, {half_w, top}},
+                                    {{left, bottom}, {right, top}}};
+  for (int i = 0; i < 5; ++i) {
     const engine::Vec2 lo = boxes[i][0], hi = boxes[i][1];
     engine::RectTransform& shade = RectOf(*shades[i]);
     shade.set_size({std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)});
     shade.set_anchored_position((lo + hi) * 0.5f);
   }
-  square->set_active(!grabbed_ && !spread_ && !wheelRest_);
+  const bool settled = !grabbed_ && !spread_ && !wheelRest_;
+  square->set_active(settled);
+  shades[4]->scene_object().set_active(settled);
 }
 
 std::optional<engine::Vec2> PhotoCrop::PhotoPixel(engine::Vec2 screen) const {

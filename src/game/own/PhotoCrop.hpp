@@ -27,8 +27,10 @@ class PhotoCrop : public engine::Component {
  public:
   // The photo, fitted to its proportions inside this object's rectangle.
   engine::UiImage* photo = nullptr;
-  // Shade the photo above, below, left and right of the square.
-  std::array<engine::UiImage*, 4> shades{};
+  // Shade the photo above, below, left and right of the square, and under the square while the
+  // made level shows there, so that what the level leaves out (a frame's corners, the
+  // background of a subject) reads as left out.
+  std::array<engine::UiImage*, 5> shades{};
   // Lies over the square: where the made level shows.
   engine::SceneObject* square = nullptr;
   // The player has settled on a square: the drag ended, or the wheel has rested a moment.
