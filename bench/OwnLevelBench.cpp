@@ -4,10 +4,12 @@
 //   bench_own_level make DIR [--small]   the test photos (50 MP PNG and JPEG, a 12 MP JPEG)
 //   bench_own_level decode FILE          one decode: size, time, peak resident memory
 //   bench_own_level level FILE           file to level mesh at 200/400/800 triangles, link length
+//                                        (faces found, the first square chosen, as the game does)
 //   bench_own_level links RECIPE|FILE... the share links of the pictures as own levels (the
 //                                        recipe's sources, or photo files) at 200/400/800
 //                                        triangles: per picture, then median and largest, beside
 //                                        the first link form's length for the same level
+#include "bench/BenchCascade.hpp"
 #include "bench/ProcessStats.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
 #include "maker/LevelLink.hpp"
@@ -93,15 +95,24 @@ void decode(const std::string& path) {
               image.width(), image.height(), took, bench::peak_resident_bytes() / 1e6);
 }
 
+// A photo's level as the game first makes it: faces found, the square where they are.
+maker::LevelMesh photo_level(const maker::Image& picture, const maker::FaceCascade& cascade,
+                             int triangles) {
+  const std::vector<maker::Box> faces = maker::find_faces(picture, cascade);
+  const maker::FrameOptions options{.crop = maker::important_square(picture, faces)};
+  return maker::make_own_level(maker::frame_picture(picture, options), triangles, 1,
+                               maker::framed_boxes(picture, options, faces));
+}
+
 void level(const std::string& path) {
+  const maker::FaceCascade cascade = bench::build_face_cascade();
   for (const int triangles : maker::kOwnLevelTriangles) {
     std::vector<double> times;
     std::size_t link_chars = 0, made = 0;
     for (int run = 0; run < 3; ++run) {
       const auto start = Clock::now();
-      const maker::Image picture = engine::decode_picture_file(path);
       const maker::LevelMesh mesh =
-          maker::make_own_level(maker::frame_picture(picture, {}), triangles);
+          photo_level(engine::decode_picture_file(path), cascade, triangles);
       times.push_back(seconds_since(start));
       link_chars = maker::encode_level_link(mesh).size();
       made = mesh.triangle_count();
@@ -144,16 +155,20 @@ std::vector<std::pair<std::string, maker::Image>> link_pictures(int count, char*
 
 void links(int count, char** paths) {
   const auto pictures = link_pictures(count, paths);
+  // A recipe's sources are cut-outs, framed whole; photo files go the game's way for photos.
+  const bool photos = !std::string(paths[0]).ends_with(".recipe");
+  const maker::FaceCascade cascade = bench::build_face_cascade();
   std::vector<std::vector<std::size_t>> lengths(3), before(3);
   for (const auto& [name, picture] : pictures) {
     std::printf("%-24s", name.c_str());
     const maker::Image framed = maker::frame_picture(picture, {});
     for (int d = 0; d < 3; ++d) {
-      const maker::LevelMesh mesh = maker::make_own_level(framed, maker::kOwnLevelTriangles[d]);
+      const int triangles = maker::kOwnLevelTriangles[d];
+      const maker::LevelMesh mesh = photos ? photo_level(picture, cascade, triangles)
+                                           : maker::make_own_level(framed, triangles);
       lengths[d].push_back(maker::encode_level_link(mesh).size());
       before[d].push_back(first_form_chars(mesh));
-      std::printf("  %4d: %5zu (%5zu)", maker::kOwnLevelTriangles[d], lengths[d].back(),
-                  before[d].back());
+      std::printf("  %4d: %5zu (%5zu)", triangles, lengths[d].back(), before[d].back());
     }
     std::printf("\n");
   }

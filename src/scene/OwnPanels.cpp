@@ -9,9 +9,11 @@
 #include "engine/ui/UiImage.hpp"
 #include "game/core/GameController.hpp"
 #include "game/localization/LString.hpp"
+#include "game/localization/SetLocalizedText.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
 #include "game/own/OwnLevels.hpp"
+#include "game/own/PhotoCrop.hpp"
 #include "scene/PanelParts.hpp"
 #include "scene/UiBuilder.hpp"
 
@@ -55,6 +57,13 @@ Panel tall_panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, f
   return tall;
 }
 
+// The caption a text button was made with.
+game::SetLocalizedText* FindCaption(engine::SceneObject& button) {
+  for (std::size_t i = 0; i < button.child_count(); ++i)
+    if (auto* caption = button.child(i).get_component<game::SetLocalizedText>()) return caption;
+  return nullptr;
+}
+
 }  // namespace
 
 void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
@@ -65,13 +74,24 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
   Panel preview = tall_panel(ui, canvas, "OwnPreview", 700, LString::MY_PICTURES,
                              [&own] { own.ClosePreview(); });
   p.preview = &preview.root;
-  p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 130}));
   // Midway between the title and the difficulties.
   p.cutOutPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 50}));
   // A photo's frame and whether to keep only its subject, above the difficulties; each choice's
   // mark sits nearer its own button than the row below.
   engine::SceneObject& options = ui.rect(preview.box, "Photo", Place::fill());
   p.photoOptions = &options;
+  // The photo, as large as the room between the title and the choices allows, shaded around
+  // the square that the level shows over.
+  engine::SceneObject& room =
+      ui.rect(options, "Photo view", Place::at(kMiddle, {340, 250}, {0, 130}));
+  auto& crop = room.add_component<game::PhotoCrop>();
+  crop.photo = &ui.image(room, "Photo picture", Place::at(kMiddle, {340, 250}), "");
+  for (std::size_t i = 0; i < crop.shades.size(); ++i) {
+    crop.shades[i] = &ui.image(room, "Photo shade " + std::to_string(i), Place::at(kMiddle, {0, 0}),
+                               "", engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+  }
+  crop.square = &ui.rect(room, "Picture", Place::at(kMiddle, {250, 250}));
+  p.photoCrop = &crop;
   const std::pair<std::string_view, maker::Frame> frames[2] = {
       {LString::SQUARE, maker::Frame::RoundedSquare}, {LString::CIRCLE, maker::Frame::Circle}};
   for (int i = 0; i < 2; ++i) {
@@ -85,8 +105,10 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
     mark.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
     p.frameMarks[i] = &mark.scene_object();
   }
-  text_button(ui, options, "Subject", Place::at({0.5f, 0}, {366, 56}, {0, 290}),
-              LString::ONLY_SUBJECT, [&own] { own.ToggleSubjectOnly(); });
+  engine::Button& subjectButton =
+      text_button(ui, options, "Subject", Place::at({0.5f, 0}, {366, 56}, {0, 290}),
+                  LString::ONLY_SUBJECT, [&own] { own.ToggleSubjectOnly(); });
+  p.subjectCaption = FindCaption(subjectButton.scene_object());
   engine::UiImage& subject =
       ui.image(options, "Subject chosen", Place::at({0.5f, 0}, {200, 6}, {0, 278}), "divider");
   subject.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;

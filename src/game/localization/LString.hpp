@@ -47,6 +47,7 @@ struct LString {
   static constexpr std::string_view SQUARE = "SQUARE";
   static constexpr std::string_view CIRCLE = "CIRCLE";
   static constexpr std::string_view ONLY_SUBJECT = "ONLY_SUBJECT";
+  static constexpr std::string_view SUBJECT_NOT_FOUND = "SUBJECT_NOT_FOUND";
   static constexpr std::string_view EXPORTED = "EXPORTED";
   static constexpr std::string_view NOT_A_PICTURE = "NOT_A_PICTURE";
   static constexpr std::string_view NOTHING_IN_PICTURE = "NOTHING_IN_PICTURE";

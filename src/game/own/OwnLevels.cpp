@@ -16,8 +16,11 @@
 #include "game/core/GameController.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
+#include "game/localization/SetLocalizedText.hpp"
 #include "game/menu/MenuScrollView.hpp"
+#include "game/own/FaceCascadeFile.hpp"
 #include "game/own/LinkCode.hpp"
+#include "game/own/PhotoCrop.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 
@@ -105,6 +108,7 @@ OwnLevels& OwnLevels::i() {
 }
 
 void OwnLevels::on_start() {
+  panels.photoCrop->chosen = [this](const maker::Square& square) { ChooseSquare(square); };
   engine::services().on_picture_arrival(
       [this](engine::PictureArrival arrival) { OnPicture(std::move(arrival)); });
   engine::services().on_level_link([this](const std::string& link) { OnLevelLink(link); });
@@ -149,13 +153,30 @@ void OwnLevels::OnPicture(engine::PictureArrival arrival) {
   photo_ = IsOpaque(*picture_);
   difficulty_ = 1;
   frame_ = {};
+  subjectRefused_ = false;
+  faces_.clear();
+  if (photo_) {
+    if (!faceCascade_) faceCascade_ = LoadFaceCascade();
+    if (*faceCascade_) faces_ = maker::find_faces(*picture_, **faceCascade_);
+    frame_.crop = maker::important_square(*picture_, faces_);
+    panels.photoCrop->Show(*picture_, *frame_.crop);
+  }
   MakePreview();
 }
 
 void OwnLevels::MakePreview() {
+  int framedSide = 0;
+  maker::PixelBox shown;
   try {
+    if (photo_ && frame_.subject_only && !maker::subject_separable(*picture_, frame_.crop)) {
+      frame_.subject_only = false;
+      subjectRefused_ = true;
+    }
     const maker::Image framed = maker::frame_picture(*picture_, frame_);
-    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_]);
+    framedSide = framed.width();
+    shown = maker::alpha_box(framed, 0.25f);
+    previewMesh_ = maker::make_own_level(framed, maker::kOwnLevelTriangles[difficulty_], 1,
+                                         maker::framed_boxes(*picture_, frame_, faces_));
   } catch (const std::exception& e) {
     previewMesh_.reset();
     picture_.reset();
@@ -169,9 +190,23 @@ void OwnLevels::MakePreview() {
   panels.frameMarks[0]->set_active(frame_.frame == maker::Frame::RoundedSquare);
   panels.frameMarks[1]->set_active(frame_.frame == maker::Frame::Circle);
   panels.subjectMark->set_active(frame_.subject_only);
-  ClearPicture(photo_ ? *panels.cutOutPicture : *panels.previewPicture);
-  ShowPicture(photo_ ? *panels.previewPicture : *panels.cutOutPicture,
-              maker::own_level_key(*previewMesh_), *previewMesh_);
+  panels.subjectCaption->StringID =
+      std::string(subjectRefused_ ? LString::SUBJECT_NOT_FOUND : LString::ONLY_SUBJECT);
+  panels.subjectCaption->LocalizeText();
+  const std::string key = maker::own_level_key(*previewMesh_);
+  if (!photo_) {
+    ShowPicture(*panels.cutOutPicture, key, *previewMesh_);
+    return;
+  }
+  ClearPicture(*panels.cutOutPicture);
+  // The level over the square: its larger side spans what it covers of the square (a cut-out
+  // subject less than the whole), its middle where that lies.
+  const float units = panels.photoCrop->SquareUnits();
+  const float perPixel = framedSide > 0 ? units / static_cast<float>(framedSide) : 0.0f;
+  const float across = static_cast<float>(std::max(shown.width(), shown.height()));
+  const engine::Vec2 middle{(shown.x0 + shown.x1) * 0.5f - framedSide * 0.5f,
+                            framedSide * 0.5f - (shown.y0 + shown.y1) * 0.5f};
+  ShowPicture(*panels.photoCrop->square, key, *previewMesh_, across * perPixel, middle * perPixel);
 }
 
 void OwnLevels::ClearPicture(engine::SceneObject& parent) {
@@ -183,14 +218,13 @@ void OwnLevels::ClearPicture(engine::SceneObject& parent) {
 }
 
 void OwnLevels::ShowPicture(engine::SceneObject& parent, const std::string& key,
-                            const maker::LevelMesh& mesh) {
+                            const maker::LevelMesh& mesh, float units, engine::Vec2 offset) {
   ClearPicture(parent);
   engine::SceneObject& picture = scene().instantiate(OwnLevelTemplate(key, mesh), &parent);
   engine::Transform& t = picture.transform();
-  t.set_local_position({0, 0, 0});
+  t.set_local_position({offset.x, offset.y, 0});
   t.set_local_rotation(engine::euler_to_rotation({0, 180, 0}));
-  // The level's larger side spans about 4.4 units: 220 UI units across.
-  t.set_local_scale(t.local_scale() * 50.0f);
+  t.set_local_scale(t.local_scale() * (units / maker::level_size));
 }
 
 void OwnLevels::ChooseDifficulty(int index) {
@@ -205,6 +239,15 @@ void OwnLevels::ChooseFrame(maker::Frame frame) {
 
 void OwnLevels::ToggleSubjectOnly() {
   frame_.subject_only = !frame_.subject_only;
+  subjectRefused_ = false;
+  MakePreview();
+}
+
+void OwnLevels::ChooseSquare(const maker::Square& square) {
+  frame_.crop = square;
+  // Another part of the photo may have a subject where this one had none.
+  if (subjectRefused_) frame_.subject_only = true;
+  subjectRefused_ = false;
   MakePreview();
 }
 

@@ -3,8 +3,11 @@
 // deleted. Sits on the object tagged "GameController"; the scene assembly fills the references.
 #pragma once
 
+#include "engine/math/Types.hpp"
 #include "engine/platform/Services.hpp"
 #include "engine/scene/Component.hpp"
+#include "maker/FaceFinder.hpp"
+#include "maker/Geometry.hpp"
 #include "maker/Image.hpp"
 #include "maker/LevelMesh.hpp"
 #include "maker/Photo.hpp"
@@ -13,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace shardsight::engine {
 class SceneObject;
@@ -24,6 +28,8 @@ class UiImage;
 namespace shardsight::game {
 
 class LevelData;
+class PhotoCrop;
+class SetLocalizedText;
 
 // The panels and controls of the own levels, filled by the scene assembly.
 struct OwnPanels {
@@ -33,14 +39,17 @@ struct OwnPanels {
   engine::Text* messageText = nullptr;
   // The made level before it is kept: its picture, the difficulties, the frame choices.
   engine::SceneObject* preview = nullptr;
-  // Where a photo's picture sits, and a cut-out's: lower, in the room of the photo's choices.
-  engine::SceneObject* previewPicture = nullptr;
+  // A photo with the square the player moves over it (the level shows over the square), and
+  // where a cut-out's picture sits: lower, in the room of the photo's choices.
+  PhotoCrop* photoCrop = nullptr;
   engine::SceneObject* cutOutPicture = nullptr;
   std::array<engine::SceneObject*, 3> difficultyMarks{};
   // Shown for a photo only (a picture with transparency keeps its own outline).
   engine::SceneObject* photoOptions = nullptr;
   std::array<engine::SceneObject*, 2> frameMarks{};
   engine::SceneObject* subjectMark = nullptr;
+  // The subject button's caption: it says so where no subject can be cut out of the square.
+  SetLocalizedText* subjectCaption = nullptr;
   // What a kept level offers: play, share, export, delete.
   engine::SceneObject* level = nullptr;
   engine::SceneObject* levelPicture = nullptr;
@@ -76,6 +85,8 @@ class OwnLevels : public engine::Component {
   void ChooseDifficulty(int index);
   void ChooseFrame(maker::Frame frame);
   void ToggleSubjectOnly();
+  // The square of the photo the level is made of.
+  void ChooseSquare(const maker::Square& square);
   void KeepPreview();
   void ClosePreview();
 
@@ -100,12 +111,23 @@ class OwnLevels : public engine::Component {
   void OnPicture(engine::PictureArrival arrival);
   void OnLevelLink(const std::string& link);
   void MakePreview();
+  // The level under `parent`, its larger side `units` across, its middle at `offset`.
   void ShowPicture(engine::SceneObject& parent, const std::string& key,
-                   const maker::LevelMesh& mesh);
+                   const maker::LevelMesh& mesh, float units = kPictureUnits,
+                   engine::Vec2 offset = {0, 0});
   void ClearPicture(engine::SceneObject& parent);
+
+  // A level's larger side in the panels, in UI units.
+  static constexpr float kPictureUnits = 220.0f;
 
   std::optional<maker::Image> picture_;
   bool photo_ = false;
+  // The photo's faces, in its pixels.
+  std::vector<maker::Box> faces_;
+  // The player asked for only the subject, and this square has none to cut out.
+  bool subjectRefused_ = false;
+  // Read once, when the first photo comes (and then none if the content has none).
+  std::optional<std::optional<maker::FaceCascade>> faceCascade_;
   int difficulty_ = 1;
   maker::FrameOptions frame_;
   std::optional<maker::LevelMesh> previewMesh_;
