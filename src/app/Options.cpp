@@ -10,6 +10,7 @@
 #include <locale>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace shardsight::app {
 namespace {
@@ -177,6 +178,18 @@ constexpr OptionInfo kOptions[] = {
        }
        options.autoplay = levels;
        return std::string{};
+     }},
+    {"--autoplay-input", "KIND", "what the play bot plays with: pointer (the default), keys or pad",
+     [](std::string_view, std::string_view value, Options& options) {
+       constexpr std::pair<std::string_view, BotInput> kKinds[] = {
+           {"pointer", BotInput::Pointer}, {"keys", BotInput::Keys}, {"pad", BotInput::Pad}};
+       for (const auto& [name, kind] : kKinds) {
+         if (value == name) {
+           options.autoplay_input = kind;
+           return std::string{};
+         }
+       }
+       return "--autoplay-input: expected pointer, keys or pad, got " + quoted(value);
      }},
     {"--import", "PICTURE",
      "make a level of the player's own from a PNG or JPEG (kept in the data dir)",

@@ -22,6 +22,9 @@ struct Screenshot {
   std::string path{};
 };
 
+// What the play bot plays with: a finger or the mouse, the keyboard, or a gamepad.
+enum class BotInput { Pointer, Keys, Pad };
+
 struct Options {
   std::string data_dir{};     // empty: default_data_dir()
   std::string content_dir{};  // empty: next to the binary, then the install prefix
@@ -37,8 +40,9 @@ struct Options {
   std::string events_log{};
   std::string dump_state{};
   std::optional<int> autoplay{};  // levels for the play bot
-  std::string import_picture{};   // a picture to make an own level of
-  std::string open_level{};       // a level link, or its payload alone
+  BotInput autoplay_input = BotInput::Pointer;
+  std::string import_picture{};  // a picture to make an own level of
+  std::string open_level{};      // a level link, or its payload alone
   bool help = false;
   bool version = false;
 };

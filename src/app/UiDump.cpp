@@ -167,6 +167,12 @@ class Collector {
 
 }  // namespace
 
+ordered_json screen_rect_json(const engine::RectTransform& rect) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return nullptr;
+  return corners_on_screen(*camera, rect, rect.rect()).json();
+}
+
 ordered_json ui_dump_json(const engine::SceneObject& canvas, const engine::SceneObject* picture) {
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return ordered_json::array();

@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 
 namespace shardsight::engine {
+class RectTransform;
 class SceneObject;
-}
+}  // namespace shardsight::engine
 
 namespace shardsight::app {
 
@@ -16,5 +17,8 @@ namespace shardsight::app {
 // The level's `picture`, when one is on the game screen, comes first, as drawn before the UI.
 nlohmann::ordered_json ui_dump_json(const engine::SceneObject& canvas,
                                     const engine::SceneObject* picture);
+
+// A widget's rectangle as its `ui` entry gives it: [x, y, w, h] in window pixels, origin top left.
+nlohmann::ordered_json screen_rect_json(const engine::RectTransform& rect);
 
 }  // namespace shardsight::app

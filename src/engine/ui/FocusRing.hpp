@@ -18,8 +18,8 @@ class FocusRing : public Graphic {
   const UiFocus* focus = nullptr;
   // The band is `color`; the halo fills the gap to the button and lines the band's outside.
   Color halo{0.0f, 0.0f, 0.0f, 1.0f};
-  float gap = 3.0f;
-  float width = 4.0f;
+  float gap = 4.0f;
+  float width = 5.0f;
   float halo_width = 2.0f;
   // The rounding of the band's inner corners, never more than half the button's shorter side.
   float corner_radius = 28.0f;

@@ -1,6 +1,7 @@
 // What a focus can reach, and how it moves between them.
 #include "engine/ui/FocusTargets.hpp"
 
+#include "engine/platform/Screen.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
@@ -34,12 +35,42 @@ ScrollView* enclosing_list(const SceneObject& object) {
   return nullptr;
 }
 
+struct ScreenBox {
+  Vec2 min{0.0f};
+  Vec2 max{0.0f};
+};
+
+ScreenBox on_screen(const RectTransform& rect, const Camera& camera) {
+  ScreenBox box{Vec2{std::numeric_limits<float>::max()},
+                Vec2{std::numeric_limits<float>::lowest()}};
+  for (const Vec3& corner : rect.world_corners()) {
+    const Vec3 p = camera.world_to_screen_point(corner);
+    box.min = glm::min(box.min, Vec2{p.x, p.y});
+    box.max = glm::max(box.max, Vec2{p.x, p.y});
+  }
+  return box;
+}
+
 // The pointer could scroll it: a press in the middle of its window would reach it.
-bool reachable(ScrollView& list, const Scene& scene, const Camera& camera) {
-  if (!list.live() || !list.viewport) return false;
-  const auto corners = list.viewport->world_corners();
-  const Vec3 middle = camera.world_to_screen_point((corners[0] + corners[2]) * 0.5f);
-  return PointerRouter::scroll_view_at(scene, {middle.x, middle.y}, camera) == &list;
+bool reachable(ScrollView& list, const ScreenBox& window, const Scene& scene,
+               const Camera& camera) {
+  return list.live() &&
+         PointerRouter::scroll_view_at(scene, (window.min + window.max) * 0.5f, camera) == &list;
+}
+
+// Sorts into rows from the top, left to right along each, by the boxes `box_of` gives.
+template <class T, class BoxOf>
+void sort_in_rows(std::vector<T>& items, BoxOf box_of) {
+  std::stable_sort(items.begin(), items.end(),
+                   [&](const T& a, const T& b) { return box_of(a).max.y > box_of(b).max.y; });
+  const auto centre = [&](const T& item) { return (box_of(item).min + box_of(item).max) * 0.5f; };
+  for (auto row = items.begin(); row != items.end();) {
+    const float bottom = box_of(*row).min.y;
+    auto end =
+        std::find_if(row, items.end(), [&](const T& item) { return centre(item).y < bottom; });
+    std::stable_sort(row, end, [&](const T& a, const T& b) { return centre(a).x < centre(b).x; });
+    row = end;
+  }
 }
 
 // Every live object below a live canvas, in drawing order.
@@ -68,17 +99,23 @@ std::optional<FocusTarget> focus_target(Button& button, const Scene& scene, cons
   if (!button.live()) return std::nullopt;
   const auto* rect = button.scene_object().get_component<RectTransform>();
   if (!rect) return std::nullopt;
-  FocusTarget target{.button = &button, .rect = rect};
-  target.min = Vec2{std::numeric_limits<float>::max()};
-  target.max = Vec2{std::numeric_limits<float>::lowest()};
-  for (const Vec3& corner : rect->world_corners()) {
-    const Vec3 p = camera.world_to_screen_point(corner);
-    target.min = glm::min(target.min, Vec2{p.x, p.y});
-    target.max = glm::max(target.max, Vec2{p.x, p.y});
-  }
+  const ScreenBox box = on_screen(*rect, camera);
+  FocusTarget target{.button = &button, .rect = rect, .min = box.min, .max = box.max};
+  const Vec2 centre = target.centre();
+  const bool inside_screen = centre.x >= 0.0f && centre.y >= 0.0f &&
+                             centre.x <= static_cast<float>(screen().width) &&
+                             centre.y <= static_cast<float>(screen().height);
+  target.seen = inside_screen && PointerRouter::button_at(scene, centre, camera) == &button;
   target.list = enclosing_list(button.scene_object());
-  target.seen = PointerRouter::button_at(scene, target.centre(), camera) == &button;
-  if (target.seen || (target.list && reachable(*target.list, scene, camera))) return target;
+  if (target.list && target.list->viewport) {
+    const ScreenBox window = on_screen(*target.list->viewport, camera);
+    target.window_min = window.min;
+    target.window_max = window.max;
+    if (!target.seen && !reachable(*target.list, window, scene, camera)) return std::nullopt;
+    return target;
+  }
+  target.list = nullptr;
+  if (target.seen) return target;
   return std::nullopt;
 }
 
@@ -93,16 +130,27 @@ std::vector<FocusTarget> focus_targets(const Scene& scene, const Camera& camera)
 }
 
 void sort_in_reading_order(std::vector<FocusTarget>& targets) {
-  std::stable_sort(targets.begin(), targets.end(),
-                   [](const FocusTarget& a, const FocusTarget& b) { return a.max.y > b.max.y; });
-  for (auto row = targets.begin(); row != targets.end();) {
-    const float bottom = row->min.y;
-    auto end = std::find_if(row, targets.end(),
-                            [bottom](const FocusTarget& t) { return t.centre().y < bottom; });
-    std::stable_sort(row, end, [](const FocusTarget& a, const FocusTarget& b) {
-      return a.centre().x < b.centre().x;
-    });
-    row = end;
+  // Each list is one block where its window is; every other target a block of its own.
+  struct Block {
+    ScreenBox box;
+    std::vector<FocusTarget> members;
+  };
+  std::vector<Block> blocks;
+  for (const FocusTarget& t : targets) {
+    const auto same_list = [&t](const Block& b) { return t.list && b.members[0].list == t.list; };
+    if (auto found = std::find_if(blocks.begin(), blocks.end(), same_list); found != blocks.end()) {
+      found->members.push_back(t);
+    } else if (t.list) {
+      blocks.push_back({{t.window_min, t.window_max}, {t}});
+    } else {
+      blocks.push_back({{t.min, t.max}, {t}});
+    }
+  }
+  sort_in_rows(blocks, [](const Block& b) { return b.box; });
+  targets.clear();
+  for (Block& block : blocks) {
+    sort_in_rows(block.members, [](const FocusTarget& t) { return ScreenBox{t.min, t.max}; });
+    targets.insert(targets.end(), block.members.begin(), block.members.end());
   }
 }
 
@@ -131,6 +179,7 @@ const FocusTarget* step_toward(const std::vector<FocusTarget>& targets, const Fo
 const FocusTarget* entering_toward(const std::vector<FocusTarget>& targets, Vec2 direction) {
   const FocusTarget* first = nullptr;
   for (const FocusTarget& t : targets) {
+    if (!t.seen) continue;
     if (!first || glm::dot(t.centre(), direction) < glm::dot(first->centre(), direction))
       first = &t;
   }

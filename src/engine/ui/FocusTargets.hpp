@@ -25,8 +25,10 @@ struct FocusTarget {
   // On screen in pixels, origin bottom-left.
   Vec2 min{0.0f};
   Vec2 max{0.0f};
-  // The list it scrolls in, if it lies in one.
+  // The list it scrolls in, if it lies in one, and the list's window on screen.
   ScrollView* list = nullptr;
+  Vec2 window_min{0.0f};
+  Vec2 window_max{0.0f};
   // A press at its centre would reach it: it is on screen, and no panel covers it.
   bool seen = false;
 
@@ -39,7 +41,8 @@ std::optional<FocusTarget> focus_target(Button& button, const Scene& scene, cons
 std::vector<FocusTarget> focus_targets(const Scene& scene, const Camera& camera);
 
 // Rows from the top of the screen, left to right along each; a row is the targets whose centres
-// lie within the height of its top-most one.
+// lie within the height of its top-most one. A list's buttons keep together where its window is,
+// in their own rows, the ones scrolled out of view included.
 void sort_in_reading_order(std::vector<FocusTarget>& targets);
 
 // The target one step from `from` towards `direction` (one of the four screen directions): the
@@ -48,7 +51,7 @@ void sort_in_reading_order(std::vector<FocusTarget>& targets);
 const FocusTarget* step_toward(const std::vector<FocusTarget>& targets, const FocusTarget& from,
                                Vec2 direction);
 
-// The target furthest against `direction`: where a focus coming in that way starts.
+// The target on screen furthest against `direction`: where a focus coming in that way starts.
 const FocusTarget* entering_toward(const std::vector<FocusTarget>& targets, Vec2 direction);
 
 // A widget group that blocks input shows over the screen: a panel is open, or a fade runs.

@@ -40,7 +40,7 @@ void ThemeManager::ResetGraphics() {
   tutorialTrail->start_color = {hand.r, hand.g, hand.b, 0.0f};
   effectMaterial->set_color(theme.foregroundColor);
   if (focusRing) {
-    focusRing->color = theme.textColor;
+    focusRing->color = theme.headerButtonColor;
     focusRing->halo = theme.backgroundColor;
   }
 }

@@ -21,7 +21,8 @@ class ThemeManager : public engine::Component {
   std::vector<Theme> themes;
   engine::TrailRenderer* tutorialTrail = nullptr;
   std::shared_ptr<engine::Material> effectMaterial;
-  // Drawn in the text's colour inside a halo of the background's, which the text reads on.
+  // Drawn in the accent of the header buttons, inside a halo of the background, which that
+  // colour reads on in every theme.
   engine::FocusRing* focusRing = nullptr;
 
   // The stored number folded into the list, so that a number from a build with more themes
