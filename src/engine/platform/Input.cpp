@@ -134,6 +134,7 @@ void Input::set_stick(Vec2 stick) {
 
 void Input::release_keys() {
   held_.fill(0);
+  went_down_.fill(false);
   set_stick({0.0f, 0.0f});
 }
 

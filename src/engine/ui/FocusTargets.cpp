@@ -158,6 +158,7 @@ const FocusTarget* step_toward(const std::vector<FocusTarget>& targets, const Fo
                                Vec2 direction) {
   const Vec2 centre = from.centre();
   const FocusTarget* best = nullptr;
+  bool best_ahead = false;
   float best_score = std::numeric_limits<float>::max();
   for (const FocusTarget& t : targets) {
     if (t.button == from.button) continue;
@@ -167,9 +168,12 @@ const FocusTarget* step_toward(const std::vector<FocusTarget>& targets, const Fo
     const Vec2 offset = t.centre() - centre;
     const float along = glm::dot(offset, direction);
     const float sideways = std::abs(glm::dot(offset, Vec2{direction.y, -direction.x}));
+    // Within 45° of the way asked wins over anything further round.
+    const bool ahead = sideways <= along;
     const float score = along + 2.0f * sideways;
-    if (score < best_score) {
+    if ((ahead && !best_ahead) || (ahead == best_ahead && score < best_score)) {
       best_score = score;
+      best_ahead = ahead;
       best = &t;
     }
   }

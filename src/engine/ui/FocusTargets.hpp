@@ -45,9 +45,10 @@ std::vector<FocusTarget> focus_targets(const Scene& scene, const Camera& camera)
 // in their own rows, the ones scrolled out of view included.
 void sort_in_reading_order(std::vector<FocusTarget>& targets);
 
-// The target one step from `from` towards `direction` (one of the four screen directions): the
-// nearest whose near edge lies beyond `from`'s centre, sideways distance counting double, so a
-// grid is walked along its rows and columns. nullptr when none lies that way.
+// The target one step from `from` towards `direction` (one of the four screen directions): of
+// those whose near edge lies beyond `from`'s centre, the nearest within 45° of the direction,
+// else the nearest of all, sideways distance counting double, so a grid is walked along its rows
+// and columns. nullptr when none lies that way.
 const FocusTarget* step_toward(const std::vector<FocusTarget>& targets, const FocusTarget& from,
                                Vec2 direction);
 

@@ -49,9 +49,9 @@ struct Drag {
   float levelAccY = 0.0f;
   // Degrees a drag across the whole screen's width turns.
   float gameSensitivity = 170.0f;
-  // Degrees a second a held arrow key or the stick pushed all the way turns. Slow enough that
-  // a tap and its coasting stay within the solve's tolerance.
-  static constexpr float kSteerRate = 45.0f;
+  // Degrees a second a held arrow key or the stick pushed all the way turns: slow enough that a
+  // tap, with its coasting, turns less than the solve check's window is wide.
+  static constexpr float kSteerRate = 40.0f;
 
  private:
   // This frame's move, turned in steps of at most a degree, and the speed it leaves to coast on.
