@@ -57,7 +57,9 @@ struct ParsedOptions {
 // What main() returns for a bad command line.
 inline constexpr int kUsageExitCode = 2;
 
-// `args` without the program name. --help or --version anywhere wins over everything else.
+// `args` without the program name. --help or --version anywhere wins over everything else. One
+// argument of the game's link scheme ("web+shardsight:level=...") is a level link to open, as
+// --open-level takes it.
 ParsedOptions parse_options(const std::vector<std::string>& args);
 ParsedOptions parse_options(int argc, const char* const* argv);
 

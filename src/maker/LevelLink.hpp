@@ -19,6 +19,10 @@ struct MakerError : std::runtime_error {
 };
 
 inline constexpr std::size_t kMaxLinkChars = 65536;  // refused unread beyond this
+// The scheme an installed game opens links of (its desktop file names it the handler, the web
+// app's manifest too), and a level link's form in it: "web+shardsight:level=PAYLOAD".
+inline constexpr std::string_view kAppLinkScheme = "web+shardsight:";
+inline constexpr std::string_view kAppLinkPrefix = "web+shardsight:level=";
 // As many triangles as the game's level loader accepts.
 inline constexpr std::size_t kMaxLinkTriangles = 10000;
 // Points sit on a square grid of this many steps a side over the level's square.
@@ -29,7 +33,8 @@ inline constexpr int kLinkGridSteps = 4095;
 // grid flattens.
 std::string encode_level_link(const LevelMesh& mesh);
 
-// Accepts the payload alone, "#level=PAYLOAD" or any address ending in it. Throws MakerError
+// Accepts the payload alone, "#level=PAYLOAD" or any address ending in it, and the installed
+// game's "web+shardsight:level=PAYLOAD". Throws MakerError
 // with a one-line reason (too long, not base64url, wrong version, truncated, counts out of range,
 // index out of range, degenerate triangle) for anything else.
 LevelMesh decode_level_link(std::string_view link);

@@ -32,8 +32,9 @@ using PicturePicker = std::function<void()>;
 
 // What sharing a link did, so the game can say it.
 enum class LinkShared { Shared, Copied, Failed };
-// Offers the link to the system's share sheet, else copies it to the clipboard.
-using LinkSharer = std::function<LinkShared(const std::string& link)>;
+// Offers the link to the system's share sheet, else copies it to the clipboard: its web address,
+// and the form an installed game opens.
+using LinkSharer = std::function<LinkShared(const std::string& link, const std::string& app_link)>;
 
 // Hands the bytes out as a file of that name (a download, or a file in a folder the player
 // finds). Returns where it went, for the game to say ("/home/ana/Downloads/u1a2b3c4d5e.glb",
@@ -71,7 +72,7 @@ class Services {
   // Opens the chooser; logs one line and does nothing when the platform has none.
   void ask_for_picture();
   // Failed, with one line logged, when the platform has no way to share.
-  LinkShared share_link(const std::string& link);
+  LinkShared share_link(const std::string& link, const std::string& app_link);
   // Throws when the platform cannot export, or the export failed.
   std::string export_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
 

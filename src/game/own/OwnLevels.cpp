@@ -86,6 +86,10 @@ std::string OwnLevels::LevelLink(const maker::LevelMesh& mesh) {
   return LinkBase() + "#level=" + maker::encode_level_link(mesh);
 }
 
+std::string OwnLevels::AppLink(const maker::LevelMesh& mesh) {
+  return std::string{maker::kAppLinkPrefix} + maker::encode_level_link(mesh);
+}
+
 void OwnLevels::AddPictureClicked() {
   engine::services().ask_for_picture();
 }
@@ -234,16 +238,19 @@ void OwnLevels::PlayClicked() {
 }
 
 void OwnLevels::ShareClicked() {
-  std::string link;
+  std::string link, app_link;
   try {
-    link = LevelLink(engine::own_level_storage().read(shownKey_));
+    const maker::LevelMesh mesh = engine::own_level_storage().read(shownKey_);
+    link = LevelLink(mesh);
+    app_link = AppLink(mesh);
   } catch (const std::exception& e) {
     Refuse("level " + shownKey_, e.what(), LString::LEVEL_UNREADABLE);
     return;
   }
   std::printf("shardsight: the link of level %s: %s\n", shownKey_.c_str(), link.c_str());
+  std::printf("shardsight: in the installed game: %s\n", app_link.c_str());
   std::fflush(stdout);
-  switch (engine::services().share_link(link)) {
+  switch (engine::services().share_link(link, app_link)) {
     case engine::LinkShared::Copied:
       ShowMessage(LString::LINK_COPIED, "");
       break;

@@ -52,8 +52,9 @@ engine::Button* FindButton(const engine::SceneObject& root, std::string_view nam
 class OwnLevelsTest : public test::GameScreenTest {
  protected:
   void Equip(engine::Platform& described) override {
-    described.share_link = [this](const std::string& link) {
+    described.share_link = [this](const std::string& link, const std::string& app_link) {
       sharedLinks.push_back(link);
+      appLinks.push_back(app_link);
       return engine::LinkShared::Copied;
     };
     described.export_file = [this](const std::string& name,
@@ -91,6 +92,7 @@ class OwnLevelsTest : public test::GameScreenTest {
   }
 
   std::vector<std::string> sharedLinks;
+  std::vector<std::string> appLinks;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> exported;
   bool exportFails = false;
 };
@@ -118,6 +120,10 @@ TEST_F(OwnLevelsTest, ShareGivesTheLinkOfTheKeptLevelAndExportItsLevelFile) {
   ASSERT_EQ(sharedLinks.size(), 1u);
   // The link carries the very level kept: its key is made of the mesh.
   EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
+  // And beside it the form the installed game opens, of the same level.
+  ASSERT_EQ(appLinks.size(), 1u);
+  EXPECT_TRUE(appLinks[0].starts_with("web+shardsight:level=")) << appLinks[0];
+  EXPECT_EQ(maker::own_level_key(maker::decode_level_link(appLinks[0])), key);
   EXPECT_EQ(Own().panels.messageTitle->text(), Text(LString::LINK_COPIED));
   Own().HideMessage();
 

@@ -120,7 +120,9 @@ TEST(LevelLink, ThePayloadIsFoundInAnyAddressThatEndsInIt) {
   const std::vector<unsigned char> glb = encode_glb(mesh, "k");
   for (const std::string& link :
        {payload, "#level=" + payload, "https://shardsight.example/play/#level=" + payload,
-        "  https://shardsight.example/#level=" + payload + "\n"}) {
+        "  https://shardsight.example/#level=" + payload + "\n",
+        // What the installed game is handed when a link of its scheme is opened.
+        "web+shardsight:level=" + payload}) {
     SCOPED_TRACE(link.substr(0, 50));
     EXPECT_EQ(encode_glb(decode_level_link(link), "k"), glb);
   }

@@ -27,8 +27,9 @@ std::filesystem::path from_user_dirs(const std::filesystem::path& file, const st
 
 }  // namespace
 
-LinkShared copy_link_to_clipboard(const std::string& link) {
-  return SDL_SetClipboardText(link.c_str()) == 0 ? LinkShared::Copied : LinkShared::Failed;
+LinkShared copy_link_to_clipboard(const std::string& link, const std::string& app_link) {
+  const std::string both = link + "\n" + app_link;
+  return SDL_SetClipboardText(both.c_str()) == 0 ? LinkShared::Copied : LinkShared::Failed;
 }
 
 std::filesystem::path download_folder(const char* xdg_download_dir, const char* xdg_config_home,

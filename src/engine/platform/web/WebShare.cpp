@@ -95,7 +95,7 @@ std::string link_in_page(std::string_view link) {
   return std::string{address.get()} + std::string{kFragment} + std::string{payload};
 }
 
-LinkShared share_link_in_browser(const std::string& link) {
+LinkShared share_link_in_browser(const std::string& link, const std::string& /*app_link*/) {
   switch (web_share_link(link_in_page(link).c_str())) {
     case 1:
       return LinkShared::Shared;

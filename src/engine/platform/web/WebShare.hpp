@@ -24,8 +24,8 @@ namespace shardsight::engine {
 // The same level's link on this page's address: whatever address `link` has (or none, a bare
 // payload), its payload after this page's origin and path.
 std::string link_in_page(std::string_view link);
-// The web's LinkSharer.
-LinkShared share_link_in_browser(const std::string& link);
+// The web's LinkSharer: the page's own address, which opens the game in any browser.
+LinkShared share_link_in_browser(const std::string& link, const std::string& app_link);
 // The web's FileExporter: a download named `file_name`; returns the name, throws when the
 // browser refuses.
 std::string download_in_browser(const std::string& file_name,
