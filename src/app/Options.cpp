@@ -225,7 +225,10 @@ const OptionInfo* find_option(std::string_view name) {
 
 std::string make_usage_text() {
   constexpr std::size_t kHelpColumn = 22;
-  std::string text = "usage: shardsight [options] [web+shardsight:LINK]\n";
+  std::string text =
+      "Usage: shardsight [options] [web+shardsight:LINK]\n"
+      "A link of the game's own scheme, web+shardsight:level=..., opens the level it carries.\n"
+      "\nOptions:\n";
   for (const OptionInfo& option : kOptions) {
     std::string shown = "  " + std::string{option.name};
     if (!option.argument.empty()) shown += " " + std::string{option.argument};

@@ -165,7 +165,9 @@ std::string_view payload_text(std::string_view link) {
     link.remove_suffix(1);
   const std::size_t fragment = link.rfind(kFragment);
   if (fragment != std::string_view::npos) link.remove_prefix(fragment + kFragment.size());
-  if (link.starts_with(kAppLinkPrefix)) link.remove_prefix(kAppLinkPrefix.size());
+  for (std::string_view prefix : {kAppLinkPrefix, kEncodedAppLinkPrefix}) {
+    if (link.starts_with(prefix)) link.remove_prefix(prefix.size());
+  }
   return link;
 }
 

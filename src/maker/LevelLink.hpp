@@ -23,6 +23,8 @@ inline constexpr std::size_t kMaxLinkChars = 65536;  // refused unread beyond th
 // app's manifest too), and a level link's form in it: "web+shardsight:level=PAYLOAD".
 inline constexpr std::string_view kAppLinkScheme = "web+shardsight:";
 inline constexpr std::string_view kAppLinkPrefix = "web+shardsight:level=";
+// The same as a browser hands it to the web app's protocol handler, percent-encoded.
+inline constexpr std::string_view kEncodedAppLinkPrefix = "web%2Bshardsight%3Alevel%3D";
 // As many triangles as the game's level loader accepts.
 inline constexpr std::size_t kMaxLinkTriangles = 10000;
 // Points sit on a square grid of this many steps a side over the level's square.
@@ -34,7 +36,7 @@ inline constexpr int kLinkGridSteps = 4095;
 std::string encode_level_link(const LevelMesh& mesh);
 
 // Accepts the payload alone, "#level=PAYLOAD" or any address ending in it, and the installed
-// game's "web+shardsight:level=PAYLOAD". Throws MakerError
+// game's "web+shardsight:level=PAYLOAD", percent-encoded or not. Throws MakerError
 // with a one-line reason (too long, not base64url, wrong version, truncated, counts out of range,
 // index out of range, degenerate triangle) for anything else.
 LevelMesh decode_level_link(std::string_view link);

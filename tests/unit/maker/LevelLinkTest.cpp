@@ -1,4 +1,5 @@
-// Share links: a made level survives its link bit for bit; damaged links are refused with why.
+// Share links: a made level survives its link bit for bit, in every form it reaches the game;
+// damaged links are refused with why.
 #include "../engine/TempFolder.hpp"
 #include "engine/render/GltfLoader.hpp"
 #include "engine/render/LevelGeometryCheck.hpp"
@@ -6,6 +7,7 @@
 #include "maker/OwnLevel.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -121,11 +123,28 @@ TEST(LevelLink, ThePayloadIsFoundInAnyAddressThatEndsInIt) {
   for (const std::string& link :
        {payload, "#level=" + payload, "https://shardsight.example/play/#level=" + payload,
         "  https://shardsight.example/#level=" + payload + "\n",
-        // What the installed game is handed when a link of its scheme is opened.
-        "web+shardsight:level=" + payload}) {
+        // What the installed game is handed when a link of its scheme is opened, and what a
+        // browser hands the web app's protocol handler.
+        "web+shardsight:level=" + payload, "#level=web%2Bshardsight%3Alevel%3D" + payload}) {
     SCOPED_TRACE(link.substr(0, 50));
     EXPECT_EQ(encode_glb(decode_level_link(link), "k"), glb);
   }
+}
+
+TEST(LevelLink, TheWebAppsProtocolHandlerOpensALinkOfTheGamesScheme) {
+  std::ifstream file(std::string{SHARDSIGHT_SOURCE_DIR} + "/web/manifest.webmanifest");
+  const nlohmann::json manifest = nlohmann::json::parse(file);
+  const auto& handlers = manifest.at("protocol_handlers");
+  ASSERT_EQ(handlers.size(), 1u);
+  EXPECT_EQ(handlers[0].at("protocol"), "web+shardsight");
+  std::string url = handlers[0].at("url");
+  const std::size_t slot = url.find("%s");
+  ASSERT_NE(slot, std::string::npos);
+
+  // The browser puts the whole link into the slot, percent-encoded.
+  const LevelMesh mesh = make_own_level(ramp_disc(100), 200);
+  url.replace(slot, 2, "web%2Bshardsight%3Alevel%3D" + encode_level_link(mesh));
+  EXPECT_EQ(encode_glb(decode_level_link(url), "k"), encode_glb(mesh, "k"));
 }
 
 TEST(LevelLink, DamagedLinksAreRefusedWithTheirReason) {
