@@ -66,6 +66,7 @@ void UiFocus::on_update() {
 }
 
 void UiFocus::follow_screen(const Camera& camera) {
+  bool covered_now = false;
   if (focused_) {
     if (const std::optional<FocusTarget> now = focus_target(*focused_, scene(), camera)) {
       seen_ = now->seen;
@@ -75,6 +76,7 @@ void UiFocus::follow_screen(const Camera& camera) {
     covered_.push_back(focused_);
     focused_ = nullptr;
     seen_ = false;
+    covered_now = true;
   }
   for (std::size_t i = covered_.size(); i-- > 0;) {
     if (const std::optional<FocusTarget> back = focus_target(*covered_[i], scene(), camera)) {
@@ -84,7 +86,7 @@ void UiFocus::follow_screen(const Camera& camera) {
       return;
     }
   }
-  if (showing_ && input_blocked(scene())) {
+  if (covered_now && showing_ && input_blocked(scene())) {
     std::vector<FocusTarget> targets = focus_targets(scene(), camera);
     sort_in_reading_order(targets);
     focus_first(targets);
