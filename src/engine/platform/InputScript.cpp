@@ -31,38 +31,35 @@ std::vector<std::string_view> split_words(std::string_view line) {
   return words;
 }
 
-// "a, b, c": what a script may name.
+// `word` as the value of Enum that `named` finds, into `value`; what is wrong with it, or nothing.
+// `what` names one value ("key"), `them` all ("keys"), listed by `name` for a word that is none.
 template <class Enum>
-std::string known_names(std::string_view (*name)(Enum), std::size_t count) {
-  std::string names;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) names += ", ";
-    names += name(static_cast<Enum>(i));
+std::string read_name(std::string_view word, std::optional<Enum> (*named)(std::string_view),
+                      std::string_view (*name)(Enum), std::size_t count, const char* what,
+                      const char* them, Enum& value) {
+  if (const std::optional<Enum> found = named(word)) {
+    value = *found;
+    return {};
   }
-  return names;
+  std::string known;
+  for (std::size_t i = 0; i < count; ++i) {
+    known += (i > 0 ? ", " : "") + std::string{name(static_cast<Enum>(i))};
+  }
+  return "unknown " + std::string{what} + " '" + printable_for_line(word) + "'; " + them + ": " +
+         known;
 }
 
 // A `key NAME [down|up]` or `pad BUTTON [down|up]` line into `event`; what is wrong with it, or
 // nothing.
 std::string read_press(const std::vector<std::string_view>& words, InputScript::Event& event) {
   const std::string command{words[1]};
-  if (command == "key") {
-    event.action = InputScript::Action::KeyPress;
-    const std::optional<Key> key = key_named(words[2]);
-    if (!key) {
-      return "unknown key '" + printable_for_line(words[2]) +
-             "'; keys: " + known_names(key_name, kKeyCount);
-    }
-    event.key = *key;
-  } else {
-    event.action = InputScript::Action::PadPress;
-    const std::optional<PadButton> button = pad_button_named(words[2]);
-    if (!button) {
-      return "unknown pad button '" + printable_for_line(words[2]) +
-             "'; buttons: " + known_names(pad_button_name, kPadButtonCount);
-    }
-    event.button = *button;
-  }
+  const bool key = command == "key";
+  event.action = key ? InputScript::Action::KeyPress : InputScript::Action::PadPress;
+  std::string problem =
+      key ? read_name(words[2], key_named, key_name, kKeyCount, "key", "keys", event.key)
+          : read_name(words[2], pad_button_named, pad_button_name, kPadButtonCount, "pad button",
+                      "buttons", event.button);
+  if (!problem.empty()) return problem;
   if (words.size() == 4) {
     if (words[3] != "down" && words[3] != "up") {
       return "expected '" + command + " NAME', '" + command + " NAME down' or '" + command +
