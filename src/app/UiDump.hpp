@@ -15,6 +15,7 @@ namespace shardsight::app {
 // [x, y, w, h]; texts add the string shown and the rendered text's extent [w, h]. Content of a
 // scrolled list adds "clip", the list's visible window, outside which its entries are hidden.
 // The level's `picture`, when one is on the game screen, comes first, as drawn before the UI.
+// The focus ring is left out: the state dump's `focus` names what it rings.
 nlohmann::ordered_json ui_dump_json(const engine::SceneObject& canvas,
                                     const engine::SceneObject* picture);
 
