@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace shardsight::app {
@@ -241,22 +242,26 @@ void PlayBot::stroke(Vec2 from, Vec2 to, int steps) {
 }
 
 void PlayBot::steer_turn(float degrees, bool vertical) {
-  // A turn held for n frames goes n steps of `per_frame`, and then coasts on the drag's smoothed
-  // speed, which is per_frame × (1 − 0.5ⁿ), for that speed × `coast` in all.
+  // What a direction held for `frames` turns, with the coasting after it, and the frames until
+  // what is left to coast is below about a hundredth of a degree: asked of a drag of its own.
   const float dt = game_.controller().time().delta();
-  const float per_frame = game::Drag::kSteerRate * dt;
-  const float keep = 1.0f - 2.7f * dt;
-  const float coast = 10.0f * dt * keep / (1.0f - keep);
+  const auto held = [dt](int frames) {
+    game::Drag drag;
+    float turned = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+      const game::DragTurn turn = drag.Steer({1.0f, 0.0f}, dt, game::DragLimit::None);
+      turned += turn.aboutY * static_cast<float>(turn.steps);
+    }
+    int fading = 0;
+    for (float step = 1.0f; std::abs(step) >= 0.0005f && fading < 10000; ++fading) {
+      step = drag.Update(game::Drag::kNoPointer, dt, width(), game::DragLimit::None).aboutY;
+      turned += step;
+    }
+    return std::pair{std::abs(turned), fading};
+  };
   const float wanted = std::abs(degrees);
   int frames = 0;
-  for (float turned = 0.0f, smoothed = 0.0f;;) {
-    const float next_smoothed = (smoothed + per_frame) * 0.5f;
-    const float next = turned + per_frame;
-    if (std::abs(next + next_smoothed * coast - wanted) >=
-        std::abs(turned + smoothed * coast - wanted))
-      break;
-    turned = next;
-    smoothed = next_smoothed;
+  while (std::abs(held(frames + 1).first - wanted) < std::abs(held(frames).first - wanted)) {
     ++frames;
   }
   if (frames == 0) return;
@@ -265,9 +270,7 @@ void PlayBot::steer_turn(float degrees, bool vertical) {
   steer(vertical ? Vec2{0.0f, sign} : Vec2{-sign, 0.0f});
   wait(frames - 1);
   steer({0.0f, 0.0f});
-  // Until what is left to coast is below a hundredth of a degree.
-  const float speed = per_frame * (1.0f - std::pow(0.5f, static_cast<float>(frames)));
-  wait(static_cast<int>(std::ceil(std::log(0.01f / (speed * coast)) / std::log(keep))) + 1);
+  wait(held(frames).second + 1);
 }
 
 void PlayBot::drag_turn(float degrees, bool vertical) {

@@ -1,5 +1,5 @@
-# The installed game (`cmake --install`): its files, its validators, it plays as `shardsight` on
-# the PATH and from its menu entry, and opens a link of its scheme through its desktop file.
+# The installed game (`cmake --install`): its files and their validators, and it plays as
+# `shardsight` on the PATH. (The package's test starts it from a desktop session as well.)
 source "$(dirname "$0")/common.bash" "$@"
 source "$E2E_DIR/installed.bash"
 

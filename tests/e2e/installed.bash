@@ -1,9 +1,9 @@
 # Shared by the checks of an installed game (tests/e2e/install.sh on `cmake --install`, and
-# tests/package/check_deb.sh on the Debian package's files): its desktop files pass their
-# validators, it starts as `shardsight` on the PATH and from its menu entry, and xdg-open of a
-# link of its scheme starts it on the level the link carries. Needs common.bash sourced first.
-# Usage: check_installed ROOT BINDIR   (ROOT holds usr/; BINDIR is where the binary is, in it)
+# tests/e2e/package.sh on the Debian package's files). Needs common.bash sourced first.
+# ROOT holds usr/; BINDIR is where the binary is, in it.
 
+# check_installed ROOT BINDIR: its files are there and pass their validators, and it plays as
+# `shardsight` on the PATH.
 check_installed() {
   local root=$1 bindir=$2
   local share=$root/usr/share
@@ -39,6 +39,14 @@ check_installed() {
     fail "shardsight on the PATH failed: $(cat run.err)"
   [ "$(json_get path.json 'd["statuses"]["b0"]')" = 3 ] || fail "shardsight on the PATH did not play"
   [ -s home/.local/share/shardsight/prefs.sqlite3 ] || fail "no save under the home folder"
+}
+
+# check_launched ROOT BINDIR: a desktop session starts it from its menu entry, and xdg-open of a
+# link of its scheme starts it on the level the link carries.
+check_launched() {
+  local root=$1 bindir=$2
+  local share=$root/usr/share
+  local desktop=$share/applications/shardsight.desktop
 
   # As a desktop session starts it. The launcher first on the PATH is the installed game made to
   # run headless for a while: what the session hands the game is what arrives.
@@ -46,7 +54,7 @@ check_installed() {
   mkdir -p launcher xdg/config xdg/etc xdg/data
   cat >launcher/shardsight <<EOF
 #!/bin/sh
-"$bindir/shardsight" --headless --fixed-dt 0.016 --seed 1 --frames 200 \
+"$bindir/shardsight" --headless --fixed-dt 0.016 --seed 1 --frames 200 --window 270x480 \
   --data-dir "$WORK/launched" --dump-state "$WORK/launched.json" "\$@"
 status=\$?
 [ -p "$WORK/launched.pipe" ] && echo \$status >"$WORK/launched.pipe"
@@ -63,6 +71,7 @@ EOF
   }
 
   # From the menu entry, as a desktop's launcher starts it: its command line without a link.
+  mkdir -p home
   rm -rf launched launched.json
   mkfifo launched.pipe
   session gio launch "$desktop" 2>run.err || fail "the menu entry did not start: $(cat run.err)"

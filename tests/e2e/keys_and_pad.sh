@@ -3,6 +3,8 @@
 # down arrow; the first level by the pad's stick and the menu by its d-pad, A and B. Then the play
 # bot by keys and by pad through levels past the tutorial, and the focus ring in every theme.
 source "$(dirname "$0")/common.bash" "$@"
+# Keys and pads need no pixels: a small window draws fast. The ring's check draws at full size.
+small=(--window 270x480)
 
 # The intro of the first level ends about 115 frames in, its result shows by frame 440; the
 # second level's intro ends about frame 680. Tab goes through the menu's bar (sounds, settings)
@@ -20,7 +22,7 @@ cat >keys.txt <<'EOF'
 760 key down down
 1100 key down up
 EOF
-play --frames 1150 --script keys.txt --events-log keys.jsonl --dump-state keys.json ||
+play "${small[@]}" --frames 1150 --script keys.txt --events-log keys.jsonl --dump-state keys.json ||
   fail "the keys' run failed: $(cat run.err)"
 [ "$(json_get keys.json '[d["statuses"]["b0"], d["statuses"]["b1"]]')" = "[3, 3]" ] ||
   fail "keys alone did not solve the first two levels: $(json_get keys.json 'd["statuses"]')"
@@ -40,31 +42,36 @@ cat >pad.txt <<'EOF'
 570 pad b
 580 pad b
 EOF
-play --frames 600 --script pad.txt --dump-state pad.json || fail "the pad's run failed: $(cat run.err)"
+play "${small[@]}" --frames 600 --script pad.txt --dump-state pad.json || fail "the pad's run failed: $(cat run.err)"
 [ "$(json_get pad.json 'd["statuses"]["b0"]')" = 3 ] || fail "the pad did not solve the first level"
 [ "$(json_get pad.json 'd["screen"]')" = menu ] || fail "A on the menu button did not lead to the menu"
 quit_shown() {
   json_get "$1" '"Quit" in [e["name"] for e in d["ui"]]'
 }
 [ "$(quit_shown pad.json)" = True ] || fail "B on the menu does not ask whether to quit"
-play --frames 575 --script pad.txt --dump-state pad-no.json || fail "the pad's second run failed"
+play "${small[@]}" --frames 575 --script pad.txt --dump-state pad-no.json || fail "the pad's second run failed"
 [ "$(quit_shown pad-no.json)" = False ] || fail "B on the quit question does not close it"
 
 # The play bot past the tutorial: by keys through two levels, by pad through one, the menu
 # walked by the focus each time.
+# A save past the tutorial, in theme $1, made by the game once.
 solved_tutorial() {
+  if [ ! -d past ]; then
+    play "${small[@]}" --frames 2 --data-dir "$WORK/past" || fail "the save could not be made"
+    sqlite3 past/prefs.sqlite3 "insert or replace into prefs values ('levelData[0]', 'int', 3),
+      ('levelData[1]', 'int', 3), ('levelData[2]', 'int', 3)"
+  fi
   rm -rf data
-  play --frames 2 || fail "the save could not be made"
-  sqlite3 data/prefs.sqlite3 "insert or replace into prefs values ('levelData[0]', 'int', 3),
-    ('levelData[1]', 'int', 3), ('levelData[2]', 'int', 3), ('themeIndex', 'string', '${1:-1}')"
+  cp -r past data
+  sqlite3 data/prefs.sqlite3 "insert or replace into prefs values ('themeIndex', 'string', '$1')"
 }
-solved_tutorial
-play --autoplay 2 --autoplay-input keys --frames 8000 --dump-state bot-keys.json ||
+solved_tutorial 1
+play "${small[@]}" --autoplay 2 --autoplay-input keys --frames 8000 --dump-state bot-keys.json ||
   fail "the bot's run by keys failed: $(cat run.err)"
 [ "$(json_get bot-keys.json '[d["statuses"]["b3"], d["statuses"]["b4"]]')" = "[3, 3]" ] ||
   fail "the bot did not solve levels 4 and 5 by keys: $(json_get bot-keys.json 'd["statuses"]')"
-solved_tutorial
-play --autoplay 1 --autoplay-input pad --frames 5000 --dump-state bot-pad.json ||
+solved_tutorial 1
+play "${small[@]}" --autoplay 1 --autoplay-input pad --frames 5000 --dump-state bot-pad.json ||
   fail "the bot's run by pad failed: $(cat run.err)"
 [ "$(json_get bot-pad.json 'd["statuses"]["b3"]')" = 3 ] || fail "the bot did not solve level 4 by pad"
 

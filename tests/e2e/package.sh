@@ -1,7 +1,8 @@
 # The Debian package as a player gets it: CPack makes it from the build (or, given a folder as a
 # third argument, the one `make deb` made there), lintian finds neither error nor warning in it,
 # it depends on Debian's packages by name, and its files, extracted into a clean folder as dpkg
-# would install them, pass the checks of an installed game (installed.bash).
+# would install them, pass the checks of an installed game and start from a desktop session, its
+# menu entry and a link of its scheme (installed.bash).
 made=${3:+$(realpath "$3")}
 source "$(dirname "$0")/common.bash" "$@"
 source "$E2E_DIR/installed.bash"
@@ -28,4 +29,5 @@ zcat "$WORK/root/usr/share/doc/shardsight/changelog.gz" >changelog
 [ "$(head -1 changelog)" = "shardsight ($version) unstable; urgency=medium" ] ||
   fail "the changelog is not of version $version: $(head -1 changelog)"
 check_installed "$WORK/root" "$WORK/root/usr/games"
+check_launched "$WORK/root" "$WORK/root/usr/games"
 echo "1 passed, 0 failed"
