@@ -74,7 +74,7 @@ void GameScene::build(engine::Scene& scene) {
   events.add_component<engine::EventSystem>();
   events.add_component<game::AdaptingEventSystemDragThreshold>().Reset();
   events.add_component<engine::UiInput>();
-  // Before the controller, which it keeps a back key from once a panel has taken it.
+  // Before the controller: a back key that closes a panel is the panel's, not the controller's.
   auto& focus = events.add_component<engine::UiFocus>();
 
   engine::SceneObject& controller_object = scene.create_object("GameController");
