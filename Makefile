@@ -8,7 +8,7 @@ WEB := build/web
 SITE := $(WEB)/site
 
 .PHONY: run test build deps configure format clean content sanitize reliability fuzz bench web \
-	test-web serve-web deps-web deps-fuzz gallery web-test-packages
+	test-web serve-web deps-web deps-fuzz gallery web-test-packages deb
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
@@ -35,6 +35,13 @@ build: configure
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET)
+
+# The Debian package, $(BUILD)/shardsight_<version>_amd64.deb, then its checks: lintian, its
+# dependencies, and its files extracted and validated, played from and opened by link
+# (tests/e2e/package.sh, which make test runs on a package of its own).
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	bash tests/e2e/package.sh $(BUILD)/shardsight . $(BUILD)
 
 # Regenerates every level file from content/levels.recipe (bit for bit the committed ones),
 # then assembles the build's content folder.

@@ -21,7 +21,7 @@ engine::Platform describe_run(const Options& options, const std::filesystem::pat
 StartedGame::StartedGame(const std::filesystem::path& content, const Options& options)
     : game_(content) {
   scene_.load([this](engine::Scene& s) { game_.build(s); });
-  if (options.autoplay) bot_.emplace(game_, *options.autoplay);
+  if (options.autoplay) bot_.emplace(game_, *options.autoplay, options.autoplay_input);
 }
 
 engine::FrameHooks StartedGame::frame_hooks(std::function<void(std::uint64_t frame)> feed) {

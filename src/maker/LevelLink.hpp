@@ -29,6 +29,9 @@ inline constexpr int kLinkGridSteps = 4095;
 // desktop game and the installed web app are the handlers of) when there is no address.
 inline constexpr std::string_view kLinkFragment = "#level=";
 inline constexpr std::string_view kLinkScheme = "web+shardsight:level=";
+// The scheme alone, as a handler is given whatever follows it.
+inline constexpr std::string_view kLinkSchemeName =
+    kLinkScheme.substr(0, kLinkScheme.find(':') + 1);
 
 // The base64url payload (no padding) of the mesh: positions snapped to the link's grid, colours
 // to sRGB bytes, and a check value that any changed character fails. Throws MakerError when the

@@ -9,10 +9,12 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiFocus.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/UiInput.hpp"
 #include "game/catalogue/Catalogue.hpp"
@@ -72,6 +74,8 @@ void GameScene::build(engine::Scene& scene) {
   events.add_component<engine::EventSystem>();
   events.add_component<game::AdaptingEventSystemDragThreshold>().Reset();
   events.add_component<engine::UiInput>();
+  // Before the controller: a back key that closes a panel is the panel's, not the controller's.
+  auto& focus = events.add_component<engine::UiFocus>();
 
   engine::SceneObject& controller_object = scene.create_object("GameController");
   controller_object.set_tag("GameController");
@@ -89,6 +93,13 @@ void GameScene::build(engine::Scene& scene) {
   build_panels(ui, canvas);
   build_save_failure_notice(ui, canvas);
   managers_->themes.tutorialTrail = controller_->tutorial.tutorialTrail;
+
+  focus.steering = [this] { return controller_->TakesSteering(); };
+  focus_ = &focus;
+  // Last, to draw over whatever it rings.
+  auto& ring = ui.rect(canvas, "FocusRing", Place::fill()).add_component<engine::FocusRing>();
+  ring.focus = &focus;
+  managers_->themes.focusRing = &ring;
 }
 
 void GameScene::build_camera(engine::Scene& scene) {

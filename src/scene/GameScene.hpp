@@ -17,6 +17,7 @@ class AudioSource;
 class Material;
 class Scene;
 class SceneObject;
+class UiFocus;
 }  // namespace shardsight::engine
 
 namespace shardsight::game {
@@ -60,6 +61,8 @@ class GameScene {
   const ManagersParts& managers() const { return *managers_; }
   game::GameController& controller() const { return *controller_; }
   game::MenuScrollView& menu() const { return *menu_; }
+  // The keyboard and gamepad focus.
+  engine::UiFocus& focus() const { return *focus_; }
   // The root of everything the UI draws.
   engine::SceneObject& canvas() const { return *canvas_; }
 
@@ -90,6 +93,7 @@ class GameScene {
   game::GameController* controller_ = nullptr;
   game::MenuScrollView* menu_ = nullptr;
   engine::SceneObject* canvas_ = nullptr;
+  engine::UiFocus* focus_ = nullptr;
   // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.
   engine::Subscription menu_scrolls_;
 };

@@ -53,7 +53,8 @@ Panel tall_panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, f
     heading.scene_object().add_component<game::ThemedText>();
   }
   icon_button(ui, tall.box, "Close", Place::at({1, 1}, {52, 52}, -close_inset(height)), "close",
-              std::move(on_close));
+              std::move(on_close))
+      .cancels = true;
   return tall;
 }
 
@@ -155,7 +156,8 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
   text_button(ui, confirm.box, "Yes", Place::at({0.5f, 0}, {150, 64}, {-84, 36}), LString::YES,
               [&own] { own.ConfirmDelete(); });
   text_button(ui, confirm.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO,
-              [&own] { own.CancelDelete(); });
+              [&own] { own.CancelDelete(); })
+      .cancels = true;
 
   // The title comes with each message: what was refused, or what was done.
   Panel message = panel(ui, canvas, "OwnMessage", 320, "");

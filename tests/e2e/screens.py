@@ -150,7 +150,8 @@ SCREENS = {
                         [("content", "promoting")]),
     "no internet": ("BROKEN", [("wait", 100)]),
     "quit": (PROGRESS, [("back",)]),
-    "quit over settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
+    # The back key closes the panel on top, and asks nothing more.
+    "back from settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
     "own photo preview": (PROGRESS, [("drop", "photo")]),
     "own cut-out preview": (PROGRESS, [("drop", "cut-out")]),
     "own level": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last")],
@@ -188,7 +189,7 @@ EXPECTED = {
     "cross-promotion": (["Install"], []),
     "no internet": (["Icon", "Close"], []),
     "quit": (["Yes", "No"], []),
-    "quit over settings": (["Yes", "No"], ["Theme"]),
+    "back from settings": (["Sounds", "LevelBtn"], ["Theme", "Yes"]),
     "own photo preview": (["Keep", "Difficulty 0", "Frame 0", "Subject"], []),
     "own cut-out preview": (["Keep", "Difficulty 0"], ["Frame 0", "Subject"]),
     "own level": (["Play", "Share", "Export", "Delete", "Close"], []),

@@ -65,6 +65,8 @@ void import_picture(const std::string& path) {
                   mesh.triangle_count());
       std::printf("shardsight: the link of level %s: %s\n", key.c_str(),
                   game::OwnLevels::LevelLink(mesh).c_str());
+      std::printf("shardsight: in the installed game: %s\n",
+                  game::OwnLevels::AppLink(mesh).c_str());
       std::fflush(stdout);
       return;
     } catch (const engine::RefusedError& e) {

@@ -25,12 +25,12 @@ void Services::ask_for_picture() {
   back_ends_.ask_for_picture();
 }
 
-LinkShared Services::share_link(const std::string& link) {
+LinkShared Services::share_link(const std::string& link, const std::string& app_link) {
   if (!back_ends_.share_link) {
     log_info("share", link + " (no way to share on this platform)");
     return LinkShared::Failed;
   }
-  return back_ends_.share_link(link);
+  return back_ends_.share_link(link, app_link);
 }
 
 std::string Services::export_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {

@@ -35,8 +35,9 @@ using PicturePicker = std::function<void()>;
 
 // What sharing a link did, so the game can say it.
 enum class LinkShared { Shared, Copied, Failed };
-// Offers the link to the system's share sheet, else copies it to the clipboard.
-using LinkSharer = std::function<LinkShared(const std::string& link)>;
+// Offers the link to the system's share sheet, else copies it to the clipboard: its web address
+// (or, without one, the form an installed game opens), and that form beside it.
+using LinkSharer = std::function<LinkShared(const std::string& link, const std::string& app_link)>;
 // The address that links to levels open on this platform, when it has one of its own (the web
 // page's), else empty.
 using LinkAddress = std::function<std::string()>;
@@ -78,7 +79,7 @@ class Services {
   // Opens the chooser; logs one line and does nothing when the platform has none.
   void ask_for_picture();
   // Failed, with one line logged, when the platform has no way to share.
-  LinkShared share_link(const std::string& link);
+  LinkShared share_link(const std::string& link, const std::string& app_link);
   // Empty when the platform has no address of its own.
   std::string link_address() const {
     return back_ends_.link_address ? back_ends_.link_address() : "";

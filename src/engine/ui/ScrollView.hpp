@@ -53,6 +53,15 @@ class ScrollView : public Component {
   void end_drag();
   void scroll(float notches);
 
+  // Keyboard scrolling: the content moves by `pages` of the viewport's height, positive towards
+  // the content's end, and stays within its ends.
+  void page(float pages);
+  // Moves the content the least that shows `item` (a rectangle within the content) whole, with
+  // `margin` UI units to spare where the content's ends allow; a taller item shows its top.
+  void reveal(const RectTransform& item, float margin);
+  // `item` lies wholly inside the viewport.
+  bool shows(const RectTransform& item) const;
+
  protected:
   void on_create() override;
   void on_update() override;
@@ -76,6 +85,10 @@ class ScrollView : public Component {
   Span content_span() const;
   // How far content moved by `delta` must come back to stay within its ends.
   float correction_after(float delta) const;
+  // Where `item` lies along the viewport's height, in the viewport's units.
+  Span span_in_view(const RectTransform& item) const;
+  // Moves the content by `delta` within its ends, ending any coasting.
+  void move_within_ends(float delta);
   float content_y() const;
   void set_content_y(float y);
   Reported report() const;

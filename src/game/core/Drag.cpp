@@ -49,15 +49,7 @@ DragTurn Drag::Update(engine::Vec2 pointer, float dt, float screenWidth, DragLim
     const float perPixel = gameSensitivity / screenWidth;
     touchDeltaX = (lastTouchPos.x - touchPos.x) * perPixel;
     touchDeltaY = (touchPos.y - lastTouchPos.y) * perPixel;
-    Limit(limit);
-    if (std::abs(touchDeltaX) > 1.0f || std::abs(touchDeltaY) > 1.0f) {
-      const int n = static_cast<int>(std::max(std::abs(touchDeltaX), std::abs(touchDeltaY)));
-      turn = {.aboutX = touchDeltaY / n, .aboutY = touchDeltaX / n, .steps = n};
-    } else {
-      turn = {.aboutX = touchDeltaY, .aboutY = touchDeltaX, .steps = 1};
-    }
-    levelAccX = (levelAccX + touchDeltaX) * 0.5f;
-    levelAccY = (levelAccY + touchDeltaY) * 0.5f;
+    turn = Move(limit);
   } else if (touchPos != kNoPointer) {
     StopCoasting();
   } else {
@@ -66,6 +58,28 @@ DragTurn Drag::Update(engine::Vec2 pointer, float dt, float screenWidth, DragLim
     turn = {.aboutX = levelAccY * dt * 10.0f, .aboutY = levelAccX * dt * 10.0f, .steps = 1};
   }
   lastTouchPos = touchPos;
+  return turn;
+}
+
+DragTurn Drag::Steer(engine::Vec2 direction, float dt, DragLimit limit) {
+  // Steering right is a finger moving right, which turns the other way about y.
+  touchDeltaX = -direction.x * kSteerRate * dt;
+  touchDeltaY = direction.y * kSteerRate * dt;
+  touchPos = lastTouchPos = kNoPointer;
+  return Move(limit);
+}
+
+DragTurn Drag::Move(DragLimit limit) {
+  Limit(limit);
+  DragTurn turn;
+  if (std::abs(touchDeltaX) > 1.0f || std::abs(touchDeltaY) > 1.0f) {
+    const int n = static_cast<int>(std::max(std::abs(touchDeltaX), std::abs(touchDeltaY)));
+    turn = {.aboutX = touchDeltaY / n, .aboutY = touchDeltaX / n, .steps = n};
+  } else {
+    turn = {.aboutX = touchDeltaY, .aboutY = touchDeltaX, .steps = 1};
+  }
+  levelAccX = (levelAccX + touchDeltaX) * 0.5f;
+  levelAccY = (levelAccY + touchDeltaY) * 0.5f;
   return turn;
 }
 

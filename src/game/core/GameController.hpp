@@ -79,6 +79,9 @@ class GameController : public engine::Component {
   std::array<int, 3> vertOrder{0, 1, 2};
   std::function<void()> handleUnlockClicked;
 
+  // A level is being played: the arrow keys and the stick turn it rather than move the focus.
+  bool TakesSteering() const { return polyImage && !solved; }
+
   // Level flow.
   void StartLevel(const LevelData& level);
   void MenuClicked();

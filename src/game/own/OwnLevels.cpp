@@ -138,6 +138,10 @@ std::string OwnLevels::LevelLink(const maker::LevelMesh& mesh) {
          maker::encode_level_link(mesh);
 }
 
+std::string OwnLevels::AppLink(const maker::LevelMesh& mesh) {
+  return std::string{maker::kLinkScheme} + maker::encode_level_link(mesh);
+}
+
 void OwnLevels::AddPictureClicked() {
   engine::services().ask_for_picture();
 }
@@ -325,16 +329,19 @@ void OwnLevels::PlayClicked() {
 }
 
 void OwnLevels::ShareClicked() {
-  std::string link;
+  std::string link, app_link;
   try {
-    link = LevelLink(engine::own_level_storage().read(shownKey_));
+    const maker::LevelMesh mesh = engine::own_level_storage().read(shownKey_);
+    link = LevelLink(mesh);
+    app_link = AppLink(mesh);
   } catch (const std::exception& e) {
     Refuse("level " + shownKey_, e.what(), LString::LEVEL_UNREADABLE);
     return;
   }
   std::printf("shardsight: the link of level %s: %s\n", shownKey_.c_str(), link.c_str());
+  if (app_link != link) std::printf("shardsight: in the installed game: %s\n", app_link.c_str());
   std::fflush(stdout);
-  const engine::LinkShared shared = engine::services().share_link(link);
+  const engine::LinkShared shared = engine::services().share_link(link, app_link);
   // A friend in the room scans the link from the screen, whatever else became of it.
   if (std::optional<engine::Image> code = link_code(link)) {
     panels.shareTitle->set_text(LocalizationManager::i().GetText(

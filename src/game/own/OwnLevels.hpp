@@ -101,6 +101,8 @@ class OwnLevels : public engine::Component {
 
   // Own levels and the links made of them: the link form and its page address.
   static std::string LevelLink(const maker::LevelMesh& mesh);
+  // The same level in the form the installed game opens.
+  static std::string AppLink(const maker::LevelMesh& mesh);
 
  protected:
   void on_start() override;

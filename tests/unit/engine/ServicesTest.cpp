@@ -36,16 +36,16 @@ TEST(Services, APlatformWithoutTheWaysOutSaysSo) {
   Services services;
   EXPECT_FALSE(services.can_ask_for_picture());
   services.ask_for_picture();
-  EXPECT_EQ(services.share_link("#level=AAAA"), LinkShared::Failed);
+  EXPECT_EQ(services.share_link("#level=AAAA", "web+shardsight:level=AAAA"), LinkShared::Failed);
   EXPECT_THROW(services.export_file("u0.glb", {1, 2, 3}), std::runtime_error);
 
   std::string shared;
-  Services with({.share_link = [&](const std::string& link) {
-    shared = link;
+  Services with({.share_link = [&](const std::string& link, const std::string& app_link) {
+    shared = link + " " + app_link;
     return LinkShared::Copied;
   }});
-  EXPECT_EQ(with.share_link("#level=AAAA"), LinkShared::Copied);
-  EXPECT_EQ(shared, "#level=AAAA");
+  EXPECT_EQ(with.share_link("#level=AAAA", "web+shardsight:level=AAAA"), LinkShared::Copied);
+  EXPECT_EQ(shared, "#level=AAAA web+shardsight:level=AAAA");
 }
 
 TEST(MemoryOwnLevelStorage, KeepsLevelsInTheOrderKeptAndForgetsRemovedOnes) {

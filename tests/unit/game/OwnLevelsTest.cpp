@@ -103,8 +103,9 @@ class OwnLevelsTest : public test::GameScreenTest {
     auto storage = std::make_unique<FillingStorage>();
     filling = storage.get();
     described.own_levels = std::move(storage);
-    described.share_link = [this](const std::string& link) {
+    described.share_link = [this](const std::string& link, const std::string& app_link) {
       sharedLinks.push_back(link);
+      appLinks.push_back(app_link);
       return engine::LinkShared::Copied;
     };
     described.link_address = [this] { return pageAddress; };
@@ -182,6 +183,7 @@ class OwnLevelsTest : public test::GameScreenTest {
 
   std::vector<std::string> sharedLinks;
   std::string pageAddress;  // the platform's own, as the web page has one
+  std::vector<std::string> appLinks;
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> exported;
   bool exportFails = false;
   FillingStorage* filling = nullptr;
@@ -285,6 +287,10 @@ TEST_F(OwnLevelsTest, ShareGivesTheLinkOfTheKeptLevelAndExportItsLevelFile) {
   ASSERT_EQ(sharedLinks.size(), 1u);
   // The link carries the very level kept: its key is made of the mesh.
   EXPECT_EQ(maker::own_level_key(maker::decode_level_link(sharedLinks[0])), key);
+  // And beside it the form the installed game opens, of the same level.
+  ASSERT_EQ(appLinks.size(), 1u);
+  EXPECT_TRUE(appLinks[0].starts_with("web+shardsight:level=")) << appLinks[0];
+  EXPECT_EQ(maker::own_level_key(maker::decode_level_link(appLinks[0])), key);
   // Copied, and shown as a code to scan.
   EXPECT_TRUE(Shown(*Own().panels.share));
   EXPECT_EQ(Own().panels.shareTitle->text(), Text(LString::LINK_COPIED));

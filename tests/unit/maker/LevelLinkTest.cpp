@@ -1,5 +1,5 @@
-// Share links: a made level survives its link bit for bit, so does any level, links of the first
-// version still open, and damaged links are refused with why.
+// Share links: a made level survives its link bit for bit, in every form it reaches the game, so
+// does any level, links of the first version still open, and damaged links are refused with why.
 #include "../engine/TempFolder.hpp"
 #include "engine/render/GltfLoader.hpp"
 #include "engine/render/LevelGeometryCheck.hpp"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -320,12 +321,30 @@ TEST(LevelLink, ThePayloadIsFoundHoweverTheLinkIsPassedOn) {
       {"the scheme percent-escaped", "web%2Bshardsight%3Alevel%3D" + payload},
       {"the scheme as a page's fragment",
        "https://shardsight.example/#web%2Bshardsight%3Alevel%3D" + payload},
+      {"the scheme in a fragment of the first form",
+       "#level=web%2Bshardsight%3Alevel%3D" + payload},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(level_link_payload(c.link), payload);
     EXPECT_EQ(encode_glb(decode_level_link(c.link), "k"), glb);
   }
+}
+
+TEST(LevelLink, TheWebAppsProtocolHandlerOpensALinkOfTheGamesScheme) {
+  std::ifstream file(std::string{SHARDSIGHT_SOURCE_DIR} + "/web/manifest.webmanifest");
+  const nlohmann::json manifest = nlohmann::json::parse(file);
+  const auto& handlers = manifest.at("protocol_handlers");
+  ASSERT_EQ(handlers.size(), 1u);
+  EXPECT_EQ(handlers[0].at("protocol"), "web+shardsight");
+  std::string url = handlers[0].at("url");
+  const std::size_t slot = url.find("%s");
+  ASSERT_NE(slot, std::string::npos);
+
+  // The browser puts the whole link into the slot, percent-encoded.
+  const LevelMesh mesh = make_own_level(ramp_disc(100), 200);
+  url.replace(slot, 2, "web%2Bshardsight%3Alevel%3D" + encode_level_link(mesh));
+  EXPECT_EQ(encode_glb(decode_level_link(url), "k"), encode_glb(mesh, "k"));
 }
 
 TEST(LevelLink, DamagedLinksAreRefusedWithTheirReason) {

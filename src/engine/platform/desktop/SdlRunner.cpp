@@ -25,6 +25,7 @@ SdlRunner::SdlRunner(RunDesc desc) : desc_(std::move(desc)) {
 }
 
 SdlRunner::~SdlRunner() {
+  gamepads_.reset();
   renderer_.reset();
   window_.reset();
   SDL_Quit();
@@ -41,6 +42,8 @@ void SdlRunner::open() {
     window_.reset();
     renderer_ = std::make_unique<NullRenderer>();
   }
+  // A headless run takes its input from a script alone, whatever is plugged into the machine.
+  if (!desc_.window.headless) gamepads_ = std::make_unique<SdlGamepads>();
   if (desc_.dpi) {
     screen().dpi = *desc_.dpi;
   } else if (window_) {
@@ -71,6 +74,8 @@ bool SdlRunner::poll_events(const FrameHooks& hooks) {
           if (hooks.on_background) hooks.on_background();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The keys let go elsewhere would otherwise stay held here.
+          input().release_keys();
           if (hooks.on_background) hooks.on_background();
           break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -88,6 +93,7 @@ bool SdlRunner::poll_events(const FrameHooks& hooks) {
       if (desc_.on_file_dropped && !path.empty()) desc_.on_file_dropped(path);
       continue;
     }
+    if (gamepads_ && gamepads_->handle(event, input())) continue;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && window_) {
       window_->toggle_fullscreen();
       continue;

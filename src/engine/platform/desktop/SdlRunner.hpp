@@ -4,10 +4,12 @@
 // driver and Mesa, or not at all when no GLES context can be had (then frames still run and
 // screenshots are skipped with one line). Limits: one window, one scene. A window paces to the
 // display; a headless run with a fixed frame time runs as fast as the machine allows.
-// Depends on SDL2, GLES 3.0 and the engine's scene, renderer and input.
+// Gamepads come and go while a window runs. Depends on SDL2, GLES 3.0 and the engine's scene,
+// renderer and input.
 #pragma once
 
 #include "engine/platform/FrameHooks.hpp"
+#include "engine/platform/desktop/SdlGamepads.hpp"
 #include "engine/platform/desktop/SdlWindow.hpp"
 
 #include <cstdint>
@@ -58,6 +60,7 @@ class SdlRunner {
   RunDesc desc_;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<SdlGamepads> gamepads_;  // none in a headless run
   bool minimized_ = false;
 };
 

@@ -93,7 +93,7 @@ std::string page_address() {
   return address.get();
 }
 
-LinkShared share_link_in_browser(const std::string& link) {
+LinkShared share_link_in_browser(const std::string& link, const std::string& /*app_link*/) {
   switch (web_share_link(link.c_str())) {
     case 1:
       return LinkShared::Shared;

@@ -23,8 +23,8 @@ namespace shardsight::engine {
 
 // This page's origin and path, without query or fragment: where its links open.
 std::string page_address();
-// The web's LinkSharer.
-LinkShared share_link_in_browser(const std::string& link);
+// The web's LinkSharer: the link on the page's own address, which opens the game in any browser.
+LinkShared share_link_in_browser(const std::string& link, const std::string& app_link);
 // The web's FileExporter: a download named `file_name`; returns the name, throws when the
 // browser refuses.
 std::string download_in_browser(const std::string& file_name,
