@@ -97,7 +97,7 @@ int run_game(const Options& options) {
   if (const std::string dir = data_dir(options); !dir.empty()) {
     platform.own_levels = std::make_unique<engine::FolderOwnLevelStorage>(dir);
   }
-  engine::FileDialog dialog(picture_from_file);
+  engine::FileDialog dialog(picture_from_file, engine::SdlRunner::wake);
   platform.ask_for_picture = [&dialog] { dialog.ask(); };
   platform.share_link = engine::copy_link_to_clipboard;
   platform.export_file = engine::export_to_downloads;
@@ -108,6 +108,7 @@ int run_game(const Options& options) {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.dpi = options.dpi;
+  desc.rests = options.rests();
   desc.on_file_dropped = drop_picture;
   for (const Screenshot& shot : options.screenshots) desc.screenshots[shot.frame] = shot.path;
 

@@ -155,6 +155,7 @@ int start() {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.manual_frames = run.query.manual_frames;
+  desc.rests = options.rests();
   desc.dpi = options.dpi;
   desc.on_quit = [] { web_tell_page("shardsight-quit", ""); };
   try {
@@ -193,8 +194,9 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_state() {
   return run.answer.c_str();
 }
 
-// The run as JSON: frame, stopped, background, firstFrameMs, drawCalls, the screen's size and
-// density, the device language, and the levels the bot played.
+// The run as JSON: frame, stopped, background, firstFrameMs, framesDrawn (frames that drew
+// something new), drawCalls, the screen's size and density, the device language, and the levels
+// the bot played.
 EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
   auto& run = web_game();
   nlohmann::json status = {{"started", run.started != nullptr}};
@@ -203,6 +205,7 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
     status["stopped"] = run.runner->stopped();
     status["background"] = run.runner->in_background();
     status["firstFrameMs"] = run.runner->first_frame_ms();
+    status["framesDrawn"] = run.runner->frames_drawn();
     status["drawCalls"] = run.runner->draw_calls();
     status["width"] = shardsight::engine::screen().width;
     status["height"] = shardsight::engine::screen().height;

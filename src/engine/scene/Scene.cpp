@@ -137,6 +137,17 @@ void Scene::frame(float real_seconds) {
   flush_destroyed();
 }
 
+float Scene::next_change() const {
+  for (const Component* c : unstarted_) {
+    if (c->live_ && !c->started_) return 0.0f;
+  }
+  float soonest = routines_.next_wake();
+  for (const Component* c : updating_) {
+    if (c->live_ && c->started_ && c->updates_) soonest = std::min(soonest, c->next_change());
+  }
+  return soonest;
+}
+
 void Scene::refresh(SceneObject& object) {
   refresh(object, object.active_in_hierarchy());
 }

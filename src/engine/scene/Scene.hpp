@@ -56,6 +56,10 @@ class Scene {
 
   // Runs one frame of game logic after `real_seconds` of wall time.
   void frame(float real_seconds);
+  // Seconds of game time until a frame may draw something new when nothing comes from outside:
+  // 0 for the next frame, kNoChange when nothing is under way. The soonest of every live
+  // component's next_change(), of the routines' waits and of components yet to start.
+  float next_change() const;
 
   GameTime& time() { return time_; }
   const GameTime& time() const { return time_; }

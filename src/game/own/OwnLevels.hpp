@@ -83,6 +83,9 @@ class OwnLevels : public engine::Component {
   // Own levels and the links made of them: the link form and its page address.
   static std::string LevelLink(const maker::LevelMesh& mesh);
 
+  // The Keep button follows the result panel, whose changes are drawn anyway.
+  float next_change() const override { return engine::kNoChange; }
+
  protected:
   void on_start() override;
   void on_update() override;

@@ -23,8 +23,9 @@ const std::vector<std::vector<std::string>> kDialogs = {
 
 }  // namespace
 
-FileDialog::FileDialog(std::function<PictureArrival(const std::string& path)> read_picture)
-    : read_picture_(std::move(read_picture)) {}
+FileDialog::FileDialog(std::function<PictureArrival(const std::string& path)> read_picture,
+                       std::function<void()> answered)
+    : read_picture_(std::move(read_picture)), answered_(std::move(answered)) {}
 
 FileDialog::~FileDialog() {
   {
@@ -50,9 +51,12 @@ void FileDialog::run() {
   } catch (const std::exception& e) {
     answer.error = e.what();
   }
-  const std::lock_guard lock(mutex_);
-  if (answer.picture || !answer.error.empty()) answers_.push_back(std::move(answer));
-  open_ = false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (answer.picture || !answer.error.empty()) answers_.push_back(std::move(answer));
+    open_ = false;
+  }
+  if (answered_) answered_();
 }
 
 std::string FileDialog::choose() {

@@ -5,7 +5,7 @@
 // nothing); without zenity or kdialog the answer says so, and a picture dropped on the window
 // still works. The dialog gets a fixed argument vector through posix_spawnp, never a shell.
 // The chosen file is read on the dialog's thread too; the answer reaches the game on the frame
-// thread, through deliver_answers().
+// thread, through deliver_answers(), after `answered` has woken the frame loop.
 #pragma once
 
 #include "engine/platform/Services.hpp"
@@ -23,8 +23,10 @@ namespace shardsight::engine {
 
 class FileDialog {
  public:
-  // `read_picture` turns the chosen path into an arrival (it runs on the dialog's thread).
-  explicit FileDialog(std::function<PictureArrival(const std::string& path)> read_picture);
+  // `read_picture` turns the chosen path into an arrival, and `answered` tells the frame loop
+  // that one waits; both run on the dialog's thread.
+  FileDialog(std::function<PictureArrival(const std::string& path)> read_picture,
+             std::function<void()> answered = {});
   ~FileDialog();
   FileDialog(const FileDialog&) = delete;
   FileDialog& operator=(const FileDialog&) = delete;
@@ -41,6 +43,7 @@ class FileDialog {
   std::string choose();
 
   std::function<PictureArrival(const std::string&)> read_picture_;
+  std::function<void()> answered_;
   std::thread thread_;
   std::mutex mutex_;
   bool open_ = false;

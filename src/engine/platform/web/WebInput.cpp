@@ -105,9 +105,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_input(int kind, double id, float
   }
 }
 
-WebInput::WebInput(const std::string& selector) {
+WebInput::WebInput(const std::string& selector, std::function<void()> arrived)
+    : arrived_(std::move(arrived)) {
   current() = this;
   web_input_attach(selector.c_str());
+}
+
+void WebInput::push(const Event& event) {
+  queued_.push_back(event);
+  if (arrived_) arrived_();
 }
 
 WebInput::~WebInput() {
