@@ -66,10 +66,11 @@ deps-fuzz:
 	@scripts/install-deps fuzz
 
 # The browser build (emscripten) in build/web; the site to serve is build/web/site. Its content is
-# the assembled content folder of the desktop build (PRESET), made first. What a first visit downloads is then
+# the assembled content folder of the desktop build (PRESET), made first, whose game makes the
+# install sheet's screenshots. What a first visit downloads is then
 # measured in headless Chromium (every request counted, raw and gzipped) and printed.
 web: deps-web configure
-	cmake --build --preset $(PRESET) -j $(JOBS) --target content
+	cmake --build --preset $(PRESET) -j $(JOBS) --target content shardsight
 	@[ -f $(WEB)/build.ninja ] || cmake --preset web -DSHARDSIGHT_WEB_CONTENT=$(CURDIR)/$(BUILD)/content
 	cmake --build --preset web -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test-packages

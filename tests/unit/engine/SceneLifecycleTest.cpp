@@ -270,3 +270,30 @@ TEST_F(SceneLifecycle, NextChangeIsTheSoonestThatALiveUpdatingComponentSays) {
   scene.frame(0.1f);
   EXPECT_EQ(scene.next_change(), 0.0f);
 }
+
+TEST_F(SceneLifecycle, ALoadInStepsCreatesNothingUntilBuiltThenOneRootAStep) {
+  SceneLoad load(scene,
+                 {[&](Scene& s) { s.create_object("a").add_component<Recorder>(journal, "a"); },
+                  [&](Scene& s) {
+                    auto& b = s.create_object("b");
+                    b.add_component<Recorder>(journal, "b");
+                    s.create_object("c", &b).add_component<Recorder>(journal, "c");
+                  }});
+  ASSERT_TRUE(load.step());
+  EXPECT_TRUE(journal.empty()) << "a first build step creates nothing";
+  EXPECT_FALSE(scene.loaded());
+  ASSERT_TRUE(load.step());
+  EXPECT_TRUE(journal.empty()) << "nor does the last one";
+  EXPECT_TRUE(scene.loaded());
+  ASSERT_TRUE(load.step());
+  EXPECT_THAT(journal, ElementsAre("a.create", "a.enable"));
+  ASSERT_TRUE(load.step());
+  EXPECT_THAT(journal,
+              ElementsAre("a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable"))
+      << "a root's whole tree in its step, in the order a load at once keeps";
+  EXPECT_FALSE(load.step());
+  journal.clear();
+  scene.frame(0.1f);
+  EXPECT_THAT(journal,
+              ElementsAre("a.start", "b.start", "c.start", "a.update", "b.update", "c.update"));
+}

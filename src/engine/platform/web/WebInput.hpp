@@ -3,8 +3,10 @@
 // Platform: the web build (emscripten). Pointer Events tell mouse from touch (a pen counts as a
 // finger); positions are scaled from CSS pixels to the canvas's drawable pixels. The canvas takes
 // every gesture for itself: no page scroll, zoom, pull-to-refresh or long-press menu. Escape and
-// the browser's back gesture are the back key: the page keeps one history entry of its own, laid
-// again on the next touch after each back (browsers skip entries made without one). Events
+// the browser's back gesture are the back key: the page keeps one history entry of its own from
+// the start, laid again on the next touch after each back, and where the browser has close
+// watchers one of those, which a phone's back gesture reaches even before any touch (browsers
+// skip a history entry that no gesture made). Events
 // arrive between frames and are queued, so a frame sees them all after its begin_frame(); each
 // one tells the frame loop, which may be at rest.
 // Limits: the primary mouse button only; one canvas. Depends on emscripten's EM_JS.

@@ -5,6 +5,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Services.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace shardsight::engine {
 namespace {
@@ -96,6 +99,24 @@ EM_JS(void, web_watch_page, (const char* selector), {
 });
 // clang-format on
 
+// Tells the page the colour the scene clears to, "#RRGGBB", which the page and the browser's bars
+// take on (page.js).
+// clang-format off
+EM_JS(void, web_tell_background, (const char* colour), {
+  window.dispatchEvent(new CustomEvent("shardsight-background", {detail : UTF8ToString(colour)}));
+});
+// clang-format on
+
+std::string hex_of(Color colour) {
+  const auto channel = [](float value) {
+    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  };
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(colour.r), channel(colour.g),
+                channel(colour.b));
+  return text;
+}
+
 }  // namespace
 
 extern "C" {
@@ -133,6 +154,10 @@ WebRunner::~WebRunner() {
 }
 
 void WebRunner::open() {
+  // Sized first, so that a context made now makes its drawing buffer once, at the size it keeps.
+  fit_canvas();
+  // The page may have made the canvas's context already (page.js), which the browser then hands
+  // back whatever is asked: these attributes are the page's too.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -142,6 +167,9 @@ void WebRunner::open() {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.alpha = EM_FALSE;
+  // The renderer needs nothing beyond WebGL 2 itself; enabling every extension the browser offers
+  // costs the start a few dozen milliseconds.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   context_ = emscripten_webgl_create_context(desc_.canvas.c_str(), &attributes);
   if (context_ <= 0) throw NoWebGl2();
   emscripten_webgl_make_context_current(context_);
@@ -149,7 +177,6 @@ void WebRunner::open() {
   scene_renderer_ = std::make_unique<SceneRenderer>();
   input_ = std::make_unique<WebInput>(desc_.canvas, [this] { wake(); });
   web_watch_page(desc_.canvas.c_str());
-  fit_canvas();
 }
 
 void WebRunner::fit_canvas() {
@@ -243,6 +270,11 @@ bool WebRunner::run_frame(double now_ms) {
     if (first_frame_ms_ == 0.0) first_frame_ms_ = emscripten_get_now();
   }
   frames_drawn_ += drew ? 1 : 0;
+  if (const Camera* camera = Camera::main()) {
+    const std::string background = hex_of(camera->background());
+    if (background != told_background_) web_tell_background(background.c_str());
+    told_background_ = background;
+  }
   if (services().quit_requested() || (desc_.frames && number >= *desc_.frames)) {
     stop();
     return false;

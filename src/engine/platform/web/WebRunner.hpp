@@ -12,9 +12,10 @@
 // nothing new leaves the canvas alone, so the browser composites nothing either.
 // Going to the background (the tab hidden, the page left) calls on_background and stops the game's
 // clock: no frame runs until the page is shown again, and the time away is not counted. A quit
-// stops the frames and keeps the last picture. A lost WebGL context is waited out and the renderer
-// rebuilt on its return. Limits: one canvas, one scene. Depends on emscripten's html5.h and EM_JS,
-// and WebGL 2.
+// stops the frames and keeps the last picture. The page takes on the colour the scene clears to
+// (the theme's background), so that the page, the browser's bars and the canvas are one. A lost
+// WebGL context is waited out and the renderer rebuilt on its return. Limits: one canvas, one
+// scene. Depends on emscripten's html5.h and EM_JS, and WebGL 2.
 #pragma once
 
 #include "engine/platform/FrameHooks.hpp"
@@ -105,7 +106,8 @@ class WebRunner {
   double last_ms_ = -1.0;
   double first_frame_ms_ = 0.0;
   std::uint64_t frames_drawn_ = 0;
-  long timer_ = 0;  // the rest's timeout, while one is set
+  long timer_ = 0;               // the rest's timeout, while one is set
+  std::string told_background_;  // the clear colour the page last heard of
   bool frame_requested_ = false;
   bool context_lost_ = false;
   bool stopped_ = false;
