@@ -1,5 +1,6 @@
 // Shared by the browser tests: the site served on 127.0.0.1, headless Chromium through
 // playwright-core, and a page of the game on a phone-sized screen with touch.
+import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { gzipSync } from "node:zlib";
 import { readFile, stat } from "node:fs/promises";
@@ -181,8 +182,49 @@ export function colours(page, png) {
   }, png.toString("base64"));
 }
 
+// The drawable's pixels per CSS pixel.
+export const ratio = (page) => page.evaluate(() => {
+  const canvas = document.getElementById("canvas");
+  return canvas.width / canvas.getBoundingClientRect().width;
+});
+
+// Taps the middle of the shown part of a `ui` entry, in CSS pixels.
+export async function tapOn(page, entry, what) {
+  assert.ok(entry, `${what} is not on screen`);
+  const [x, y, w, h] = visible(entry);
+  const r = await ratio(page);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + (x + w / 2) / r, box.y + (y + h / 2) / r);
+  await step(page, 2);
+}
+
+// Taps the first shown entry that `wanted` picks.
+export async function tapEntry(page, wanted, what) {
+  const { ui } = await state(page);
+  const shown = ui.filter((e) => visible(e)[3] > 4);
+  const names = shown.map((e) => e.name).join(", ");
+  await tapOn(page, shown.find(wanted), `${what} (of ${names})`);
+}
+
+// Taps the shown button named `name`.
+export const tapButton = (page, name, what = name) =>
+  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
 // Where the tests leave their screenshots for a person to look at.
 export const screenshotDir = process.env.SHARDSIGHT_SCREENSHOTS ?? resolve(siteDir, "../screenshots");
+
+// Opens every page of `context` with these save entries stored, as a returning player has them
+// ({key: [type, value]}), unless a page has stored its own since.
+export function storeBefore(context, entries) {
+  const rows = Object.entries(entries).map(([key, [type, value]]) => ({ key, type, value }));
+  return context.addInitScript((prefs) => {
+    if (window.localStorage.getItem("shardsight.prefs") === null) {
+      window.localStorage.setItem("shardsight.prefs", JSON.stringify({ prefs }));
+    }
+  }, rows);
+}
+
+// A player who has solved the first level, whom the game opens on the menu.
+export const returningPlayer = { "levelData[0]": ["int", 3], lastLevelKey: ["string", "b0"] };
 
 // The entries the game stored in the browser, by key.
 export async function storedPreferences(page) {

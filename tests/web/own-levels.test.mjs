@@ -6,36 +6,12 @@ import { test } from "node:test";
 import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  errors, openGame, phone, screenshotDir, state, status, step, stepUntil, touchDrag, useSite,
-  visible,
+  errors, openGame, phone, screenshotDir, state, status, step, stepUntil, tapButton,
+  tapEntry, tapOn, touchDrag, useSite, visible,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
 const site = useSite();
-
-// The drawable's pixels per CSS pixel.
-const ratio = (page) => page.evaluate(() => {
-  const canvas = document.getElementById("canvas");
-  return canvas.width / canvas.getBoundingClientRect().width;
-});
-
-// Taps the middle of the shown part of a `ui` entry, in CSS pixels.
-async function tapOn(page, entry, what) {
-  assert.ok(entry, `${what} is not on screen`);
-  const [x, y, w, h] = visible(entry);
-  const r = await ratio(page);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + (x + w / 2) / r, box.y + (y + h / 2) / r);
-  await step(page, 2);
-}
-
-// Taps the first shown entry that `wanted` picks.
-async function tapEntry(page, wanted, what) {
-  const { ui } = await state(page);
-  const shown = ui.filter((e) => visible(e)[3] > 4);
-  const names = shown.map((e) => e.name).join(", ");
-  await tapOn(page, shown.find(wanted), `${what} (of ${names})`);
-}
 
 // Flings the menu up until `wanted` shows in its upper part or the list ends ("My pictures" is
 // last, so a fling past it stops at the end).
@@ -120,9 +96,6 @@ async function solve(page) {
   return stepUntil(page, (d) => shows(d, "MenuButton"), 900);
 }
 
-// Taps the shown button named `name`.
-const tapButton = (page, name, what = name) =>
-  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
 const shows = (dump, name) => dump.ui.some((e) => e.name === name && visible(e)[3] > 4);
 
 // Back on the menu, scrolled to the end where "My pictures" is.
