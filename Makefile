@@ -8,7 +8,7 @@ WEB := build/web
 SITE := $(WEB)/site
 
 .PHONY: run test build deps configure format clean content sanitize reliability fuzz bench web \
-	test-web serve-web deps-web deps-fuzz gallery web-test-packages
+	test-web serve-web deps-web deps-fuzz gallery web-test-packages lighthouse
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
@@ -84,6 +84,11 @@ web-test-packages:
 # puppeteer-core, against build/web/site.
 test-web: web
 	cd tests/web && node --test
+
+# Lighthouse on the site, five runs, failing under its marks (tests/web/lighthouse.mjs); a few
+# minutes, so apart from make test, and CI runs it after.
+lighthouse: web
+	cd tests/web && node lighthouse.mjs
 
 # Serves the site on http://127.0.0.1:8000/ (a service worker needs localhost or https).
 serve-web: web

@@ -61,6 +61,11 @@ export async function serve(dir = siteDir, { gzip = false } = {}) {
   };
 }
 
+// WebGL 2 through SwiftShader, which Chromium allows only when asked.
+export const swiftShader = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+const quiet = ["--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync"];
+
 // Headless Chromium, Debian's; WebGL 2 through SwiftShader. Playwright gives it a new, empty
 // profile, and runs it without its sandbox unless asked for one, which root cannot have.
 export function launch(extraArgs = []) {
@@ -68,17 +73,20 @@ export function launch(extraArgs = []) {
     executablePath: chromiumPath,
     headless: true,
     chromiumSandbox: process.getuid?.() !== 0,
-    args: [
-      "--disable-gpu",
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      ...extraArgs,
-    ],
+    args: ["--disable-gpu", ...swiftShader, ...quiet, ...extraArgs],
+  });
+}
+
+// The same composited as a GPU would: without --disable-gpu the compositor draws through
+// SwiftShader too, and the page's thread no longer waits for each WebGL frame to be read back for
+// software compositing. What the timings of a page's own thread are measured in (the start's
+// benchmark, Lighthouse).
+export function launchComposited() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [...swiftShader, ...quiet],
   });
 }
 
