@@ -59,7 +59,7 @@ void GameScene::build(engine::Scene& scene) {
 std::vector<std::function<void(engine::Scene&)>> GameScene::build_steps() {
   // Decoding the pictures is the longest part of the build: a few at a time first, so that
   // the parts find them ready.
-  constexpr std::size_t kSpritesAStep = 4;
+  constexpr std::size_t kSpritesAStep = 2;
   const std::vector<std::string> sprites = content_.sprite_names();
   std::vector<std::function<void(engine::Scene&)>> steps;
   for (std::size_t first = 0; first < sprites.size(); first += kSpritesAStep) {
@@ -111,8 +111,8 @@ std::vector<std::function<void(engine::Scene&)>> GameScene::parts() {
         // Menu and game screen are laid out for a 9:16 screen, scaled down to fit narrower ones
         // and kept clear of the device's insets.
         layout_ = &safe_area(*ui_, canvas, "Layout");
-        build_menu(*ui_, *layout_);
       },
+      [this](engine::Scene&) { build_menu(*ui_, *layout_); },
       [this](engine::Scene&) { build_game_screen(*ui_, *canvas_, *layout_); },
       [this](engine::Scene&) { build_own_panels(*ui_, *canvas_, *layout_); },
       [this](engine::Scene&) {
