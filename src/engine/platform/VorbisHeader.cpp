@@ -1,6 +1,6 @@
 // What an Ogg Vorbis file says of itself. The layouts are those of the Ogg framing (RFC 3533) and
-// of the Vorbis identification header (the Vorbis I specification, section 4.2.2); written here
-// because the libraries that know them decode as well.
+// of Vorbis I's identification header; written here because the libraries that know them build a
+// whole decoder to tell them.
 #include "engine/platform/VorbisHeader.hpp"
 
 #include <cstdint>
