@@ -245,30 +245,6 @@ export async function storedPreferences(page) {
 export const errors = (page) =>
   page.lines.filter((line) => line.includes("shardsight: error") || line.startsWith("page error"));
 
-// The drawable's pixels per CSS pixel.
-export const ratio = (page) => page.evaluate(() => {
-  const canvas = document.getElementById("canvas");
-  return canvas.width / canvas.getBoundingClientRect().width;
-});
-
-// Taps the middle of the shown part of a `ui` entry, in CSS pixels.
-export async function tapOn(page, entry, what) {
-  assert.ok(entry, `${what} is not on screen`);
-  const [x, y, w, h] = visible(entry);
-  const r = await ratio(page);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + (x + w / 2) / r, box.y + (y + h / 2) / r);
-  await step(page, 2);
-}
-
-// Taps the first shown entry that `wanted` picks.
-export async function tapEntry(page, wanted, what) {
-  const { ui } = await state(page);
-  const shown = ui.filter((e) => visible(e)[3] > 4);
-  const names = shown.map((e) => e.name).join(", ");
-  await tapOn(page, shown.find(wanted), `${what} (of ${names})`);
-}
-
 // Flings the menu up until `wanted` shows in its upper part or the list ends ("My pictures" is
 // last, so a fling past it stops at the end).
 export async function scrollTo(page, wanted) {
@@ -286,9 +262,7 @@ export async function scrollTo(page, wanted) {
   assert.fail("the menu never showed what was looked for");
 }
 
-// Taps the shown button named `name`.
-export const tapButton = (page, name, what = name) =>
-  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
+// Whether the entry named `name` shows.
 export const shows = (dump, name) => dump.ui.some((e) => e.name === name && visible(e)[3] > 4);
 
 // Back on the menu, scrolled to the end where "My pictures" is.
