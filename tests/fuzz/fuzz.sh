@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_loader string_table input_script setting_text level_link)
+[ ${#targets[@]} -gt 0 ] || targets=(level_loader string_table input_script setting_text level_link picture_decoder)
 
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
@@ -22,11 +22,12 @@ fi
 cmake --build --preset fuzz -j "${JOBS:-6}"
 
 # Files the game reads whole are fuzzed up to the level loader's cap (16 MB), so that shapes
-# which need size (deep nesting, long chains, huge counts) are within reach; the short texts
-# (a setting's value, a link) keep short inputs.
+# which need size (deep nesting, long chains, huge counts) are within reach; so are pictures,
+# whose own caps (64 and 256 MB) are beyond what a run can explore. The short texts (a setting's
+# value, a link) keep short inputs.
 max_len_of() {
   case $1 in
-    level_loader | string_table | input_script) echo $((16 << 20)) ;;
+    level_loader | string_table | input_script | picture_decoder) echo $((16 << 20)) ;;
     *) echo 16384 ;;
   esac
 }

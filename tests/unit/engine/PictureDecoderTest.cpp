@@ -347,6 +347,11 @@ TEST(PictureDecoder, RefusesWhatIsNoPictureOrTakesBeyondAnyPhotoSayingWhy) {
       {"a damaged WebP", damaged_webp, Refusal::Damaged, "the picture is damaged"},
       {"a damaged GIF", damaged_gif, Refusal::Damaged, "the picture is damaged"},
       {"a CMYK JPEG", read_bytes(cmyk), Refusal::Cmyk, "a CMYK JPEG picture cannot be read"},
+      // libheif's reason ends in a line break.
+      {"a HEIF file of no brand that libheif reads",
+       {0, 0, 0, 20, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0, 'a', 'b', 'c', 'd'},
+       Refusal::NotAPicture,
+       "a kind of HEIF picture the game cannot read"},
       {"a progressive JPEG repeating a scan", repeated, Refusal::Damaged, "the picture is damaged"},
   };
   for (const Case& c : cases) {
