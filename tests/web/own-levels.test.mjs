@@ -6,53 +6,12 @@ import { test } from "node:test";
 import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  errors, openGame, phone, screenshotDir, state, status, step, stepUntil, touchDrag, useSite,
-  visible,
+  errors, menuAtMyPictures, openGame, phone, screenshotDir, shows, state, step, stepUntil,
+  tapButton, tapEntry, tapOn, touchDrag, useSite, visible,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
 const site = useSite();
-
-// The drawable's pixels per CSS pixel.
-const ratio = (page) => page.evaluate(() => {
-  const canvas = document.getElementById("canvas");
-  return canvas.width / canvas.getBoundingClientRect().width;
-});
-
-// Taps the middle of the shown part of a `ui` entry, in CSS pixels.
-async function tapOn(page, entry, what) {
-  assert.ok(entry, `${what} is not on screen`);
-  const [x, y, w, h] = visible(entry);
-  const r = await ratio(page);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + (x + w / 2) / r, box.y + (y + h / 2) / r);
-  await step(page, 2);
-}
-
-// Taps the first shown entry that `wanted` picks.
-async function tapEntry(page, wanted, what) {
-  const { ui } = await state(page);
-  const shown = ui.filter((e) => visible(e)[3] > 4);
-  const names = shown.map((e) => e.name).join(", ");
-  await tapOn(page, shown.find(wanted), `${what} (of ${names})`);
-}
-
-// Flings the menu up until `wanted` shows in its upper part or the list ends ("My pictures" is
-// last, so a fling past it stops at the end).
-async function scrollTo(page, wanted) {
-  for (let turn = 0; turn < 40; ++turn) {
-    const dump = await state(page);
-    const entry = dump.ui.find((e) => wanted(e) && visible(e)[3] > 4);
-    const { height } = await status(page);
-    if (entry && (visible(entry)[1] < height * 0.7 || dump.menu.scroll <= 0.001)) {
-      await step(page, 60);  // what is left of the fling settles, so that a tap is a tap
-      return;
-    }
-    await touchDrag(page, { x: 180, y: 600 }, { x: 180, y: 60 }, { moves: 4, hold: 0 });
-    await step(page, 60);
-  }
-  assert.fail("the menu never showed what was looked for");
-}
 
 // A picture drawn in the page: a round, many-coloured shape on a transparent ground, larger
 // than the game takes, so that the browser scales it down.
@@ -118,24 +77,6 @@ async function solve(page) {
   }
   assert.ok(dump.level?.solved, `the level did not solve; it stands at ${dump.level?.euler}`);
   return stepUntil(page, (d) => shows(d, "MenuButton"), 900);
-}
-
-// Taps the shown button named `name`.
-const tapButton = (page, name, what = name) =>
-  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
-const shows = (dump, name) => dump.ui.some((e) => e.name === name && visible(e)[3] > 4);
-
-// Back on the menu, scrolled to the end where "My pictures" is.
-async function menuAtMyPictures(page) {
-  // A first visit opens straight into the first level, once the page has settled.
-  await step(page, 60);
-  let dump = await stepUntil(page, (d) => d.screen === "menu" || (d.level && !d.level.intro), 600);
-  if (dump.screen === "game") {
-    await page.keyboard.press("Escape");
-    dump = await stepUntil(page, (d) => d.screen === "menu", 300);
-  }
-  await step(page, 30);
-  await scrollTo(page, (e) => e.name === "AddPictureBtn");
 }
 
 // The button of the first kept level: the item beside the "+" of My pictures.
