@@ -63,10 +63,12 @@ def saved(image, kind, **options):
     return out.getvalue()
 
 
-def heif(image, *flags):
+def heif(image, *flags, exif=None):
+    """Through heif-enc, which keeps the EXIF data of a JPEG it is given."""
     with tempfile.TemporaryDirectory() as folder:
-        source, target = os.path.join(folder, "in.png"), os.path.join(folder, "out")
-        image.save(source)
+        source = os.path.join(folder, "in.jpg" if exif else "in.png")
+        target = os.path.join(folder, "out")
+        image.save(source, **({"exif": exif, "quality": 95} if exif else {}))
         subprocess.run(["heif-enc", "-q", "60", *flags, "-o", target, source], check=True,
                        stdout=subprocess.DEVNULL)
         with open(target, "rb") as made:
@@ -109,6 +111,7 @@ def seeds():
                                 transparency=0, disposal=2)
     yield "photo.heic", heif(rgb)
     yield "alpha.heic", heif(rgba)
+    yield "exif-6.heic", heif(rgb, exif=exif_block(6, True))
     yield "photo.avif", heif(rgb, "-A")
 
 
