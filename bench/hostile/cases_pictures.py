@@ -65,6 +65,15 @@ def claims_more(work: Path) -> Path:
     return out
 
 
+def small_frame_on_huge_canvas(work: Path) -> Path:
+    """A 35-byte GIF whose screen is 20,000 × 20,000 pixels and whose one frame is one pixel."""
+    gif = b"GIF89a" + struct.pack("<HHBBB", 20000, 20000, 0x80, 0, 0) + bytes([255, 0, 0, 0, 0, 255])
+    gif += b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + bytes([2, 2, 0x4C, 0x01, 0]) + b"\x3b"
+    out = work / "canvas.gif"
+    out.write_bytes(gif)
+    return out
+
+
 def writer_later(fifo: Path, source: Path):
     """A program that writes the file into the FIFO once someone opens it to read."""
     subprocess.Popen(["sh", "-c", 'cat "$0" >"$1"', str(source), str(fifo)],
@@ -141,6 +150,8 @@ CASES = [
          lambda w, b: headless(b, w, "--import", cut_with_end_marker(w), "--frames", 3)),
     Case("A JPEG whose header claims three times its rows",
          lambda w, b: headless(b, w, "--import", claims_more(w), "--frames", 3)),
+    Case("A 35-byte GIF of a 20,000 × 20,000 screen, its frame one pixel",
+         lambda w, b: headless(b, w, "--import", small_frame_on_huge_canvas(w), "--frames", 3)),
     Case("A CMYK JPEG",
          lambda w, b: headless(b, w, "--import", photo(w / "cmyk.jpg", mode="CMYK"), "--frames", 3)),
     Case("A 1 GB sparse own-levels/order", sparse_order),

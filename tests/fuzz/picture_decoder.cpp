@@ -6,10 +6,7 @@
 // reader that does not look at the clock, not a large picture that took its time.
 #include "engine/platform/desktop/PictureDecoder.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>

@@ -35,8 +35,8 @@ struct OptionsFree {
   void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
-// libheif's words end in a line break at times, and may quote a box's name from the file: as one
-// line of a refusal, every control character becomes a space.
+// libheif's words end in a line break at times: as one line of a refusal, every control character
+// becomes a space.
 std::string one_line(const char* message) {
   std::string said = message ? message : "";
   std::replace_if(
