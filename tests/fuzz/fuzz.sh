@@ -40,7 +40,9 @@ for target in "${targets[@]}"; do
   dict=()
   [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
   echo "fuzz: $target for $seconds s"
-  if ! build/fuzz/tests/fuzz/fuzz_$target "${dict[@]}" -max_total_time="$seconds" \
+  # The libraries' own leaks that the sanitizer tests know of are no finding here either.
+  if ! LSAN_OPTIONS="suppressions=tests/lsan.supp:print_suppressions=0" \
+    build/fuzz/tests/fuzz/fuzz_$target "${dict[@]}" -max_total_time="$seconds" \
     -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$crashes/" "$work" "tests/fuzz/corpus/$target" \
     >"build/fuzz/$target.log" 2>&1; then
