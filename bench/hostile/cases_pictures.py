@@ -67,8 +67,9 @@ def claims_more(work: Path) -> Path:
 
 def small_frame_on_huge_canvas(work: Path) -> Path:
     """A 35-byte GIF whose screen is 20,000 × 20,000 pixels and whose one frame is one pixel."""
-    gif = b"GIF89a" + struct.pack("<HHBBB", 20000, 20000, 0x80, 0, 0) + bytes([255, 0, 0, 0, 0, 255])
-    gif += b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + bytes([2, 2, 0x4C, 0x01, 0]) + b"\x3b"
+    screen = struct.pack("<HHBBB", 20000, 20000, 0x80, 0, 0) + bytes([255, 0, 0, 0, 0, 255])
+    frame = struct.pack("<HHHHB", 0, 0, 1, 1, 0) + bytes([2, 2, 0x4C, 0x01, 0])
+    gif = b"GIF89a" + screen + b"\x2c" + frame + b"\x3b"
     out = work / "canvas.gif"
     out.write_bytes(gif)
     return out
