@@ -7,7 +7,8 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_loader string_table input_script setting_text level_link picture_decoder)
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(level_loader string_table input_script setting_text level_link picture_decoder)
 
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
