@@ -76,7 +76,7 @@ def heif(image, *flags, exif=None):
 
 
 def frames(mode):
-    """Two frames, the second moved and with a clear part."""
+    """Two frames, the second the first turned round."""
     first = picture(mode)
     second = picture(mode).transpose(Image.Transpose.ROTATE_180)
     return first, second

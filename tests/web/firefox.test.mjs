@@ -217,7 +217,9 @@ test("Firefox: a picked photo stands up as its EXIF orientation says", { skip },
       dump = await run(page, 10);
     }
     dump = await run(page, 60);
-    for (const [orientation, stored] of Object.entries(shownFrom)) {
+    // The four a phone's camera writes (Chromium's test takes all eight).
+    for (const orientation of [1, 3, 6, 8]) {
+      const stored = shownFrom[orientation];
       const photo = await page.evaluate(storedPhoto, { ...upright, orientation: Number(orientation), shown: stored });
       const file = join(folder, `photo-${orientation}.jpg`);
       await writeFile(file, Buffer.from(photo));

@@ -160,6 +160,7 @@ TEST(PictureInput, AReadingCalledOffStopsBeforeThePixelsToo) {
   const Bytes png = read_bytes(dir.path() / "p.png"), jpeg = read_bytes(dir.path() / "p.jpg");
   constexpr std::size_t kFiller = 2 << 20;
   Bytes chunks(png.begin(), png.begin() + 33);  // the signature and IHDR
+  // An empty chunk of a kind nobody knows, and its check sum.
   const Bytes empty = {0, 0, 0, 0, 'a', 'b', 'C', 'd', 0x78, 0x06, 0xE9, 0xB3};
   while (chunks.size() < kFiller) chunks.insert(chunks.end(), empty.begin(), empty.end());
   chunks.insert(chunks.end(), png.begin() + 33, png.end());
