@@ -127,8 +127,9 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   Panel quit = panel(ui, canvas, "Quit", 260, LString::QUIT, game::CASE_TYPE::UNFORMATTED);
   text_button(ui, quit.box, "Yes", Place::at({0.5f, 0}, {150, 64}, {-84, 36}), LString::YES,
               [&c] { c.Quit(); });
-  text_button(ui, quit.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO,
-              [&c] { c.HideQuit(); });
+  text_button(ui, quit.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO, [&c] {
+    c.HideQuit();
+  }).cancels = true;
   c.panels = {.moreStars = &more.root,
               .crossPromo = &promo.root,
               .settings = &settings.root,

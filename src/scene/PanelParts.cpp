@@ -59,8 +59,10 @@ engine::Button& text_button(UiBuilder& ui, engine::SceneObject& parent, std::str
 
 engine::Button& close_button(UiBuilder& ui, engine::SceneObject& box,
                              std::function<void()> on_click) {
-  return icon_button(ui, box, "Close", Place::at({1, 1}, {52, 52}, {-12, -12}), "close",
-                     std::move(on_click));
+  engine::Button& close = icon_button(ui, box, "Close", Place::at({1, 1}, {52, 52}, {-12, -12}),
+                                      "close", std::move(on_click));
+  close.cancels = true;
+  return close;
 }
 
 }  // namespace shardsight::scene

@@ -150,7 +150,8 @@ SCREENS = {
                         [("content", "promoting")]),
     "no internet": ("BROKEN", [("wait", 100)]),
     "quit": (PROGRESS, [("back",)]),
-    "quit over settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
+    # The back key closes the panel on top, and asks nothing more.
+    "back from settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
     "own photo preview": (PROGRESS, [("drop", "photo")]),
     "own cut-out preview": (PROGRESS, [("drop", "cut-out")]),
     "own level": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last")],
@@ -158,6 +159,9 @@ SCREENS = {
     "own delete": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
                                                         ("tap", "Delete", "button", None)],
                    [("import", "photo")]),
+    "own share": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
+                                                       ("tap", "Share", "button", None)],
+                  [("import", "photo")]),
     "own linked result": (PROGRESS, [("wait", 110), ("solve own",), ("wait", 300)],
                           [("open-level", "cut-out")]),
     "own not a picture": (PROGRESS, [("drop", "not a picture")]),
@@ -185,11 +189,12 @@ EXPECTED = {
     "cross-promotion": (["Install"], []),
     "no internet": (["Icon", "Close"], []),
     "quit": (["Yes", "No"], []),
-    "quit over settings": (["Yes", "No"], ["Theme"]),
+    "back from settings": (["Sounds", "LevelBtn"], ["Theme", "Yes"]),
     "own photo preview": (["Keep", "Difficulty 0", "Frame 0", "Subject"], []),
     "own cut-out preview": (["Keep", "Difficulty 0"], ["Frame 0", "Subject"]),
     "own level": (["Play", "Share", "Export", "Delete", "Close"], []),
     "own delete": (["Yes", "No"], ["Share"]),
+    "own share": (["Code", "Scan", "Close"], ["Share"]),
     "own linked result": (["Result", "MenuButton", "Keep"], []),
     "own not a picture": (["Message", "Close"], ["Keep"]),
 }
@@ -599,6 +604,16 @@ def check(dump, shot, shape, stderr, screen=None, written=None):
     return faults
 
 
+def code_faults(shot, link):
+    """The share panel's code, as a friend's phone reads it: Debian's zbar must find the link."""
+    done = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", shot],
+                          capture_output=True, text=True, timeout=120)
+    read = done.stdout.strip()
+    if read == link:
+        return []
+    return [f"the share code does not read as the link: {read[:60] or done.stderr.strip()!r}"]
+
+
 def intersection(a, b):
     ax, ay, aw, ah = a
     bx, by, bw, bh = b
@@ -734,6 +749,8 @@ def check_all(game, navigator, args):
             print(f"FAIL {screen} / {shape_name} / {language} / theme {theme}\n    {stderr}")
             continue
         faults = check(dump, shot, shape, stderr, screen, written)
+        if screen == "own share":
+            faults += code_faults(shot, game.kept_level("photo")[1])
         label = f"{screen} / {shape_name} / {language} / theme {theme}"
         if faults:
             failed += 1

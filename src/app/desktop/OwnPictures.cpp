@@ -4,6 +4,7 @@
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
 #include "engine/render/GltfLoader.hpp"
+#include "game/own/FaceCascadeFile.hpp"
 #include "game/own/OwnLevels.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace shardsight::app {
@@ -32,10 +34,16 @@ engine::PictureArrival picture_from_file(const std::string& path,
 
 namespace {
 
+// As the preview would first make it: the square where the photo matters most.
 maker::LevelMesh make_level(const maker::Image& picture) {
   try {
-    return maker::make_own_level(maker::frame_picture(picture, {}),
-                                 maker::kOwnLevelTriangles[kImportDifficulty]);
+    const std::optional<maker::FaceCascade> cascade = game::LoadFaceCascade();
+    const std::vector<maker::Box> faces =
+        cascade ? maker::find_faces(picture, *cascade) : std::vector<maker::Box>{};
+    const maker::FrameOptions options{.crop = maker::important_square(picture, faces)};
+    return maker::make_own_level(maker::frame_picture(picture, options),
+                                 maker::kOwnLevelTriangles[kImportDifficulty], 1,
+                                 maker::framed_boxes(picture, options, faces));
   } catch (const std::exception& e) {
     throw engine::RefusedError(engine::Refusal::NothingInPicture, e.what());
   }
@@ -57,6 +65,8 @@ void import_picture(const std::string& path) {
                   mesh.triangle_count());
       std::printf("shardsight: the link of level %s: %s\n", key.c_str(),
                   game::OwnLevels::LevelLink(mesh).c_str());
+      std::printf("shardsight: in the installed game: %s\n",
+                  game::OwnLevels::AppLink(mesh).c_str());
       std::fflush(stdout);
       return;
     } catch (const engine::RefusedError& e) {

@@ -83,6 +83,15 @@ SceneObject* PointerRouter::hit(const Scene& scene, Vec2 screen_point, const Cam
   return top;
 }
 
+Button* PointerRouter::button_at(const Scene& scene, Vec2 screen_point, const Camera& camera) {
+  return nearest<Button>(hit(scene, screen_point, camera));
+}
+
+ScrollView* PointerRouter::scroll_view_at(const Scene& scene, Vec2 screen_point,
+                                          const Camera& camera) {
+  return nearest<ScrollView>(hit(scene, screen_point, camera));
+}
+
 void PointerRouter::forget(const Component& control) {
   for (PointerRouter* router : routers()) {
     if (router->pressed_ == &control) router->pressed_ = nullptr;

@@ -36,6 +36,11 @@ class PointerRouter {
   // hit target, or a widget group that blocks input. nullptr over nothing.
   static SceneObject* hit(const Scene& scene, Vec2 screen_point, const Camera& camera);
 
+  // What a press at a screen point would reach: the nearest button, or scroll view, on the
+  // object hit or above it; nullptr when there is none.
+  static Button* button_at(const Scene& scene, Vec2 screen_point, const Camera& camera);
+  static ScrollView* scroll_view_at(const Scene& scene, Vec2 screen_point, const Camera& camera);
+
   // Drops every router's hold on a control that stops taking part.
   static void forget(const Component& control);
 

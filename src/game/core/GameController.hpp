@@ -79,6 +79,9 @@ class GameController : public engine::Component {
   std::array<int, 3> vertOrder{0, 1, 2};
   std::function<void()> handleUnlockClicked;
 
+  // A level is being played: the arrow keys and the stick turn it rather than move the focus.
+  bool TakesSteering() const { return polyImage && !solved; }
+
   // Level flow.
   void StartLevel(const LevelData& level);
   void MenuClicked();
@@ -101,6 +104,10 @@ class GameController : public engine::Component {
   void ShowQuit() { panels.Show(Panel::Quit); }
   void HideQuit() { panels.Hide(Panel::Quit); }
   void Quit();
+
+  // The tutorial hand and a coast move in every frame; the timer shows whole seconds; a view
+  // held at the solution is solved once its delay is over.
+  float next_change() const override;
 
   // The routine factories.
   engine::Routine ShowGame(bool fadeIn);

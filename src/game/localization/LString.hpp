@@ -40,12 +40,14 @@ struct LString {
   static constexpr std::string_view DELETE = "DELETE";
   static constexpr std::string_view DELETE_LEVEL = "DELETE_LEVEL";
   static constexpr std::string_view LINK_COPIED = "LINK_COPIED";
+  static constexpr std::string_view SCAN_TO_PLAY = "SCAN_TO_PLAY";
   static constexpr std::string_view EASY = "EASY";
   static constexpr std::string_view MEDIUM = "MEDIUM";
   static constexpr std::string_view HARD = "HARD";
   static constexpr std::string_view SQUARE = "SQUARE";
   static constexpr std::string_view CIRCLE = "CIRCLE";
   static constexpr std::string_view ONLY_SUBJECT = "ONLY_SUBJECT";
+  static constexpr std::string_view SUBJECT_NOT_FOUND = "SUBJECT_NOT_FOUND";
   static constexpr std::string_view EXPORTED = "EXPORTED";
   static constexpr std::string_view NOT_A_PICTURE = "NOT_A_PICTURE";
   static constexpr std::string_view NOTHING_IN_PICTURE = "NOTHING_IN_PICTURE";

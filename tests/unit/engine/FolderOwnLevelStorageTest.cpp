@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -182,7 +183,7 @@ TEST(FolderOwnLevelStorage, AnOrderFileThatIsHugeOrAFifoCostsNoMoreThanItsStart)
   std::filesystem::remove(order);
   ASSERT_EQ(::mkfifo(order.c_str(), 0600), 0);
   FolderOwnLevelStorage fifo(data.path());
-  EXPECT_THAT(fifo.keys(), ElementsAre(a, b));  // by name
+  EXPECT_THAT(fifo.keys(), ElementsAre(std::min(a, b), std::max(a, b)));  // by name
 }
 
 }  // namespace
