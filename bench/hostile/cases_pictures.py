@@ -3,6 +3,7 @@
 import os
 import struct
 import subprocess
+import zlib
 from pathlib import Path
 
 from case import Case, headless
@@ -62,6 +63,51 @@ def claims_more(work: Path) -> Path:
     data[start + 5:start + 7] = struct.pack(">H", 1440)  # 480 rows hold data
     out = work / "claims.jpg"
     out.write_bytes(bytes(data))
+    return out
+
+
+def small_frame_on_huge_canvas(work: Path) -> Path:
+    """A 35-byte GIF whose screen is 20,000 × 20,000 pixels and whose one frame is one pixel."""
+    screen = struct.pack("<HHBBB", 20000, 20000, 0x80, 0, 0) + bytes([255, 0, 0, 0, 0, 255])
+    frame = struct.pack("<HHHHB", 0, 0, 1, 1, 0) + bytes([2, 2, 0x4C, 0x01, 0])
+    gif = b"GIF89a" + screen + b"\x2c" + frame + b"\x3b"
+    out = work / "canvas.gif"
+    out.write_bytes(gif)
+    return out
+
+
+def png_chunk(kind: bytes, data: bytes) -> bytes:
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def large_exif_chunk(work: Path) -> Path:
+    """A 64 × 64 PNG whose EXIF chunk records an orientation and then 200 MB of nothing, written
+    a piece at a time: what a child of this process inherits counts in its peak memory."""
+    exif = b"MM\x00\x2a\x00\x00\x00\x08\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06"
+    piece, pieces = bytes(1 << 20), 200
+    rows = b"".join(b"\x00" + bytes([x * 4, 255 - x * 4, 90]) * 64 for x in range(64))
+    out = work / "exif.png"
+    with open(out, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 2, 0, 0, 0)))
+        png.write(struct.pack(">I", len(exif) + pieces * len(piece)) + b"eXIf" + exif)
+        crc = zlib.crc32(b"eXIf" + exif)
+        for _ in range(pieces):
+            png.write(piece)
+            crc = zlib.crc32(piece, crc)
+        png.write(struct.pack(">I", crc) + png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
+    return out
+
+
+def many_chunks(work: Path) -> Path:
+    """A 64 × 64 PNG behind 256 MB of empty chunks of no kind libpng knows."""
+    rows = b"".join(b"\x00" + bytes([x * 4, 255 - x * 4, 90]) * 64 for x in range(64))
+    out = work / "chunks.png"
+    with open(out, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 2, 0, 0, 0)))
+        piece = png_chunk(b"abCd", b"") * ((1 << 20) // 12)
+        for _ in range(256):
+            png.write(piece)
+        png.write(png_chunk(b"IDAT", zlib.compress(rows)) + png_chunk(b"IEND", b""))
     return out
 
 
@@ -141,6 +187,12 @@ CASES = [
          lambda w, b: headless(b, w, "--import", cut_with_end_marker(w), "--frames", 3)),
     Case("A JPEG whose header claims three times its rows",
          lambda w, b: headless(b, w, "--import", claims_more(w), "--frames", 3)),
+    Case("A 35-byte GIF of a 20,000 × 20,000 screen, its frame one pixel",
+         lambda w, b: headless(b, w, "--import", small_frame_on_huge_canvas(w), "--frames", 3)),
+    Case("A PNG whose EXIF chunk holds 200 MB",
+         lambda w, b: headless(b, w, "--import", large_exif_chunk(w), "--frames", 3)),
+    Case("A PNG behind 256 MB of empty chunks",
+         lambda w, b: headless(b, w, "--import", many_chunks(w), "--frames", 3)),
     Case("A CMYK JPEG",
          lambda w, b: headless(b, w, "--import", photo(w / "cmyk.jpg", mode="CMYK"), "--frames", 3)),
     Case("A 1 GB sparse own-levels/order", sparse_order),

@@ -22,38 +22,46 @@ RowShrinker::RowShrinker(int width, int height, int max_side)
   const int larger = std::max(width, height);
   out_ = Image(shrunk(width, larger, max_side), shrunk(height, larger, max_side));
   column_.resize(width);
-  for (int x = 0; x < width; ++x)
+  span_.assign(out_.width(), 0);
+  for (int x = 0; x < width; ++x) {
     column_[x] = static_cast<int>(static_cast<long long>(x) * out_.width() / width);
+    ++span_[column_[x]];
+  }
   sums_.assign(static_cast<std::size_t>(out_.width()) * 4, 0.0f);
-  counts_.assign(out_.width(), 0);
   filled_.assign(out_.height(), false);
 }
 
 void RowShrinker::add_row(int y, const std::uint8_t* pixels, int channels) {
+  add_row_part(y, 0, source_width_, pixels, channels);
+}
+
+void RowShrinker::add_row_part(int y, int first, int count, const std::uint8_t* pixels,
+                               int channels) {
   const int row = static_cast<int>(static_cast<long long>(y) * out_.height() / source_height_);
   if (row != row_) flush();
   row_ = row;
-  for (int x = 0; x < source_width_; ++x, pixels += channels) {
+  ++rows_;
+  for (int x = first; x < first + count; ++x, pixels += channels) {
     const float a = channels == 4 ? pixels[3] / 255.0f : 1.0f;
     float* sum = &sums_[static_cast<std::size_t>(column_[x]) * 4];
     sum[0] += pixels[0] / 255.0f * a;
     sum[1] += pixels[1] / 255.0f * a;
     sum[2] += pixels[2] / 255.0f * a;
     sum[3] += a;
-    ++counts_[column_[x]];
   }
 }
 
 void RowShrinker::flush() {
   if (row_ < 0) return;
+  // Every row added counts each source column once, clear or not.
   for (int x = 0; x < out_.width(); ++x) {
     float* sum = &sums_[static_cast<std::size_t>(x) * 4];
-    const float n = static_cast<float>(std::max(counts_[x], 1));
+    const float n = static_cast<float>(std::max(rows_ * span_[x], 1));
     out_.at(x, row_) = {sum[0] / n, sum[1] / n, sum[2] / n, sum[3] / n};
   }
   filled_[row_] = true;
   std::fill(sums_.begin(), sums_.end(), 0.0f);
-  std::fill(counts_.begin(), counts_.end(), 0);
+  rows_ = 0;
   row_ = -1;
 }
 

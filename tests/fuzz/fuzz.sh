@@ -7,7 +7,8 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_loader string_table input_script setting_text level_link)
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(level_loader string_table input_script setting_text level_link picture_decoder)
 
 probe=$(mktemp -d)
 trap 'rm -rf "$probe"' EXIT
@@ -22,11 +23,12 @@ fi
 cmake --build --preset fuzz -j "${JOBS:-6}"
 
 # Files the game reads whole are fuzzed up to the level loader's cap (16 MB), so that shapes
-# which need size (deep nesting, long chains, huge counts) are within reach; the short texts
-# (a setting's value, a link) keep short inputs.
+# which need size (deep nesting, long chains, huge counts) are within reach; so are pictures,
+# whose own caps (64 and 256 MB) are beyond what a run can explore. The short texts (a setting's
+# value, a link) keep short inputs.
 max_len_of() {
   case $1 in
-    level_loader | string_table | input_script) echo $((16 << 20)) ;;
+    level_loader | string_table | input_script | picture_decoder) echo $((16 << 20)) ;;
     *) echo 16384 ;;
   esac
 }
@@ -39,7 +41,9 @@ for target in "${targets[@]}"; do
   dict=()
   [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
   echo "fuzz: $target for $seconds s"
-  if ! build/fuzz/tests/fuzz/fuzz_$target "${dict[@]}" -max_total_time="$seconds" \
+  # The libraries' own leaks that the sanitizer tests know of are no finding here either.
+  if ! LSAN_OPTIONS="suppressions=tests/lsan.supp:print_suppressions=0" \
+    build/fuzz/tests/fuzz/fuzz_$target "${dict[@]}" -max_total_time="$seconds" \
     -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$crashes/" "$work" "tests/fuzz/corpus/$target" \
     >"build/fuzz/$target.log" 2>&1; then

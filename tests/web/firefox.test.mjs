@@ -1,13 +1,20 @@
 // The game in Firefox (Debian's ESR, driven through WebDriver BiDi by puppeteer-core, on a virtual
 // display for its WebGL): it plays and keeps its files for offline play; sound waits for a click
 // and the game's clock stops while hidden; lasting storage is not asked for on load; a wheel notch scrolls the menu
-// as far as in Chromium; a Firefox without WebGL is told so, with nothing left uncaught.
+// as far as in Chromium; a picked photo stands up as its EXIF orientation says; a Firefox without
+// WebGL is told so, with nothing left uncaught.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import puppeteer from "puppeteer-core";
-import { launch, serve } from "./harness.mjs";
+import { launch, serve, shows, visible } from "./harness.mjs";
+import {
+  assertUpright, previewPicture, quadrantColours, shownFrom, storedPhoto, upright, watchDecodes,
+} from "./photo-orientation.mjs";
 
 const firefoxPath = process.env.FIREFOX ?? "/usr/bin/firefox-esr";
 const xvfbPath = "/usr/bin/Xvfb";
@@ -52,9 +59,10 @@ after(async () => {
 });
 
 // A page of the game, with its console lines and uncaught errors kept in `lines`, and the page's
-// requests for lasting storage counted.
-async function openGame(browser, search) {
+// requests for lasting storage counted; `scripts` run before the page's own.
+async function openGame(browser, search, scripts = []) {
   const page = await browser.newPage();
+  for (const script of scripts) await page.evaluateOnNewDocument(script);
   page.lines = [];
   page.on("console", (message) => page.lines.push(message.text()));
   page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
@@ -170,6 +178,68 @@ test("a wheel notch scrolls the menu as far in Firefox as in Chromium", { skip }
   } finally {
     await fox.close();
     await chromium.close();
+  }
+});
+
+// Runs `frames` frames and returns the state after them.
+async function run(page, frames) {
+  await page.evaluate((n) => window.shardsight.step(n), frames);
+  return page.evaluate(() => window.shardsight.state());
+}
+
+const shown = (dump, wanted) => dump.ui.find((e) => wanted(e) && visible(e)[3] > 4);
+
+// Clicks the middle of the shown part of a `ui` entry.
+async function clickOn(page, entry) {
+  const [x, y, w, h] = visible(entry);
+  const ratio = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return canvas.width / canvas.getBoundingClientRect().width;
+  });
+  await page.mouse.click((x + w / 2) / ratio, (y + h / 2) / ratio);
+  await run(page, 2);
+}
+
+test("Firefox: a picked photo stands up as its EXIF orientation says", { skip }, async () => {
+  const browser = await firefox();
+  const folder = await mkdtemp(join(tmpdir(), "shardsight-photos-"));
+  try {
+    const page = await openGame(browser, query, [watchDecodes]);
+    await stepUntil(page, (d) => d.level && !d.level.intro, 600);
+    await page.keyboard.press("Escape");
+    await stepUntil(page, (d) => d.screen === "menu", 300);
+    // "My pictures" is the menu's last pack: the wheel takes the menu to its end.
+    const plus = (d) => shown(d, (e) => e.name === "AddPictureBtn");
+    await page.mouse.move(viewport.width / 2, viewport.height / 2);
+    let dump = await run(page, 60);
+    for (let notch = 0; notch < 100 && !(dump.menu.scroll <= 0.001 && plus(dump)); ++notch) {
+      await page.mouse.wheel({ deltaY: 400 });
+      dump = await run(page, 10);
+    }
+    dump = await run(page, 60);
+    // The four a phone's camera writes (Chromium's test takes all eight).
+    for (const orientation of [1, 3, 6, 8]) {
+      const stored = shownFrom[orientation];
+      const photo = await page.evaluate(storedPhoto, { ...upright, orientation: Number(orientation), shown: stored });
+      const file = join(folder, `photo-${orientation}.jpg`);
+      await writeFile(file, Buffer.from(photo));
+      const chooser = page.waitForFileChooser();
+      await clickOn(page, plus(dump));
+      await (await chooser).accept([file]);
+      dump = await stepUntil(page, (d) => shows(d, "OwnPreview") && previewPicture(d), 600);
+      assert.ok(previewPicture(dump), `orientation ${orientation}: no preview`);
+      dump = await run(page, 30);  // the panel's opening settles
+      const png = Buffer.from(await page.screenshot()).toString("base64");
+      const colours = await page.evaluate(quadrantColours, { png, rect: previewPicture(dump).rect });
+      const decoded = await page.evaluate(() => window.decodedFiles.pop());
+      assertUpright(orientation, decoded, colours);
+      await clickOn(page, shown(dump, (e) => e.kind === "button" && e.name === "Close"));
+      dump = await stepUntil(page, (d) => !shows(d, "OwnPreview"), 60);
+    }
+    assert.deepEqual(page.lines.filter((line) => /error/i.test(line)), []);
+  } finally {
+    await browser.close();
+    await rm(folder, { recursive: true, force: true });
   }
 });
 

@@ -109,19 +109,41 @@ TEST(PictureDecoder, ReadsEveryKindOfPictureShrunkToTheLargerSide) {
 TEST(PictureDecoder, AGifFrameSitsOnItsCanvasAndItsTransparentColourIsClear) {
   TempFolder dir;
   const std::string path = (dir.path() / "frame.gif").string();
-  // A 20 × 10 frame at (30, 40) of a 100 × 60 canvas, its right half the transparent colour.
-  picture_files::write_gif(path, 20, 10,
-                           [](int x, int) {
-                             return x < 10 ? Pixel{0, 200, 0, 255} : Pixel{0, 0, 0, 0};
-                           },
-                           {.canvas_width = 100, .canvas_height = 60, .left = 30, .top = 40});
-  const maker::Image image = decode_picture_file(path);
-  ASSERT_EQ(image.width(), 100);
-  ASSERT_EQ(image.height(), 60);
-  EXPECT_EQ(image.at(35, 45).a, 1.0f);
-  EXPECT_NEAR(image.at(35, 45).g, 200 / 255.0f, 1e-5);
-  EXPECT_EQ(image.at(45, 45).a, 0.0f);  // the transparent colour
-  EXPECT_EQ(image.at(5, 5).a, 0.0f);    // the canvas beyond the frame
+  // A frame whose right half is the transparent colour, on a canvas that is kept as it is and on
+  // one that shrinks to the larger side.
+  struct Case {
+    int canvas_width, canvas_height, frame_width, frame_height, left, top;
+    int out_width, out_height;
+  };
+  const Case cases[] = {
+      {100, 60, 20, 10, 30, 40, 100, 60},
+      {6000, 4000, 200, 100, 3000, 2000, 1024, 683},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.canvas_width) + " × " + std::to_string(c.canvas_height));
+    picture_files::write_gif(
+        path, c.frame_width, c.frame_height,
+        [&](int x, int) {
+          return x < c.frame_width / 2 ? Pixel{0, 200, 0, 255} : Pixel{0, 0, 0, 0};
+        },
+        {.canvas_width = c.canvas_width,
+         .canvas_height = c.canvas_height,
+         .left = c.left,
+         .top = c.top});
+    const maker::Image image = decode_picture_file(path);
+    ASSERT_EQ(image.width(), c.out_width);
+    ASSERT_EQ(image.height(), c.out_height);
+    // Where a canvas pixel lands in the picture.
+    const auto at = [&](int x, int y) {
+      return image.at(x * c.out_width / c.canvas_width, y * c.out_height / c.canvas_height);
+    };
+    const int middle_y = c.top + c.frame_height / 2;
+    EXPECT_EQ(at(c.left + c.frame_width / 4, middle_y).a, 1.0f);
+    EXPECT_NEAR(at(c.left + c.frame_width / 4, middle_y).g, 200 / 255.0f, 1e-5);
+    EXPECT_EQ(at(c.left + c.frame_width * 3 / 4, middle_y).a, 0.0f);  // the transparent colour
+    EXPECT_EQ(at(c.left / 2, middle_y).a, 0.0f);                      // the canvas beside the frame
+    EXPECT_EQ(at(c.left + c.frame_width / 4, c.top / 2).a, 0.0f);     // and above it
+  }
 }
 
 TEST(PictureDecoder, TheLargerSideFollowsTheAskedLimit) {
@@ -347,6 +369,11 @@ TEST(PictureDecoder, RefusesWhatIsNoPictureOrTakesBeyondAnyPhotoSayingWhy) {
       {"a damaged WebP", damaged_webp, Refusal::Damaged, "the picture is damaged"},
       {"a damaged GIF", damaged_gif, Refusal::Damaged, "the picture is damaged"},
       {"a CMYK JPEG", read_bytes(cmyk), Refusal::Cmyk, "a CMYK JPEG picture cannot be read"},
+      // libheif's reason ends in a line break.
+      {"a HEIF file of no brand that libheif reads",
+       {0, 0, 0, 20, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0, 'a', 'b', 'c', 'd'},
+       Refusal::NotAPicture,
+       "a kind of HEIF picture the game cannot read"},
       {"a progressive JPEG repeating a scan", repeated, Refusal::Damaged, "the picture is damaged"},
   };
   for (const Case& c : cases) {

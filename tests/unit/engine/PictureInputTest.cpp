@@ -151,6 +151,40 @@ TEST(PictureInput, AReadingCalledOffStopsWithoutWaitingForItsTime) {
   ::close(writer);
 }
 
+// What a library reads before the first row of pixels, where the decoders' own looks at the clock
+// come: 2 MB of empty PNG chunks, or of JPEG comments.
+TEST(PictureInput, AReadingCalledOffStopsBeforeThePixelsToo) {
+  TempFolder dir;
+  picture_files::write_png((dir.path() / "p.png").string(), 64, 64, 3, gradient);
+  picture_files::write_jpeg((dir.path() / "p.jpg").string(), 64, 64, gradient);
+  const Bytes png = read_bytes(dir.path() / "p.png"), jpeg = read_bytes(dir.path() / "p.jpg");
+  constexpr std::size_t kFiller = 2 << 20;
+  Bytes chunks(png.begin(), png.begin() + 33);  // the signature and IHDR
+  // An empty chunk of a kind nobody knows, and its check sum.
+  const Bytes empty = {0, 0, 0, 0, 'a', 'b', 'C', 'd', 0x78, 0x06, 0xE9, 0xB3};
+  while (chunks.size() < kFiller) chunks.insert(chunks.end(), empty.begin(), empty.end());
+  chunks.insert(chunks.end(), png.begin() + 33, png.end());
+  Bytes comments(jpeg.begin(), jpeg.begin() + 2);  // the start of image
+  while (comments.size() < kFiller) {
+    comments.insert(comments.end(), {0xFF, 0xFE, 0xFF, 0xFF});
+    comments.insert(comments.end(), 0xFFFF - 2, ' ');
+  }
+  comments.insert(comments.end(), jpeg.begin() + 2, jpeg.end());
+  std::stop_source stop;
+  stop.request_stop();
+  for (const auto& [name, bytes] : {std::pair{"chunks.png", chunks}, {"comments.jpg", comments}}) {
+    SCOPED_TRACE(name);
+    const auto file = dir.path() / name;
+    picture_files::write_bytes(file.string(), bytes);
+    ASSERT_EQ(decode_picture_file(file.string()).width(), 64);
+    // Had the reading gone on, it would have run into the byte limit.
+    RefusedError called_off =
+        refusal_of(file.string(), {.max_bytes = 1 << 20, .stop = stop.get_token()});
+    EXPECT_EQ(called_off.refusal(), Refusal::TooSlow);
+    EXPECT_STREQ(called_off.what(), "the reading was called off");
+  }
+}
+
 TEST(PictureInput, AFileBeyondTheByteLimitIsRefusedAsTooLarge) {
   TempFolder dir;
   const auto file = dir.path() / "big.png";

@@ -111,28 +111,32 @@ ReadPicture read_gif(PictureInput& input) {
       input.check_time();
     }
   }
+  // The canvas around the frame is clear and costs nothing: a file of a few bytes may declare a
+  // canvas of 400 MP.
   maker::RowShrinker shrinker(width, height, input.limits().max_side);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(frame.Width) * 4);
   for (int y = 0; y < height; ++y) {
-    std::fill(row.begin(), row.end(), 0);
     const int fy = y - frame.Top;
     if (fy >= 0 && fy < frame.Height) {
       GifPixelType* line =
           frame.Interlace ? &indices[static_cast<std::size_t>(fy) * frame.Width] : indices.data();
       if (!frame.Interlace && DGifGetLine(gif.get(), line, frame.Width) == GIF_ERROR)
         throw fail(gif->Error);
+      std::fill(row.begin(), row.end(), 0);
       for (int fx = 0; fx < frame.Width; ++fx) {
         const int index = line[fx];
         if (index == transparent || index >= colours->ColorCount) continue;
         const GifColorType& c = colours->Colors[index];
-        std::uint8_t* pixel = &row[static_cast<std::size_t>(frame.Left + fx) * 4];
+        std::uint8_t* pixel = &row[static_cast<std::size_t>(fx) * 4];
         pixel[0] = c.Red;
         pixel[1] = c.Green;
         pixel[2] = c.Blue;
         pixel[3] = 255;
       }
+      shrinker.add_row_part(y, frame.Left, frame.Width, row.data(), 4);
+    } else {
+      shrinker.add_row_part(y, 0, 0, nullptr, 4);
     }
-    shrinker.add_row(y, row.data(), 4);
     if (y % 64 == 0) input.check_time();
   }
   return {shrinker.finish(), Orientation::Upright};

@@ -8,6 +8,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -34,9 +35,19 @@ struct OptionsFree {
   void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
+// libheif's words end in a line break at times: as one line of a refusal, every control character
+// becomes a space.
+std::string one_line(const char* message) {
+  std::string said = message ? message : "";
+  std::replace_if(
+      said.begin(), said.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
+  said.erase(said.find_last_not_of(' ') + 1);
+  return said;
+}
+
 void check(const heif_error& error) {
   if (error.code == heif_error_Ok) return;
-  const std::string said = error.message ? error.message : "";
+  const std::string said = one_line(error.message);
   switch (error.code) {
     case heif_error_Memory_allocation_error:
       throw RefusedError(Refusal::TooLarge, "the picture is too large to read (" + said + ")");

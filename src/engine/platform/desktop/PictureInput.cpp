@@ -16,6 +16,8 @@ namespace {
 
 // How often a wait for a pipe looks whether it was called off.
 constexpr int kWaitSliceMs = 20;
+// What a small read takes from the file at once.
+constexpr std::size_t kReadAhead = 64 * 1024;
 
 std::string megabytes(std::size_t bytes) {
   return std::to_string(bytes >> 20) + " MB";
@@ -76,6 +78,9 @@ std::size_t PictureInput::read_file(std::uint8_t* into, std::size_t size) {
       if (total_ > limits_.max_bytes)
         throw RefusedError(Refusal::TooLarge,
                            "the file is larger than " + megabytes(limits_.max_bytes));
+      // Decoders look at the clock between rows; what a library reads before the first row (a
+      // PNG of a million empty chunks) is bounded here.
+      check_time();
       return static_cast<std::size_t>(got);
     }
     if (got == 0 && !(pipe_ && !writer_seen_)) {
@@ -109,6 +114,13 @@ std::span<const std::uint8_t> PictureInput::peek(std::size_t size) {
 }
 
 std::size_t PictureInput::read(std::uint8_t* into, std::size_t size) {
+  // Libraries ask for a few bytes at a time (libpng 8 for a chunk's header, 4 for its check
+  // sum): those come from a block read ahead, not from a call to the system each.
+  if (taken_ == head_.size() && size < kReadAhead) {
+    head_.resize(kReadAhead);
+    head_.resize(read_file(head_.data(), kReadAhead));
+    taken_ = 0;
+  }
   if (taken_ < head_.size()) {
     const std::size_t n = std::min(size, head_.size() - taken_);
     std::memcpy(into, head_.data() + taken_, n);

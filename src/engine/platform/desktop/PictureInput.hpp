@@ -35,7 +35,8 @@ class PictureInput {
 
   const PictureLimits& limits() const { return limits_; }
 
-  // Up to `size` bytes from the start, left to be read; fewer when the file is shorter.
+  // Up to `size` bytes from the start, left to be read; fewer when the file is shorter. Only
+  // before the first read().
   std::span<const std::uint8_t> peek(std::size_t size);
   // Up to `size` bytes; 0 only at the end of the file.
   std::size_t read(std::uint8_t* into, std::size_t size);
@@ -53,7 +54,7 @@ class PictureInput {
   PictureLimits limits_;
   std::chrono::steady_clock::time_point deadline_;
   int fd_ = -1;
-  std::vector<std::uint8_t> head_;  // what peek() read
+  std::vector<std::uint8_t> head_;  // what peek() read, then what read() read ahead
   std::size_t taken_ = 0;           // of head_, by read()
   std::size_t total_ = 0;           // read from the file
   bool ended_ = false;

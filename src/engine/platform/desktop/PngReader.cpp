@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -55,10 +56,24 @@ void png_input(png_structp png, png_bytep into, png_size_t size) {
   if (failed) std::longjmp(d.jump, 1);
 }
 
+// Every chunk but the pixels' own comes here, held by libpng within its chunk memory limit (8 MB;
+// a larger one is passed over). The first EXIF chunk is kept, the rest are let go.
+int png_chunk(png_structp png, png_unknown_chunkp chunk) {
+  Decode& d = *static_cast<Decode*>(png_get_user_chunk_ptr(png));
+  if (std::memcmp(chunk->name, "eXIf", 4) == 0 && d.exif.empty())
+    d.exif.assign(chunk->data, chunk->data + chunk->size);
+  return 1;
+}
+
 void read_rows(png_structp png, png_infop info, Decode& d, int max_side) {
   if (setjmp(d.jump)) return;
   png_set_read_fn(png, &d, png_input);
   png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // check_picture_size says why
+  // libpng's own readers of text, EXIF and calibration chunks take as much memory as a chunk
+  // claims (up to 2 GB) before they read a byte of it, and libpng reads EXIF a byte at a time.
+  // The game needs no chunk but EXIF: all but the pixels' own go to png_chunk instead.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_read_user_chunk_fn(png, &d, png_chunk);
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
@@ -96,10 +111,6 @@ void read_rows(png_structp png, png_infop info, Decode& d, int max_side) {
       d.shrinker->add_row(static_cast<int>(y), &d.row[std::size_t{y} * width * 4], 4);
   // An eXIf chunk may come after the pixels.
   png_read_end(png, info);
-  png_uint_32 exif_size = 0;
-  png_bytep exif = nullptr;
-  if (png_get_eXIf_1(png, info, &exif_size, &exif) != 0 && exif)
-    d.exif.assign(exif, exif + exif_size);
 }
 
 struct PngStructs {
