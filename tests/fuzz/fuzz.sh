@@ -24,12 +24,14 @@ cmake --build --preset fuzz -j "${JOBS:-6}"
 
 # Files the game reads whole are fuzzed up to the level loader's cap (16 MB), so that shapes
 # which need size (deep nesting, long chains, huge counts) are within reach; so are pictures,
-# whose own caps (64 and 256 MB) are beyond what a run can explore. The short texts (a setting's
-# value, a link) keep short inputs.
+# whose own caps (64 and 256 MB) are beyond what a run can explore. A link goes to twice the
+# length the game reads (64 K characters), so that the refusal beyond it is reached too; a
+# setting's value, which the save file does not bound, to a megabyte.
 max_len_of() {
   case $1 in
     level_loader | string_table | input_script | picture_decoder) echo $((16 << 20)) ;;
-    *) echo 16384 ;;
+    level_link) echo $((128 << 10)) ;;
+    *) echo $((1 << 20)) ;;
   esac
 }
 
