@@ -80,16 +80,17 @@ def main():
     parser.add_argument("--timeout", type=float, default=120)
     args = parser.parse_args()
 
-    print("| Input | Before | After | After, last line on stderr |")
-    print("|---|---|---|---|")
+    print("| Input | Before | After | Last line on stderr, before | After |")
+    print("|---|---|---|---|---|")
     for case in load_cases():
         if args.only and args.only not in case.name:
             continue
-        cells = []
+        outcomes, lines = [], []
         for binary in (args.old, args.new):
             code, megabytes, seconds, last = run_once(case, binary.resolve(), args.timeout)
-            cells.append(f"{describe(code)}, {megabytes:.0f} MB, {seconds:.1f} s")
-        print(f"| {case.name} | {cells[0]} | {cells[1]} | {last[:120]} |", flush=True)
+            outcomes.append(f"{describe(code)}, {megabytes:.0f} MB, {seconds:.1f} s")
+            lines.append(last[:120].replace("|", "\\|"))
+        print(f"| {case.name} | {' | '.join(outcomes)} | {' | '.join(lines)} |", flush=True)
 
 
 if __name__ == "__main__":
