@@ -1,10 +1,10 @@
-# Third-party code of the browser build: Debian ships glm, nlohmann-json, stb and tinygltf as
-# headers (stb and tinygltf with their implementations inside), so the web build compiles them
+# Third-party code of the browser build: Debian ships glm, nlohmann-json, stb, tinygltf and xxHash
+# as headers (stb and tinygltf with their implementations inside), so the web build compiles them
 # itself. The host's /usr/include is never put on the include path whole: only these libraries
 # are linked into a folder of the build, so no glibc header can reach emscripten's libc.
 set(web_third_party ${CMAKE_BINARY_DIR}/third_party/include)
 file(MAKE_DIRECTORY ${web_third_party})
-foreach(item glm/glm.hpp nlohmann/json.hpp stb/stb_image.h tiny_gltf.h)
+foreach(item glm/glm.hpp nlohmann/json.hpp stb/stb_image.h tiny_gltf.h xxhash.h)
   find_path(found_${item} ${item} PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT found_${item})
     message(FATAL_ERROR "${item} is missing: scripts/install-deps installs it")

@@ -45,6 +45,12 @@ struct Options {
   std::string open_level{};      // a level link, or its payload alone
   bool help = false;
   bool version = false;
+
+  // A run whose frames are counted (a fixed frame time, a frame count, a script, screenshots,
+  // the play bot) runs every frame; any other rests while nothing changes.
+  bool rests() const {
+    return !fixed_dt && !frames && script.empty() && screenshots.empty() && !autoplay;
+  }
 };
 
 struct ParsedOptions {

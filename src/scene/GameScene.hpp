@@ -6,6 +6,7 @@
 #include "scene/ContentLibrary.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ class GameScene {
   // Builds every object into `scene`; call inside Scene::load. Must outlive the scene, whose
   // templates build from this content.
   void build(engine::Scene& scene);
+  // The same in steps short enough for a page's thread, for an engine::SceneLoad: the content's
+  // pictures decoded a few at a time first, then each part of the scene.
+  std::vector<std::function<void(engine::Scene&)>> build_steps();
 
   const ManagersParts& managers() const { return *managers_; }
   game::GameController& controller() const { return *controller_; }
@@ -80,6 +84,8 @@ class GameScene {
   static CommonParts build_common(engine::Scene& scene, std::shared_ptr<engine::AudioClip> music);
 
  private:
+  // The parts of build(), in their order.
+  std::vector<std::function<void(engine::Scene&)>> parts();
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);
   void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
   void build_panels(UiBuilder& ui, engine::SceneObject& canvas);
@@ -94,6 +100,7 @@ class GameScene {
   game::MenuScrollView* menu_ = nullptr;
   engine::SceneObject* canvas_ = nullptr;
   engine::UiFocus* focus_ = nullptr;
+  engine::SceneObject* layout_ = nullptr;
   // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.
   engine::Subscription menu_scrolls_;
 };

@@ -61,6 +61,11 @@ export async function serve(dir = siteDir, { gzip = false } = {}) {
   };
 }
 
+// WebGL 2 through SwiftShader, which Chromium allows only when asked.
+export const swiftShader = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+const quiet = ["--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync"];
+
 // Headless Chromium, Debian's; WebGL 2 through SwiftShader. Playwright gives it a new, empty
 // profile, and runs it without its sandbox unless asked for one, which root cannot have.
 export function launch(extraArgs = []) {
@@ -68,17 +73,20 @@ export function launch(extraArgs = []) {
     executablePath: chromiumPath,
     headless: true,
     chromiumSandbox: process.getuid?.() !== 0,
-    args: [
-      "--disable-gpu",
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      ...extraArgs,
-    ],
+    args: ["--disable-gpu", ...swiftShader, ...quiet, ...extraArgs],
+  });
+}
+
+// The same composited as a GPU would: without --disable-gpu the compositor draws through
+// SwiftShader too, and the page's thread no longer waits for each WebGL frame to be read back for
+// software compositing. What the timings of a page's own thread are measured in (the start's
+// benchmark, Lighthouse).
+export function launchComposited() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [...swiftShader, ...quiet],
   });
 }
 
@@ -182,20 +190,6 @@ export function colours(page, png) {
   }, png.toString("base64"));
 }
 
-// Where the tests leave their screenshots for a person to look at.
-export const screenshotDir = process.env.SHARDSIGHT_SCREENSHOTS ?? resolve(siteDir, "../screenshots");
-
-// The entries the game stored in the browser, by key.
-export async function storedPreferences(page) {
-  const text = await page.evaluate(() => window.localStorage.getItem("shardsight.prefs"));
-  if (text === null) return null;
-  return Object.fromEntries(JSON.parse(text).prefs.map((row) => [row.key, row]));
-}
-
-// Errors the page logged: the engine's error lines and the page's own failures.
-export const errors = (page) =>
-  page.lines.filter((line) => line.includes("shardsight: error") || line.startsWith("page error"));
-
 // The drawable's pixels per CSS pixel.
 export const ratio = (page) => page.evaluate(() => {
   const canvas = document.getElementById("canvas");
@@ -220,6 +214,37 @@ export async function tapEntry(page, wanted, what) {
   await tapOn(page, shown.find(wanted), `${what} (of ${names})`);
 }
 
+// Taps the shown button named `name`.
+export const tapButton = (page, name, what = name) =>
+  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
+// Where the tests leave their screenshots for a person to look at.
+export const screenshotDir = process.env.SHARDSIGHT_SCREENSHOTS ?? resolve(siteDir, "../screenshots");
+
+// Opens every page of `context` with these save entries stored, as a returning player has them
+// ({key: [type, value]}), unless a page has stored its own since.
+export function storeBefore(context, entries) {
+  const rows = Object.entries(entries).map(([key, [type, value]]) => ({ key, type, value }));
+  return context.addInitScript((prefs) => {
+    if (window.localStorage.getItem("shardsight.prefs") === null) {
+      window.localStorage.setItem("shardsight.prefs", JSON.stringify({ prefs }));
+    }
+  }, rows);
+}
+
+// A player who has solved the first level, whom the game opens on the menu.
+export const returningPlayer = { "levelData[0]": ["int", 3], lastLevelKey: ["string", "b0"] };
+
+// The entries the game stored in the browser, by key.
+export async function storedPreferences(page) {
+  const text = await page.evaluate(() => window.localStorage.getItem("shardsight.prefs"));
+  if (text === null) return null;
+  return Object.fromEntries(JSON.parse(text).prefs.map((row) => [row.key, row]));
+}
+
+// Errors the page logged: the engine's error lines and the page's own failures.
+export const errors = (page) =>
+  page.lines.filter((line) => line.includes("shardsight: error") || line.startsWith("page error"));
+
 // Flings the menu up until `wanted` shows in its upper part or the list ends ("My pictures" is
 // last, so a fling past it stops at the end).
 export async function scrollTo(page, wanted) {
@@ -237,9 +262,7 @@ export async function scrollTo(page, wanted) {
   assert.fail("the menu never showed what was looked for");
 }
 
-// Taps the shown button named `name`.
-export const tapButton = (page, name, what = name) =>
-  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
+// Whether the entry named `name` shows.
 export const shows = (dump, name) => dump.ui.some((e) => e.name === name && visible(e)[3] > 4);
 
 // Back on the menu, scrolled to the end where "My pictures" is.

@@ -107,7 +107,13 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
   await mkdir(screenshotDir, { recursive: true });
   await page.screenshot({ path: join(screenshotDir, "own-level-preview.png") });
 
+  const keeping = [];
+  const listen = (message) => keeping.push([message.type(), message.text()]);
+  page.on("console", listen);
   await tapButton(page, "Keep");
+  page.off("console", listen);
+  const keptLine = keeping.find(([, text]) => text.startsWith("shardsight: info: own level: kept"));
+  assert.equal(keptLine?.[0], "info", `the game's info line reached the console as ${keptLine}`);
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem("shardsight.own.order")));
   assert.equal(kept?.length, 1, "the kept level is not in the browser's storage");
   const key = kept[0];
@@ -143,9 +149,14 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
   await menuAtMyPictures(page);
   await tapOn(page, firstOwnButton(await state(page)), "the kept level's button");
   await stepUntil(page, (d) => shows(d, "OwnLevel"), 60);
+  const said = [];
+  page.on("console", (message) => said.push([message.type(), message.text()]));
   await tapButton(page, "Share");
   const shared = await page.evaluate(() => window.sharedLinks);
   assert.deepEqual(shared, [site.server.url + "#level=" + payload]);
+  // The link goes to the share sheet alone, never to the console, where the game's lines keep
+  // their levels.
+  assert.deepEqual(said.filter(([, text]) => text.includes(payload)), []);
   // The share panel shows the link as a code, which a phone's reader reads back.
   dump = await stepUntil(page, (d) => shows(d, "OwnShare"), 60);
   const shot = join(screenshotDir, "own-level-share.png");

@@ -1,11 +1,12 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
-// key and the browser's back gesture, a mistyped link, the page hidden or left, a mouse, a
-// finger's drag on the menu, a browser without WebGL 2 (in English and in German). Sound and the
-// phones' shapes: phone.test.mjs.
+// key and the browser's back gesture (before any touch too), a mistyped link, the page hidden or
+// left, a mouse, a finger's drag on the menu, a browser without WebGL 2 (in English and in
+// German). Sound and the phones' shapes: phone.test.mjs.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
-  launch, openGame, phone, state, status, step, stepUntil, storedPreferences, useSite,
+  launch, openGame, phone, returningPlayer, state, status, step, stepUntil, storeBefore,
+  storedPreferences, useSite,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
@@ -68,6 +69,29 @@ test("the browser's back gesture returns from a level to the menu", async () => 
   assert.equal(dump.screen, "menu");
   assert.equal(page.url(), url, "the back gesture left the game's page");
   await context.close();
+});
+
+test("back on the menu before any touch asks whether to quit, and the page stays", async () => {
+  // As the browser's history has it, and as a phone's back gesture reaches a close watcher.
+  const backs = {
+    history: async (page) => {
+      await page.evaluate(() => window.history.back());
+      await page.waitForFunction(() => window.history.state === null);
+    },
+    "close watcher": (page) => page.evaluate(() => window.Module.shardsightInput.watcher.requestClose()),
+  };
+  for (const [how, back] of Object.entries(backs)) {
+    const context = await site.browser.newContext(phone);
+    await storeBefore(context, returningPlayer);
+    const page = await openGame(context, site.server.url, query);
+    await step(page, 10);
+    const url = page.url();
+    await back(page);
+    const asked = (d) => d.ui.some((e) => e.kind === "text" && e.text === "Quit the game?");
+    assert.ok(asked(await stepUntil(page, asked, 120)), `${how}: no question`);
+    assert.equal(page.url(), url, `${how}: the page was left`);
+    await context.close();
+  }
 });
 
 test("a mistyped option is said in one line and the game starts without options", async () => {

@@ -71,9 +71,11 @@ std::filesystem::path find_content_dir(const Options& options) {
 
 int run_game(const Options& options) {
   // Dropped and chosen pictures decode while the window keeps drawing.
-  engine::BackgroundPictureReader pictures([](const std::string& path, std::stop_token stop) {
-    return picture_from_file(path, {.stop = std::move(stop)});
-  });
+  engine::BackgroundPictureReader pictures(
+      [](const std::string& path, std::stop_token stop) {
+        return picture_from_file(path, {.stop = std::move(stop)});
+      },
+      engine::SdlRunner::wake);
   // A script's dropped file is read as one dropped on the window is, and taken in within the
   // frame of its drop, so that a scripted run plays the same every time.
   const auto drop_picture = [&pictures](const std::string& path) {
@@ -105,7 +107,8 @@ int run_game(const Options& options) {
   if (const std::string dir = data_dir(options); !dir.empty()) {
     platform.own_levels = std::make_unique<engine::FolderOwnLevelStorage>(dir);
   }
-  engine::FileDialog dialog([&pictures](const std::string& path) { pictures.read(path); });
+  engine::FileDialog dialog([&pictures](const std::string& path) { pictures.read(path); },
+                            engine::SdlRunner::wake);
   platform.ask_for_picture = [&dialog] { dialog.ask(); };
   platform.share_link = engine::copy_link_to_clipboard;
   platform.export_file = engine::export_to_downloads;
@@ -116,6 +119,7 @@ int run_game(const Options& options) {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.dpi = options.dpi;
+  desc.rests = options.rests();
   desc.on_file_dropped = [&pictures](const std::string& path) { pictures.read(path); };
   for (const Screenshot& shot : options.screenshots) desc.screenshots[shot.frame] = shot.path;
 

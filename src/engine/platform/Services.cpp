@@ -62,6 +62,7 @@ void Services::deliver_picture(PictureArrival arrival) {
     return;
   }
   picture_handler_(std::move(arrival));
+  request_frame();
 }
 
 void Services::deliver_level_link(std::string link) {
@@ -70,6 +71,7 @@ void Services::deliver_level_link(std::string link) {
     return;
   }
   link_handler_(link);
+  request_frame();
 }
 
 }  // namespace shardsight::engine

@@ -92,9 +92,18 @@ class Services {
   void on_picture_arrival(PictureArrivalHandler handler);
   void on_level_link(LevelLinkHandler handler);
   // Back ends deliver with these, on the frame thread and never from inside a frame callback
-  // of the game: the handler runs inside the call.
+  // of the game: the handler runs inside the call, and a frame is asked for.
   void deliver_picture(PictureArrival arrival);
   void deliver_level_link(std::string link);
+
+  // Something from outside changed what the game may show: the frame loop runs a frame at once,
+  // even while it rests (FramePace.hpp). The loop sets what asks it.
+  void request_frame() const {
+    if (frame_requester_) frame_requester_();
+  }
+  void on_frame_request(std::function<void()> requester) {
+    frame_requester_ = std::move(requester);
+  }
 
  private:
   ServiceBackEnds back_ends_;
@@ -104,6 +113,7 @@ class Services {
   LevelLinkHandler link_handler_;
   std::vector<PictureArrival> waiting_pictures_;
   std::vector<std::string> waiting_links_;
+  std::function<void()> frame_requester_;
 };
 
 // The services of the installed platform (Platform.hpp).

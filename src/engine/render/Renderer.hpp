@@ -32,7 +32,7 @@ class Renderer {
   // A drawable of `width` by `height` pixels cleared to `clear`; the camera's view fills the
   // `view_width` pixels wide column from `view_left` (a landscape window's letterbox).
   virtual void begin_frame(int width, int height, Color clear, int view_left, int view_width) = 0;
-  // Three vertices a triangle.
+  // Three vertices a triangle, which stay where they are until end_frame().
   virtual void draw(const Mat4& view_projection, const DrawState& state,
                     std::span<const Vertex> triangles) = 0;
   virtual void end_frame() = 0;

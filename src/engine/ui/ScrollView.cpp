@@ -221,6 +221,13 @@ void ScrollView::on_update() {
   }
 }
 
+float ScrollView::next_change() const {
+  if (!content || !viewport) return kNoChange;
+  // Below a unit a second the speed is spent: a coast stops there, a drag's measure is nil.
+  if (std::abs(velocity_) >= 1.0f) return 0.0f;
+  return dragging_ || correction_after(0.0f) == 0.0f ? kNoChange : 0.0f;
+}
+
 void ScrollView::on_disable() {
   dragging_ = false;
   velocity_ = 0.0f;

@@ -43,6 +43,9 @@ class ScrollView : public Component {
   float velocity() const { return velocity_; }
   bool dragging() const { return dragging_; }
   void stop_movement() { velocity_ = 0.0f; }
+
+  // Moving while it coasts, springs back from past an end, or measures a drag's speed.
+  float next_change() const override;
   // A press landed on the list: it stops, and the result says whether it was moving faster
   // than `catch_speed`, in which case the press was only meant to stop it.
   bool catch_movement();

@@ -44,6 +44,8 @@ class UiFocus : public Component {
 
  protected:
   void on_update() override;
+  // It moves only with keys and with what it rings, each of which wakes a frame of its own.
+  float next_change() const override { return kNoChange; }
 
  private:
   // Brings the focus in line with the screen: lost when covered, taken by a panel, given back.

@@ -42,6 +42,12 @@ void Drag::Limit(DragLimit limit) {
   }
 }
 
+bool Drag::Moving() const {
+  // A coast turns levelAcc * 3.7 degrees more in all: at this speed under a fiftieth of a degree.
+  constexpr float kSpent = 0.005f;
+  return std::abs(levelAccX) >= kSpent || std::abs(levelAccY) >= kSpent;
+}
+
 DragTurn Drag::Update(engine::Vec2 pointer, float dt, float screenWidth, DragLimit limit) {
   touchPos = pointer;
   DragTurn turn;
@@ -53,8 +59,13 @@ DragTurn Drag::Update(engine::Vec2 pointer, float dt, float screenWidth, DragLim
   } else if (touchPos != kNoPointer) {
     StopCoasting();
   } else {
-    levelAccY = levelAccY - levelAccY * 0.9f * (dt * 3.0f);
-    levelAccX = levelAccX - levelAccX * 0.9f * (dt * 3.0f);
+    if (0.9f * (dt * 3.0f) >= 1.0f) {
+      // A long frame (after the frame loop rested) spends the speed, never turns it round.
+      StopCoasting();
+    } else {
+      levelAccY = levelAccY - levelAccY * 0.9f * (dt * 3.0f);
+      levelAccX = levelAccX - levelAccX * 0.9f * (dt * 3.0f);
+    }
     turn = {.aboutX = levelAccY * dt * 10.0f, .aboutY = levelAccX * dt * 10.0f, .steps = 1};
   }
   lastTouchPos = touchPos;

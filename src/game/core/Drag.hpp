@@ -38,6 +38,9 @@ struct Drag {
   // What `limit` leaves of this frame's move.
   void Limit(DragLimit limit);
   void StopCoasting() { levelAccX = levelAccY = 0.0f; }
+  // Whether the speed left can still turn the shards by a part of a pixel: a coast goes on, or
+  // a finger held still is spending it.
+  bool Moving() const;
 
   engine::Vec2 touchPos = kNoPointer;
   engine::Vec2 lastTouchPos = kNoPointer;

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
@@ -21,6 +22,8 @@
 #include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace shardsight::game {
@@ -153,6 +156,16 @@ void GameController::on_update() {
     CheckSolve();
     UpdateTutorial();
   }
+}
+
+float GameController::next_change() const {
+  if (!polyImage) return engine::kNoChange;
+  if (tutorial.tutorialHand->scene_object().active_in_hierarchy()) return 0.0f;
+  if (solved || intro || animateHelp || panels.IsShown(Panel::Settings)) return engine::kNoChange;
+  if (drag.Moving()) return 0.0f;
+  float soonest = std::floor(levelDuration) + 1.0f - levelDuration;
+  if (solvedTime > 0.0f) soonest = std::min(soonest, std::max(solveDelay - solvedTime, 0.0f));
+  return soonest;
 }
 
 void GameController::ToggleSounds() {

@@ -105,6 +105,10 @@ class GameController : public engine::Component {
   void HideQuit() { panels.Hide(Panel::Quit); }
   void Quit();
 
+  // The tutorial hand and a coast move in every frame; the timer shows whole seconds; a view
+  // held at the solution is solved once its delay is over.
+  float next_change() const override;
+
   // The routine factories.
   engine::Routine ShowGame(bool fadeIn);
   engine::Routine ShowMenu();

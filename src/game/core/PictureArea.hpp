@@ -30,6 +30,8 @@ class PictureArea : public engine::Component {
   float margin = 16.0f;
 
   void Fit();
+  // It follows the screen and the controls, whose changes are drawn anyway.
+  float next_change() const override { return engine::kNoChange; }
 
  protected:
   void on_create() override;

@@ -104,6 +104,9 @@ class OwnLevels : public engine::Component {
   // The same level in the form the installed game opens.
   static std::string AppLink(const maker::LevelMesh& mesh);
 
+  // The Keep button follows the result panel, whose changes are drawn anyway.
+  float next_change() const override { return engine::kNoChange; }
+
  protected:
   void on_start() override;
   void on_update() override;

@@ -167,6 +167,10 @@ void PhotoCrop::on_update() {
   }
 }
 
+float PhotoCrop::next_change() const {
+  return wheelRest_ ? std::max(0.0f, kWheelRest - *wheelRest_) : engine::kNoChange;
+}
+
 void PhotoCrop::on_enable() {
   // Two fingers resize the square; the level screen follows one finger only.
   engine::input().set_multi_touch_enabled(true);

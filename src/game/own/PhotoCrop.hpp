@@ -44,6 +44,8 @@ class PhotoCrop : public engine::Component {
 
  protected:
   void on_update() override;
+  // The square moves with the pointer alone; only a wheel's rest comes due by itself.
+  float next_change() const override;
   void on_enable() override;
   void on_disable() override;
 

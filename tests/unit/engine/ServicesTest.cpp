@@ -1,5 +1,5 @@
-// What the player hands the game from outside reaches it once, even before it listens; the
-// in-memory own-level storage keeps levels in the order they were kept.
+// What the player hands the game from outside reaches it once, even before it listens, and
+// wakes the frame loop; the in-memory own-level storage keeps levels in the order they were kept.
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Services.hpp"
 
@@ -30,6 +30,19 @@ TEST(Services, DeliveriesBeforeAnyListenerWaitForItInOrder) {
   services.on_picture_arrival([&](PictureArrival arrival) { errors.push_back(arrival.error); });
   services.on_picture_arrival([&](PictureArrival arrival) { errors.push_back(arrival.error); });
   EXPECT_EQ(errors, (std::vector<std::string>{"not a PNG or JPEG picture"}));
+}
+
+TEST(Services, AHandledDeliveryAsksTheFrameLoopForAFrame) {
+  Services services;
+  int asked = 0;
+  services.on_frame_request([&asked] { ++asked; });
+  services.deliver_level_link("waits for a listener");
+  EXPECT_EQ(asked, 0) << "nothing shows before the game listens";
+  services.on_level_link([](const std::string&) {});
+  services.on_picture_arrival([](PictureArrival) {});
+  services.deliver_level_link("#level=AAAA");
+  services.deliver_picture({});
+  EXPECT_EQ(asked, 2);
 }
 
 TEST(Services, APlatformWithoutTheWaysOutSaysSo) {

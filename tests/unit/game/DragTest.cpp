@@ -88,6 +88,18 @@ TEST(DragInNumbers, AReleaseCoastsOnTheSmoothedSpeedWhichDecays) {
   EXPECT_EQ(drag.lastTouchPos, Drag::kNoPointer);
 }
 
+TEST(DragInNumbers, ALongFrameSpendsTheCoastAndNeverTurnsItRound) {
+  Drag drag = PressedAt({500, 1020});
+  drag.Update({608, 1020}, kDt, kWidth, DragLimit::None);
+  ASSERT_TRUE(drag.Moving());
+  // A frame of a whole second: the decay of a 50th of a second would overshoot past zero.
+  const DragTurn turn = drag.Update(Drag::kNoPointer, 1.0f, kWidth, DragLimit::None);
+  EXPECT_EQ(drag.levelAccX, 0.0f);
+  EXPECT_EQ(drag.levelAccY, 0.0f);
+  EXPECT_EQ(turn.aboutY, 0.0f);
+  EXPECT_FALSE(drag.Moving());
+}
+
 TEST(DragInNumbers, TutorialLevelsAllowOneDirectionOfDrag) {
   struct Case {
     LevelData level;

@@ -5,8 +5,10 @@
 
 namespace shardsight::engine {
 
-BackgroundPictureReader::BackgroundPictureReader(Read read)
-    : read_(std::move(read)), thread_([this](std::stop_token stop) { run(stop); }) {}
+BackgroundPictureReader::BackgroundPictureReader(Read read, std::function<void()> answered)
+    : read_(std::move(read)),
+      answered_(std::move(answered)),
+      thread_([this](std::stop_token stop) { run(stop); }) {}
 
 BackgroundPictureReader::~BackgroundPictureReader() {
   {
@@ -55,8 +57,14 @@ void BackgroundPictureReader::run(std::stop_token stop) {
     }
     lock.lock();
     reading_ = false;
-    if (!token.stop_requested()) answers_.push_back(std::move(answer));
+    const bool answers = !token.stop_requested();
+    if (answers) answers_.push_back(std::move(answer));
     changed_.notify_all();
+    if (answers && answered_) {
+      lock.unlock();
+      answered_();
+      lock.lock();
+    }
   }
 }
 

@@ -26,7 +26,8 @@ class BackgroundPictureReader {
   // Turns a path into an arrival on the reader's thread; it ends soon once `stop` is asked.
   using Read = std::function<PictureArrival(const std::string& path, std::stop_token stop)>;
 
-  explicit BackgroundPictureReader(Read read);
+  // `answered` tells the frame loop, from the reader's thread, that an answer waits.
+  explicit BackgroundPictureReader(Read read, std::function<void()> answered = {});
   ~BackgroundPictureReader();
   BackgroundPictureReader(const BackgroundPictureReader&) = delete;
   BackgroundPictureReader& operator=(const BackgroundPictureReader&) = delete;
@@ -43,6 +44,7 @@ class BackgroundPictureReader {
   void run(std::stop_token stop);
 
   Read read_;
+  std::function<void()> answered_;
   std::mutex mutex_;
   std::condition_variable_any changed_;
   std::optional<std::string> waiting_;

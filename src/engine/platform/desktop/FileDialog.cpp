@@ -25,8 +25,9 @@ const std::vector<std::vector<std::string>> kDialogs = {
 
 }  // namespace
 
-FileDialog::FileDialog(std::function<void(const std::string& path)> chosen)
-    : chosen_(std::move(chosen)) {}
+FileDialog::FileDialog(std::function<void(const std::string& path)> chosen,
+                       std::function<void()> answered)
+    : chosen_(std::move(chosen)), answered_(std::move(answered)) {}
 
 FileDialog::~FileDialog() {
   {
@@ -53,9 +54,12 @@ void FileDialog::run() {
     answer.error = e.what();
     answer.refusal = Refusal::CannotOpen;
   }
-  const std::lock_guard lock(mutex_);
-  if (!answer.error.empty()) answers_.push_back(std::move(answer));
-  open_ = false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!answer.error.empty()) answers_.push_back(std::move(answer));
+    open_ = false;
+  }
+  if (answered_) answered_();
 }
 
 std::string FileDialog::choose() {

@@ -5,7 +5,8 @@
 // nothing); without zenity or kdialog the answer says so, and a picture dropped on the window
 // still works. The dialog gets a fixed argument vector through posix_spawnp, never a shell.
 // The chosen path is handed on from the dialog's thread; a dialog that failed reaches the game as
-// a refused arrival on the frame thread, through deliver_answers().
+// a refused arrival on the frame thread, through deliver_answers(), after `answered` has woken the
+// frame loop.
 #pragma once
 
 #include "engine/platform/Services.hpp"
@@ -23,8 +24,10 @@ namespace shardsight::engine {
 
 class FileDialog {
  public:
-  // `chosen` takes the chosen path (it runs on the dialog's thread).
-  explicit FileDialog(std::function<void(const std::string& path)> chosen);
+  // `chosen` takes the chosen path, and `answered` tells the frame loop that the dialog is done;
+  // both run on the dialog's thread.
+  explicit FileDialog(std::function<void(const std::string& path)> chosen,
+                      std::function<void()> answered = {});
   ~FileDialog();
   FileDialog(const FileDialog&) = delete;
   FileDialog& operator=(const FileDialog&) = delete;
@@ -41,6 +44,7 @@ class FileDialog {
   std::string choose();
 
   std::function<void(const std::string&)> chosen_;
+  std::function<void()> answered_;
   std::thread thread_;
   std::mutex mutex_;
   bool open_ = false;
