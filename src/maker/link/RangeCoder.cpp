@@ -1,5 +1,5 @@
-// The range coder: 32-bit range, 11-bit chances that move by a 16th of their distance each bit
-// (links are short: quick learning pays more than fine estimates).
+// The range coder: 32-bit range, 11-bit chances that learn quickly and then settle (links are
+// short: quick learning pays more than fine estimates, at first).
 #include "maker/link/RangeCoder.hpp"
 
 #include <bit>
@@ -8,7 +8,12 @@ namespace shardsight::maker {
 namespace {
 
 constexpr int kChanceBits = 11;
-constexpr int kAdapt = 4;
+// A chance moves by a quarter of its distance at first, then by less every kSeenPerRate bits,
+// down to a 32nd: a link's few hundred decisions of a kind first need quick learning, then a
+// steadier estimate.
+constexpr int kFirstRate = 2;
+constexpr int kLastRate = 5;
+constexpr int kSeenPerRate = 8;
 constexpr std::uint32_t kTop = 1u << 24;
 
 // log2(x) in 1/65536ths for 0 < x < 2^16: the whole part from the bit width, the fraction a bit
@@ -28,10 +33,12 @@ std::uint32_t log2_fixed(std::uint32_t x) {
 }
 
 void learn(Probability& p, bool one) {
+  const int rate = kFirstRate + p.seen / kSeenPerRate;
+  if (rate < kLastRate) ++p.seen;
   if (one)
-    p.zero = static_cast<std::uint16_t>(p.zero - (p.zero >> kAdapt));
+    p.zero = static_cast<std::uint16_t>(p.zero - (p.zero >> rate));
   else
-    p.zero = static_cast<std::uint16_t>(p.zero + (((1u << kChanceBits) - p.zero) >> kAdapt));
+    p.zero = static_cast<std::uint16_t>(p.zero + (((1u << kChanceBits) - p.zero) >> rate));
 }
 
 }  // namespace

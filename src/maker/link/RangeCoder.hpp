@@ -17,6 +17,7 @@ namespace shardsight::maker {
 // The chance, in 1/2048ths, that the next bit is 0; it moves towards what it sees.
 struct Probability {
   std::uint16_t zero = 1024;
+  std::uint8_t seen = 0;  // bits learnt from, until it learns at its slowest
 };
 
 // What a bit costs at the chance it has now, in 1/kCostUnits of a bit: for a writer that weighs
