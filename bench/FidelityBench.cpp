@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -91,6 +92,34 @@ Image photo_cell(const Image& picture, const maker::Square& square) {
   return cell;
 }
 
+// The level as it is kept and shared (its points and colours on the link's grid), laid back
+// over the picture it was made from, undoing to_level_mesh's placing.
+PolyPicture as_kept(const PolyPicture& picture) {
+  double x0 = picture.triangles[0].p[0].x, x1 = x0, y0 = picture.triangles[0].p[0].y, y1 = y0;
+  for (const maker::PolyTriangle& t : picture.triangles)
+    for (const maker::Vec2& p : t.p) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  const double scale = maker::level_size / std::max(x1 - x0, y1 - y0);
+  const maker::LevelMesh mesh = maker::own_level_mesh(picture);
+  PolyPicture kept = picture;
+  kept.triangles.clear();
+  for (std::size_t t = 0; t < mesh.triangle_count(); ++t) {
+    maker::PolyTriangle triangle{};
+    for (int k = 0; k < 3; ++k) {
+      const float* position = &mesh.positions[(t * 3 + k) * 3];
+      triangle.p[k] = {cx - position[0] / scale, cy - position[1] / scale};
+    }
+    for (int ch = 0; ch < 3; ++ch) triangle.colour[ch] = mesh.colours[t * 12 + ch];
+    kept.triangles.push_back(triangle);
+  }
+  return kept;
+}
+
 void paste(Image& sheet, const Image& cell, int left, int top) {
   for (int y = 0; y < cell.height(); ++y)
     for (int x = 0; x < cell.width(); ++x) sheet.at(left + x, top + y) = cell.at(x, y);
@@ -141,8 +170,10 @@ int main(int argc, char** argv) {
         };
         const Placement placements[] = {
             {"even", [&] { return maker::polyize(framed, {.triangles = triangles}); }},
-            {"error",
-             [&] { return maker::own_level_picture(framed, triangles, 1, framed_faces); }}};
+            {"error", [&] { return maker::own_level_picture(framed, triangles, 1, framed_faces); }},
+            {"kept", [&] {
+               return as_kept(maker::own_level_picture(framed, triangles, 1, framed_faces));
+             }}};
         for (const Placement& placement : placements) {
           const auto start = Clock::now();
           const PolyPicture made = placement.make();
@@ -170,7 +201,7 @@ int main(int argc, char** argv) {
           if (triangles == maker::kOwnLevelTriangles[1] && lifts)
             paste(sheet, render(lifted, framed), kGap + 2 * (kSide + kGap), top);
           else if (triangles == maker::kOwnLevelTriangles[1] &&
-                   placement.name != std::string("even"))
+                   placement.name == std::string("error"))
             paste(sheet, drawn, kGap + 2 * (kSide + kGap), top);
         }
       }

@@ -31,6 +31,10 @@ constexpr double kMinGap = 1.5;
 constexpr double kMinTwiceArea = 2.0;
 // What a pixel on the wrong side of the outline costs, against a colour error of up to 3.
 constexpr double kCoverageError = 1.0;
+// The share of the count that the start may take, so that the rest goes where the error is; and
+// how much the outline's spacing grows at a time until the start keeps to it.
+constexpr double kStartShare = 0.75;
+constexpr double kStartGrowth = 1.25;
 
 // The values summed over triangles: alpha, alpha × colour, weight, weight × colour and
 // weight × |colour|², colours centred on mid-grey so that the sums of squares keep their
@@ -224,9 +228,11 @@ Work prepare(const Image& source, const RefineOptions& options, Framing& framed)
   return {std::move(image), std::move(sums)};
 }
 
-// The outline at the even spacing, then a sparse jittered grid inside: where the search
-// starts. Returns how many points lie on the outline (the first ones inserted).
-int start_points(const Work& work, double spacing, std::uint32_t seed, DelaunayMesh& mesh) {
+// The outline at `outline_spacing`, then a sparse jittered grid inside at four times
+// `spacing`: where the search starts. Returns how many points lie on the outline (the first ones
+// inserted).
+int start_points(const Work& work, double outline_spacing, double spacing, std::uint32_t seed,
+                 DelaunayMesh& mesh) {
   auto add = [&](Vec2 p) {
     const int face = mesh.locate(p);
     if (face < 0) return;
@@ -235,10 +241,10 @@ int start_points(const Work& work, double spacing, std::uint32_t seed, DelaunayM
     mesh.insert(p, face);
   };
   for (const Polyline& loop : trace_outline(work.image, kOpaque)) {
-    if (std::abs(area(loop)) < spacing * spacing * 0.5) continue;
-    const Polyline thin = simplify(loop, std::max(0.5, spacing * 0.12));
+    if (std::abs(area(loop)) < outline_spacing * outline_spacing * 0.5) continue;
+    const Polyline thin = simplify(loop, std::max(0.5, outline_spacing * 0.12));
     if (thin.size() < 3) continue;
-    for (const Vec2& p : subdivide(thin, spacing)) add(p);
+    for (const Vec2& p : subdivide(thin, outline_spacing)) add(p);
   }
   const int outline = mesh.point_count();
   const double step = spacing * 4;
@@ -251,6 +257,23 @@ int start_points(const Work& work, double spacing, std::uint32_t seed, DelaunayM
     }
   }
   return outline;
+}
+
+// The mesh the search starts from, with `outline` set to the count of its outline's points. A
+// picture of long thin parts (spokes, strings, lattices) has so much outline that its points at
+// the even spacing would make far more triangles than the count, which the search can only add
+// to: the outline's spacing grows until the start takes at most its share.
+DelaunayMesh start_mesh(const Work& work, double spacing, const RefineOptions& options,
+                        int& outline) {
+  const int w = work.image.width(), h = work.image.height();
+  for (double outline_spacing = spacing;; outline_spacing *= kStartGrowth) {
+    DelaunayMesh mesh({0, 0}, {static_cast<double>(w), static_cast<double>(h)});
+    outline = start_points(work, outline_spacing, spacing, options.seed, mesh);
+    long kept = 0;
+    for (int face = 0; face < mesh.face_count(); ++face)
+      if (mesh.inner(face) && fit(work, mesh, face).kept) ++kept;
+    if (kept <= kStartShare * options.triangles || outline_spacing > std::max(w, h)) return mesh;
+  }
 }
 
 }  // namespace
@@ -266,8 +289,8 @@ PolyPicture polyize_by_error(const Image& source, const RefineOptions& options) 
   // The spacing of evenly spread points that would give the count.
   const double spacing =
       std::max(2.0, std::sqrt(2.0 * static_cast<double>(opaque) / options.triangles));
-  DelaunayMesh mesh({0, 0}, {static_cast<double>(w), static_cast<double>(h)});
-  const int outline = start_points(work, spacing, options.seed, mesh);
+  int outline = 0;
+  DelaunayMesh mesh = start_mesh(work, spacing, options, outline);
 
   std::vector<Fit> fits;
   std::priority_queue<std::pair<double, int>> worst;

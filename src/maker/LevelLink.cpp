@@ -5,7 +5,6 @@
 #include "maker/LevelLink.hpp"
 
 #include "maker/Image.hpp"
-#include "maker/link/ColourDepth.hpp"
 #include "maker/link/FixedWidthForm.hpp"
 #include "maker/link/LinkText.hpp"
 #include "maker/link/TraversalForm.hpp"
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <unordered_map>
 
@@ -107,10 +105,10 @@ float link_coordinate(int step) {
   return static_cast<float>(step * (size / kLinkGridSteps) - size / 2);
 }
 
-int link_step(float coordinate) {
+int link_step(float coordinate, int every) {
   const double size = level_size;
-  const long step = std::lround((coordinate + size / 2) / (size / kLinkGridSteps));
-  return static_cast<int>(std::clamp<long>(step, 0, kLinkGridSteps));
+  const long step = std::lround((coordinate + size / 2) / (size / kLinkGridSteps) / every);
+  return static_cast<int>(std::clamp<long>(step * every, 0, kLinkGridSteps / every * every));
 }
 
 float link_colour(std::uint8_t srgb) {
@@ -150,20 +148,7 @@ LevelMesh decode_level_link(std::string_view link) {
 }
 
 LevelMesh in_link_form(const LevelMesh& mesh) {
-  LinkLevel level = to_link_level(mesh);
-  const ColourDepth made{kMadeColourBits};
-  for (auto& colour : level.colours)
-    for (std::uint8_t& channel : colour) {
-      // The value whose widened byte is nearest, among the narrowed one and its neighbours.
-      const int narrowed = made.narrow(channel);
-      int best = narrowed;
-      for (const int k : {narrowed - 1, narrowed + 1})
-        if (k >= 0 && k < made.levels() &&
-            std::abs(made.widen(k) - channel) < std::abs(made.widen(best) - channel))
-          best = k;
-      channel = made.widen(best);
-    }
-  return to_mesh(in_walking_order(level));
+  return to_mesh(in_walking_order(to_link_level(mesh), true));
 }
 
 std::string own_level_key(const LevelMesh& mesh) {

@@ -24,6 +24,9 @@ inline constexpr std::size_t kMaxLinkChars = 65536;  // refused unread beyond th
 inline constexpr std::size_t kMaxLinkTriangles = 10000;
 // Points sit on a square grid of this many steps a side over the level's square.
 inline constexpr int kLinkGridSteps = 4095;
+// A made level's points sit on every fourth step: a third of a pixel of the picture they were
+// placed on, which no eye tells, and four bits a point less link.
+inline constexpr int kMadeGridStep = 4;
 
 // What a link's payload follows: in an address, and in the game's own scheme (which the
 // desktop game and the installed web app are the handlers of) when there is no address.
@@ -48,9 +51,10 @@ LevelMesh decode_level_link(std::string_view link);
 std::string level_link_payload(std::string_view link);
 
 // A made level as it is kept and shared: its colours at six bits a channel (a step of 4 in 255
-// that no eye tells on a flat shard, and a quarter less link), its triangles in the order and
-// from the corners that its link walks them. decode_level_link(encode_level_link(m)) is bit for
-// bit such a mesh, and its link is as short as the link form makes it.
+// that no eye tells on a flat shard, and a quarter less link), each the one of the two steps
+// around its own that codes shorter, its triangles in the order and from the corners that its
+// link walks them. decode_level_link(encode_level_link(m)) is bit for bit such a mesh, and its
+// link is as short as the link form makes it.
 LevelMesh in_link_form(const LevelMesh& mesh);
 
 // "u" and 10 lower-case hex digits of a hash of the mesh's payload bytes: the same level gives
@@ -58,10 +62,11 @@ LevelMesh in_link_form(const LevelMesh& mesh);
 std::string own_level_key(const LevelMesh& mesh);
 
 // The exact values a link decodes to, for makers that want their mesh to survive a link
-// unchanged: a grid step's coordinate, and the linear colour of an sRGB byte.
+// unchanged: a grid step's coordinate, and the linear colour of an sRGB byte; and the nearest
+// step to a coordinate among every `every`-th one.
 float link_coordinate(int step);
 float link_colour(std::uint8_t srgb);
-int link_step(float coordinate);
+int link_step(float coordinate, int every = 1);
 std::uint8_t link_srgb(float linear);
 
 }  // namespace shardsight::maker

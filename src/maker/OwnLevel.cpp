@@ -18,7 +18,7 @@ LevelMesh snap_to_link(const LevelMesh& mesh) {
     int step[3][2];
     for (int k = 0; k < 3; ++k)
       for (int axis = 0; axis < 2; ++axis)
-        step[k][axis] = link_step(mesh.positions[(t * 3 + k) * 3 + axis]);
+        step[k][axis] = link_step(mesh.positions[(t * 3 + k) * 3 + axis], kMadeGridStep);
     const long long area =
         static_cast<long long>(step[1][0] - step[0][0]) * (step[2][1] - step[0][1]) -
         static_cast<long long>(step[1][1] - step[0][1]) * (step[2][0] - step[0][0]);
@@ -57,16 +57,20 @@ bool lift_if_dark(PolyPicture& picture, const Image& framed) {
   return lift_dark_outline(picture);
 }
 
-LevelMesh make_own_level(const Image& framed, int triangles, std::uint32_t seed,
-                         std::span<const Box> faces) {
-  PolyPicture picture = own_level_picture(framed, triangles, seed, faces);
-  lift_if_dark(picture, framed);
+LevelMesh own_level_mesh(const PolyPicture& picture) {
   if (picture.triangles.empty()) throw MakerError("there is nothing in this picture");
   LevelMesh mesh = snap_to_link(to_level_mesh(picture));
   if (mesh.triangle_count() == 0) throw MakerError("there is nothing in this picture");
   if (mesh.triangle_count() > kMaxLinkTriangles)
     throw MakerError("this picture makes too many triangles for a level");
   return in_link_form(mesh);
+}
+
+LevelMesh make_own_level(const Image& framed, int triangles, std::uint32_t seed,
+                         std::span<const Box> faces) {
+  PolyPicture picture = own_level_picture(framed, triangles, seed, faces);
+  lift_if_dark(picture, framed);
+  return own_level_mesh(picture);
 }
 
 }  // namespace shardsight::maker

@@ -22,10 +22,13 @@ PolyPicture own_level_picture(const Image& framed, int triangles, std::uint32_t 
 // Lifts the picture of a dark photo (ColourMatch.hpp); true when it did.
 bool lift_if_dark(PolyPicture& picture, const Image& framed);
 
+// The picture as a level mesh whose points and colours already sit on the share link's grid, so
+// mesh -> link -> mesh -> glb is bit for bit the glb made from the mesh: the level as it is kept
+// and shared. Throws MakerError("there is nothing in this picture") when no triangle is left.
+LevelMesh own_level_mesh(const PolyPicture& picture);
+
 // That picture, lifted where the photo is a dark one (so that it stands out on the game's dark
-// backgrounds), as a level mesh whose points and colours already sit on the share link's grid,
-// so mesh -> link -> mesh -> glb is bit for bit the glb made from the mesh. Throws
-// MakerError("there is nothing in this picture") when no triangle comes out.
+// backgrounds), as its level mesh (own_level_mesh).
 LevelMesh make_own_level(const Image& framed, int triangles, std::uint32_t seed = 1,
                          std::span<const Box> faces = {});
 

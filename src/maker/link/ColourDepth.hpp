@@ -4,6 +4,7 @@
 #include "maker/link/LinkLevel.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace shardsight::maker {
@@ -20,6 +21,14 @@ struct ColourDepth {
   int narrow(std::uint8_t byte) const { return byte >> (8 - bits); }
   std::uint8_t widen(int value) const {
     return static_cast<std::uint8_t>(value << (8 - bits) | value >> (2 * bits - 8));
+  }
+  // The two values whose widened bytes lie next below and next above `byte`: the same one twice
+  // when it widens to the byte itself.
+  std::array<int, 2> around(std::uint8_t byte) const {
+    int below = narrow(byte);
+    while (widen(below) > byte) --below;
+    while (below + 1 < levels() && widen(below + 1) <= byte) ++below;
+    return {below, widen(below) == byte ? below : below + 1};
   }
   // The step as the nearest of its wrapped values to zero.
   int wrapped(int step) const { return ((step + levels() / 2) & (levels() - 1)) - levels() / 2; }

@@ -1,5 +1,5 @@
-// The range coder: 32-bit range, 11-bit chances that move by a 16th of their distance each bit
-// (links are short: quick learning pays more than fine estimates).
+// The range coder: 32-bit range, 11-bit chances that learn quickly and then settle (links are
+// short: quick learning pays more than fine estimates, at first).
 #include "maker/link/RangeCoder.hpp"
 
 #include <bit>
@@ -8,17 +8,46 @@ namespace shardsight::maker {
 namespace {
 
 constexpr int kChanceBits = 11;
-constexpr int kAdapt = 4;
+// A chance moves by a quarter of its distance at first, then by less every kSeenPerRate bits,
+// down to a 32nd: a link's few hundred decisions of a kind first need quick learning, then a
+// steadier estimate.
+constexpr int kFirstRate = 2;
+constexpr int kLastRate = 5;
+constexpr int kSeenPerRate = 8;
 constexpr std::uint32_t kTop = 1u << 24;
 
+// log2(x) in 1/65536ths for 0 < x < 2^16: the whole part from the bit width, the fraction a bit
+// at a time by squaring the mantissa.
+std::uint32_t log2_fixed(std::uint32_t x) {
+  const int whole = static_cast<int>(std::bit_width(x)) - 1;
+  std::uint64_t mantissa = static_cast<std::uint64_t>(x) << (31 - whole);  // 1.xxx, 31 bits below
+  std::uint32_t fraction = 0;
+  for (int bit = 15; bit >= 0; --bit) {
+    mantissa = (mantissa * mantissa) >> 31;
+    if (mantissa >= std::uint64_t{1} << 32) {
+      mantissa >>= 1;
+      fraction |= 1u << bit;
+    }
+  }
+  return static_cast<std::uint32_t>(whole) << 16 | fraction;
+}
+
 void learn(Probability& p, bool one) {
+  const int rate = kFirstRate + p.seen / kSeenPerRate;
+  if (rate < kLastRate) ++p.seen;
   if (one)
-    p.zero = static_cast<std::uint16_t>(p.zero - (p.zero >> kAdapt));
+    p.zero = static_cast<std::uint16_t>(p.zero - (p.zero >> rate));
   else
-    p.zero = static_cast<std::uint16_t>(p.zero + (((1u << kChanceBits) - p.zero) >> kAdapt));
+    p.zero = static_cast<std::uint16_t>(p.zero + (((1u << kChanceBits) - p.zero) >> rate));
 }
 
 }  // namespace
+
+int bit_cost(const Probability& p, bool one) {
+  const std::uint32_t chance = one ? (1u << kChanceBits) - p.zero : p.zero;
+  const std::uint32_t bits = (static_cast<std::uint32_t>(kChanceBits) << 16) - log2_fixed(chance);
+  return static_cast<int>((bits * kCostUnits + (1u << 15)) >> 16);
+}
 
 void RangeEncoder::bit(Probability& p, bool one) {
   const std::uint32_t bound = (range_ >> kChanceBits) * p.zero;
@@ -125,17 +154,32 @@ std::uint32_t RangeDecoder::even_bits(int count) {
   return value;
 }
 
-void NumberModel::write(RangeEncoder& out, std::uint32_t value) {
+template <class Self, class Bit, class Even>
+void NumberModel::spell(Self& self, std::uint32_t value, Bit&& bit, Even&& even) {
   const int length = static_cast<int>(std::bit_width(value));
-  for (int i = 0; i < length; ++i) out.bit(length_[i], true);
-  if (length < kMaxBits) out.bit(length_[length], false);
+  for (int i = 0; i < length; ++i) bit(self.length_[i], true);
+  if (length < kMaxBits) bit(self.length_[length], false);
   if (length < 2) return;
   const int below = length - 1;
   const bool first = (value >> (below - 1)) & 1u;
-  out.bit(top_[length][0], first);
+  bit(self.top_[length][0], first);
   if (below < 2) return;
-  out.bit(top_[length][1 + first], (value >> (below - 2)) & 1u);
-  out.even_bits(value, below - 2);
+  bit(self.top_[length][1 + first], (value >> (below - 2)) & 1u);
+  even(value, below - 2);
+}
+
+void NumberModel::write(RangeEncoder& out, std::uint32_t value) {
+  spell(
+      *this, value, [&](Probability& p, bool one) { out.bit(p, one); },
+      [&](std::uint32_t bits, int count) { out.even_bits(bits, count); });
+}
+
+int NumberModel::cost(std::uint32_t value) const {
+  int total = 0;
+  spell(
+      *this, value, [&](const Probability& p, bool one) { total += bit_cost(p, one); },
+      [&](std::uint32_t, int count) { total += count * kCostUnits; });
+  return total;
 }
 
 std::uint32_t NumberModel::read(RangeDecoder& in) {
@@ -153,6 +197,11 @@ std::uint32_t NumberModel::read(RangeDecoder& in) {
 void SignedModel::write(RangeEncoder& out, int value) {
   magnitude_.write(out, static_cast<std::uint32_t>(value < 0 ? -value : value));
   if (value != 0) out.bit(negative_, value < 0);
+}
+
+int SignedModel::cost(int value) const {
+  const int magnitude = magnitude_.cost(static_cast<std::uint32_t>(value < 0 ? -value : value));
+  return value != 0 ? magnitude + bit_cost(negative_, value < 0) : magnitude;
 }
 
 int SignedModel::read(RangeDecoder& in) {

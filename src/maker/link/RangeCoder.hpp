@@ -17,7 +17,13 @@ namespace shardsight::maker {
 // The chance, in 1/2048ths, that the next bit is 0; it moves towards what it sees.
 struct Probability {
   std::uint16_t zero = 1024;
+  std::uint8_t seen = 0;  // bits learnt from, until it learns at its slowest
 };
+
+// What a bit costs at the chance it has now, in 1/kCostUnits of a bit: for a writer that weighs
+// values that would all do. In integers, so that every device weighs them alike.
+inline constexpr int kCostUnits = 64;
+int bit_cost(const Probability& p, bool one);
 
 class RangeEncoder {
  public:
@@ -67,8 +73,15 @@ class NumberModel {
   static constexpr int kMaxBits = 16;
   void write(RangeEncoder& out, std::uint32_t value);
   std::uint32_t read(RangeDecoder& in);
+  // What writing it would cost now, in 1/kCostUnits of a bit.
+  int cost(std::uint32_t value) const;
 
  private:
+  // Hands each bit of the value's code to `bit` (its chance and the bit) or to `even` (the
+  // even bits, as a value and a count): writing and weighing spell a value alike.
+  template <class Self, class Bit, class Even>
+  static void spell(Self& self, std::uint32_t value, Bit&& bit, Even&& even);
+
   std::array<Probability, kMaxBits + 1> length_{};
   std::array<std::array<Probability, 3>, kMaxBits + 1> top_{};
 };
@@ -78,6 +91,7 @@ class SignedModel {
  public:
   void write(RangeEncoder& out, int value);
   int read(RangeDecoder& in);
+  int cost(int value) const;
 
  private:
   NumberModel magnitude_;

@@ -4,10 +4,13 @@
 
 #include "maker/LevelLink.hpp"
 #include "maker/link/CodingSides.hpp"
+#include "maker/link/ColourCoder.hpp"
 #include "maker/link/ColourDepth.hpp"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
@@ -22,20 +25,26 @@ constexpr int kGridMax = (1 << kLinkGridBits) - 1;
 constexpr std::size_t kNeighboursLooked = 32;
 // Ranks coded as such; a corner further down the list is named by its index.
 constexpr int kRanks = 8;
-// A new point's offset is coded in steps of its edge's length over 2^kOffsetBits; the bits
-// below are as good as random.
-constexpr int kOffsetBits = 3;
-constexpr int kStepClasses = 8;
+// A new point's offset is coded along its edge in steps of the edge's length over 2^kAlongBits,
+// and across it in steps of the height it was looked for at over 2^kAcrossBits: the bits below
+// are as good as random.
+constexpr int kAlongBits = 3;
+constexpr int kAcrossBits = 2;
+// The height at which a new point is looked for, in 1/2^kHeightFraction grid steps: it follows
+// each new triangle's by 1/2^kHeightRate of the way, rising at most to twice itself at a time,
+// and starts at 1/kFirstHeights of the grid.
+constexpr int kHeightFraction = 4;
+constexpr int kHeightRate = 3;
+constexpr int kFirstHeights = 12;
+// The coarsest grid a level's points may lie on: every 2^kMostGridShift-th step of the link's.
+constexpr int kMostGridShift = 3;
 
 using Point = std::array<int, 2>;
 using Colour = std::array<std::uint8_t, 3>;
+using Value = ColourCoder::Value;
 
 int index_width(std::size_t count) {
   return count <= 1 ? 0 : static_cast<int>(std::bit_width(count - 1));
-}
-
-int bit_length(int value) {
-  return static_cast<int>(std::bit_width(static_cast<unsigned>(value < 0 ? -value : value)));
 }
 
 std::uint64_t edge_key(int u, int v) {
@@ -46,6 +55,27 @@ std::uint64_t edge_key(int u, int v) {
 
 int sign(long long v) {
   return (v > 0) - (v < 0);
+}
+
+// Rounded to the nearest, halves up, on every device alike.
+long long divide_rounded(long long numerator, long long denominator) {
+  const long long n = 2 * numerator + denominator, d = 2 * denominator;
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+long long square_root(long long n) {
+  auto root = static_cast<long long>(std::sqrt(static_cast<double>(n)));
+  while (root * root > n) --root;
+  while ((root + 1) * (root + 1) <= n) ++root;
+  return root;
+}
+
+// The most trailing zero bits (up to kMostGridShift) that every coordinate has.
+int grid_shift_of(const LinkLevel& level) {
+  int all = 0;
+  for (const Point& p : level.points) all |= p[0] | p[1];
+  const int zeros = all == 0 ? kMostGridShift : std::countr_zero(static_cast<unsigned>(all));
+  return std::min(zeros, kMostGridShift);
 }
 
 // An open edge of the walk: from a to b along its triangle's winding, d the triangle's third
@@ -60,37 +90,84 @@ struct Models {
   std::array<Probability, 6> existing{};  // by: how wide the best nearby point sees the edge
   std::array<Probability, kRanks> rank{};
   Probability root_existing;
-  SignedModel offset_x, offset_y;
+  std::array<SignedModel, 2> root_offset{};  // from the root's corner before, by axis
+  SignedModel offset_along, offset_across;   // a new point's, from where it was looked for
   // A made level is in walking order, wound with the walk: these start all but sure of it.
   Probability flipped{2000}, turned{2000}, turned_twice, in_order{48};
-  std::array<Probability, 4> repeat{};  // by place among the likely colours
-  SignedModel green;
-  std::array<SignedModel, kStepClasses> red{}, blue{};  // by the size of the green step
 };
+
+// What the header tells before the walk: the colours' depth and the points' grid.
+struct Header {
+  ColourDepth depth;
+  int grid_shift = 0;
+};
+
+template <class Channel>
+Header code_header(Channel& channel, const LinkLevel* given, bool choose_colours) {
+  Header header;
+  if constexpr (Channel::kWrites) {
+    header.depth = choose_colours ? ColourDepth{kMadeColourBits} : depth_of(*given);
+    header.grid_shift = grid_shift_of(*given);
+  }
+  header.depth.bits =
+      kLeastColourBits + static_cast<int>(channel.bits(
+                             static_cast<std::uint32_t>(header.depth.bits - kLeastColourBits), 2));
+  header.grid_shift =
+      static_cast<int>(channel.bits(static_cast<std::uint32_t>(header.grid_shift), 2));
+  return header;
+}
 
 template <class Channel>
 class Walk {
  public:
-  // `given` is the level to write; null when reading.
-  Walk(Channel& channel, std::size_t count, const LinkLevel* given)
-      : channel_(channel), count_(count), given_(given), used_(count, false) {
+  // `given` is the level to write; null when reading. Writing with `choose_colours`, each
+  // colour may become either made colour next to its own.
+  Walk(Channel& channel, std::size_t count, const LinkLevel* given, bool choose_colours = false)
+      : channel_(channel),
+        count_(count),
+        given_(given),
+        used_(count, false),
+        header_(code_header(channel, given, choose_colours)),
+        grid_max_(kGridMax >> header_.grid_shift),
+        height_(static_cast<long long>((grid_max_ + 1) / kFirstHeights) << kHeightFraction),
+        colours_(header_.depth),
+        choose_colours_(choose_colours) {
     level.triangles.resize(count);
     level.colours.resize(count);
     if constexpr (Channel::kWrites) {
       walked_point_.assign(given->points.size(), -1);
+      for (const Point& p : given->points)
+        given_points_.push_back({p[0] >> header_.grid_shift, p[1] >> header_.grid_shift});
       for (std::size_t t = 0; t < count; ++t) {
         const auto& tri = given->triangles[t];
         for (int k = 0; k < 3; ++k)
           triangles_of_edge_[edge_key(tri[k], tri[(k + 1) % 3])].push_back(static_cast<int>(t));
       }
-      depth_ = depth_of(*given);
     }
-    depth_.bits =
-        kLeastColourBits + static_cast<int>(channel_.bits(
-                               static_cast<std::uint32_t>(depth_.bits - kLeastColourBits), 2));
   }
 
+  // Walks the whole level; then `level` holds it on the link's grid.
   void run() {
+    walk();
+    for (Point& p : level.points)
+      for (int& coordinate : p) coordinate <<= header_.grid_shift;
+  }
+
+  // The level in the given order, its points in the order the walk met them.
+  LinkLevel level;
+  // For each triangle of the walk: its given place, its corners as walked, and whether it
+  // winds against the walk.
+  std::vector<int> given_place;
+  std::vector<std::array<int, 3>> walked_corners;
+  std::vector<bool> flipped;
+
+ private:
+  struct Edge {
+    int uses = 0;
+    int first = -1;  // the walk's first triangle on it
+  };
+
+  void walk() {
     while (walked_.size() < count_) {
       if (gates_.empty()) {
         add_root();
@@ -107,20 +184,6 @@ class Walk {
       add_triangle({gate.b, gate.a, c}, across.value_or(0));
     }
   }
-
-  // The level in the given order, its points in the order the walk met them.
-  LinkLevel level;
-  // For each triangle of the walk: its given place, its corners as walked, and whether it
-  // winds against the walk.
-  std::vector<int> given_place;
-  std::vector<std::array<int, 3>> walked_corners;
-  std::vector<bool> flipped;
-
- private:
-  struct Edge {
-    int uses = 0;
-    int first = -1;  // the walk's first triangle on it
-  };
 
   // The lowest given triangle not yet walked that has the gate's edge.
   std::optional<int> triangle_across(const Gate& gate) {
@@ -197,28 +260,51 @@ class Walk {
         if (channel_.flag(models_.rank[i], rank == i)) return near[i];
       return point_by_index(known);
     }
-    // Where the edge's equilateral triangle beyond it would have its apex.
-    const Point &a = level.points[gate.a], &b = level.points[gate.b];
+    // Beyond the edge, at the height of the walk's latest new triangles: a made level's points
+    // lie about evenly spread, so that a new triangle's height follows its neighbours' more
+    // than its edge's length.
+    const Point a = level.points[gate.a], b = level.points[gate.b];
+    const long long e[2] = {b[0] - a[0], b[1] - a[1]};
+    const long long length = std::max(1LL, square_root(e[0] * e[0] + e[1] * e[1]));
     const long long side = -sign(grid_area(a, b, level.points[gate.d]));
-    const long long normal[2] = {-(b[1] - a[1]), b[0] - a[0]};
-    const int length = static_cast<int>(std::bit_width(
-        static_cast<unsigned>(std::max(std::abs(b[0] - a[0]), std::abs(b[1] - a[1])))));
-    const int shift = std::max(0, length - kOffsetBits);
-    Point p{};
-    for (int axis = 0; axis < 2; ++axis) {
-      // sqrt(3) / 2 in 1024ths, rounded halves up on every device.
-      const long long apex =
-          (static_cast<long long>(a[axis] + b[axis]) * 1024 + side * normal[axis] * 1774 + 1024) >>
-          11;
-      const int guess = static_cast<int>(std::clamp<long long>(apex, 0, kGridMax));
-      const int offset = Channel::kWrites ? given_->points[given_c][axis] - guess : 0;
-      SignedModel& model = axis == 0 ? models_.offset_x : models_.offset_y;
-      const int coarse = channel_.step(model, offset >> shift);
-      const auto fine = static_cast<int>(
-          channel_.bits(static_cast<std::uint32_t>(offset - coarse * (1 << shift)), shift));
-      p[axis] = guess + coarse * (1 << shift) + fine;
-    }
-    return new_point(p, given_c);
+    const long long height = std::min(height_ >> kHeightFraction, length * 887 >> 10);
+    const long long normal[2] = {-e[1] * side, e[0] * side};
+    long long guess[2];
+    for (int axis = 0; axis < 2; ++axis)
+      guess[axis] = std::clamp<long long>(
+          divide_rounded((a[axis] + b[axis]) * length + 2 * normal[axis] * height, 2 * length), 0,
+          grid_max_);
+    // Along the edge's longer axis first; then across, from the line through the guess that
+    // runs with the edge, outwards positive.
+    const int major = std::abs(e[0]) >= std::abs(e[1]) ? 0 : 1, minor = 1 - major;
+    const long long run = e[major] < 0 ? -e[major] : e[major];
+    const long long rise = e[major] < 0 ? -e[minor] : e[minor];
+    const int outward = normal[minor] > 0 ? 1 : -1;
+    const Point* given_p = Channel::kWrites ? &given_points_[given_c] : nullptr;
+    long long p[2];
+    const long long along =
+        code_offset(models_.offset_along, given_p ? (*given_p)[major] - guess[major] : 0,
+                    std::max(std::abs(e[0]), std::abs(e[1])), kAlongBits);
+    p[major] = guess[major] + along;
+    const long long line = guess[minor] + divide_rounded(along * rise, run);
+    p[minor] = line + outward * code_offset(models_.offset_across,
+                                            given_p ? outward * ((*given_p)[minor] - line) : 0,
+                                            height, kAcrossBits);
+    const int index = new_point(p, given_c);
+    const long long new_height = std::abs(grid_area(a, b, level.points[index])) / length;
+    height_ += (std::min(new_height << kHeightFraction, 2 * height_) - height_) >> kHeightRate;
+    return index;
+  }
+
+  // An offset on the scale of `size`: in steps of size over 2^kept, adaptive, then the bits below
+  // them, even.
+  long long code_offset(SignedModel& model, long long offset, long long size, int kept) {
+    const int shift =
+        std::max(0, static_cast<int>(std::bit_width(static_cast<std::uint64_t>(size))) - kept);
+    const long long coarse = channel_.step(model, static_cast<int>(offset >> shift));
+    const auto fine = static_cast<long long>(
+        channel_.bits(static_cast<std::uint32_t>(offset - coarse * (1LL << shift)), shift));
+    return coarse * (1LL << shift) + fine;
   }
 
   int point_by_index(int known) {
@@ -229,10 +315,10 @@ class Walk {
     return index;
   }
 
-  int new_point(const Point& p, int given_p) {
-    if (p[0] < 0 || p[0] > kGridMax || p[1] < 0 || p[1] > kGridMax)
+  int new_point(const long long (&p)[2], int given_p) {
+    if (p[0] < 0 || p[0] > grid_max_ || p[1] < 0 || p[1] > grid_max_)
       throw MakerError("the link has a point off its grid");
-    level.points.push_back(p);
+    level.points.push_back({static_cast<int>(p[0]), static_cast<int>(p[1])});
     neighbours_.emplace_back();
     const int index = static_cast<int>(level.points.size() - 1);
     if constexpr (Channel::kWrites) {
@@ -257,10 +343,17 @@ class Walk {
         corners[k] = point_by_index(known);
         continue;
       }
-      Point p{};
+      // The first new corner on the grid; the next from the corner before, as a piece is small.
+      long long p[2];
       for (int axis = 0; axis < 2; ++axis) {
-        const int value = Channel::kWrites ? given_->points[given_p][axis] : 0;
-        p[axis] = static_cast<int>(channel_.bits(static_cast<std::uint32_t>(value), kLinkGridBits));
+        const int value = Channel::kWrites ? given_points_[given_p][axis] : 0;
+        if (k == 0)
+          p[axis] =
+              channel_.bits(static_cast<std::uint32_t>(value), kLinkGridBits - header_.grid_shift);
+        else
+          p[axis] =
+              level.points[corners[k - 1]][axis] +
+              channel_.step(models_.root_offset[axis], value - level.points[corners[k - 1]][axis]);
       }
       corners[k] = new_point(p, given_p);
     }
@@ -303,12 +396,16 @@ class Walk {
       throw MakerError("the link gives a triangle's place twice");
     used_[t] = true;
 
-    std::vector<int> beside;
+    std::vector<Value> beside;
     for (int k = 0; k < 3; ++k) {
       const auto found = edges_.find(edge_key(walk[k], walk[(k + 1) % 3]));
-      if (found != edges_.end() && found->second.uses > 0) beside.push_back(found->second.first);
+      if (found != edges_.end() && found->second.uses > 0)
+        beside.push_back(walked_[found->second.first]);
     }
-    const Colour colour = code_colour(beside, t);
+    const Value value =
+        colours_.code(channel_, beside, walked_.empty() ? nullptr : &walked_.back(), choice(t));
+    const Colour colour{header_.depth.widen(value[0]), header_.depth.widen(value[1]),
+                        header_.depth.widen(value[2])};
     if (grid_area(level.points[as_given[0]], level.points[as_given[1]],
                   level.points[as_given[2]]) == 0)
       throw MakerError("the link's triangle " + std::to_string(t + 1) + " has no area");
@@ -317,7 +414,7 @@ class Walk {
     given_place.push_back(t);
     walked_corners.push_back(walk);
     flipped.push_back(flip);
-    walked_.push_back(colour);
+    walked_.push_back(value);
 
     const int place = static_cast<int>(walked_.size() - 1);
     for (int k = 0; k < 3; ++k) {
@@ -334,60 +431,39 @@ class Walk {
       gates_.push_back({walk[k], walk[(k + 1) % 3], walk[(k + 2) % 3], place});
   }
 
-  // Against the mean of the walked triangles beside it (or the triangle before it, for a first
-  // one), green first, red and blue as steps beyond green's.
-  Colour code_colour(const std::vector<int>& beside, int t) {
-    using Value = std::array<int, 3>;
-    const auto narrowed = [&](const Colour& c) {
-      return Value{depth_.narrow(c[0]), depth_.narrow(c[1]), depth_.narrow(c[2])};
-    };
-    const auto widened = [&](const Value& v) {
-      Colour colour{};
-      for (int ch = 0; ch < 3; ++ch) colour[ch] = depth_.widen(v[ch] & (depth_.levels() - 1));
-      return colour;
-    };
-    // The colours beside it, each a likely repeat (a flat region goes on), then their mean.
-    std::vector<Value> likely;
-    for (const int i : beside)
-      if (std::find(likely.begin(), likely.end(), narrowed(walked_[i])) == likely.end())
-        likely.push_back(narrowed(walked_[i]));
-    Value guess{depth_.levels() / 2, depth_.levels() / 2, depth_.levels() / 2};
-    if (!beside.empty()) {
+  // What the given triangle's colour may be coded as: itself, or either made colour next to it.
+  ColourCoder::Choice choice(int t) const {
+    ColourCoder::Choice choice{};
+    if constexpr (Channel::kWrites)
       for (int ch = 0; ch < 3; ++ch) {
-        int sum = 0;
-        for (const int i : beside) sum += narrowed(walked_[i])[ch];
-        const int n = static_cast<int>(beside.size());
-        guess[ch] = (sum + n / 2) / n;
+        const std::uint8_t byte = given_->colours[t][ch];
+        const int own = header_.depth.narrow(byte);
+        choice[ch] = choose_colours_ ? header_.depth.around(byte) : std::array<int, 2>{own, own};
+        if (std::abs(header_.depth.widen(choice[ch][1]) - byte) <
+            std::abs(header_.depth.widen(choice[ch][0]) - byte))
+          std::swap(choice[ch][0], choice[ch][1]);
       }
-    } else if (!walked_.empty()) {
-      guess = narrowed(walked_.back());
-    }
-    if (std::find(likely.begin(), likely.end(), guess) == likely.end()) likely.push_back(guess);
-    const Value given = Channel::kWrites ? narrowed(given_->colours[t]) : Value{};
-    for (std::size_t k = 0; k < likely.size(); ++k)
-      if (channel_.flag(models_.repeat[k], given == likely[k])) return widened(likely[k]);
-    const int green = channel_.step(models_.green, depth_.wrapped(given[1] - guess[1]));
-    const int size = std::min(kStepClasses - 1, bit_length(green));
-    guess[1] += green;
-    guess[0] +=
-        green + channel_.step(models_.red[size], depth_.wrapped(given[0] - guess[0] - green));
-    guess[2] +=
-        green + channel_.step(models_.blue[size], depth_.wrapped(given[2] - guess[2] - green));
-    return widened(guess);
+    return choice;
   }
 
   Channel& channel_;
   std::size_t count_;
   const LinkLevel* given_;
   std::vector<bool> used_;  // given places taken
-  ColourDepth depth_;
+  Header header_;
+  int grid_max_;      // the largest coordinate on the level's grid
+  long long height_;  // where a new point is looked for, in 1/2^kHeightFraction steps
+  ColourCoder colours_;
+  bool choose_colours_;
   Models models_;
   std::deque<Gate> gates_;
-  std::vector<Colour> walked_;  // each walked triangle's colour
+  std::vector<Value> walked_;  // each walked triangle's colour
   std::vector<std::vector<int>> neighbours_;
   std::unordered_map<std::uint64_t, Edge> edges_;
-  // Writing only: the given level's edges, and its points against the walk's.
+  // Writing only: the given level's edges, its points on the level's grid, and its points
+  // against the walk's.
   std::unordered_map<std::uint64_t, std::vector<int>> triangles_of_edge_;
+  std::vector<Point> given_points_;
   std::vector<int> walked_point_, given_point_;
   std::size_t next_root_ = 0;
 };
@@ -423,17 +499,17 @@ LinkLevel read_traversal_body(std::span<const std::uint8_t> body) {
   return std::move(walk.level);
 }
 
-LinkLevel in_walking_order(const LinkLevel& level) {
+LinkLevel in_walking_order(const LinkLevel& level, bool choose_colours) {
   RangeEncoder out;
   Writer writer(out);
-  Walk<Writer> walk(writer, level.triangles.size(), &level);
+  Walk<Writer> walk(writer, level.triangles.size(), &level, choose_colours);
   walk.run();
   LinkLevel ordered;
   ordered.points = walk.level.points;
   for (std::size_t i = 0; i < walk.given_place.size(); ++i) {
     const auto& w = walk.walked_corners[i];
     ordered.triangles.push_back(walk.flipped[i] ? std::array<int, 3>{w[0], w[2], w[1]} : w);
-    ordered.colours.push_back(level.colours[walk.given_place[i]]);
+    ordered.colours.push_back(walk.level.colours[walk.given_place[i]]);
   }
   return ordered;
 }

@@ -26,7 +26,8 @@ std::vector<std::uint8_t> traversal_body(const LinkLevel& level);
 LinkLevel read_traversal_body(std::span<const std::uint8_t> body);
 
 // The same level with its triangles in walking order and their corners as the walk meets them:
-// the order in which its link is shortest.
-LinkLevel in_walking_order(const LinkLevel& level);
+// the order in which its link is shortest. With `choose_colours`, each colour becomes whichever
+// of the made colours (ColourDepth.hpp) next to it codes shortest.
+LinkLevel in_walking_order(const LinkLevel& level, bool choose_colours);
 
 }  // namespace shardsight::maker

@@ -11,20 +11,29 @@ namespace shardsight::maker {
 namespace {
 
 TEST(ErrorPolyizer, ReachesTheCountAndIsAFunctionOfItsInput) {
-  const Image framed = frame_picture(test::room_photo(200), {});
-  for (const int triangles : {60, 300}) {
-    SCOPED_TRACE(triangles);
-    const PolyPicture a = polyize_by_error(framed, {.triangles = triangles});
-    const PolyPicture b = polyize_by_error(framed, {.triangles = triangles});
-    ASSERT_GE(a.triangles.size(), static_cast<std::size_t>(triangles));
-    EXPECT_LE(a.triangles.size(), static_cast<std::size_t>(triangles + 1));
-    ASSERT_EQ(a.triangles.size(), b.triangles.size());
-    for (std::size_t i = 0; i < a.triangles.size(); ++i)
-      for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(a.triangles[i].p[k].x, b.triangles[i].p[k].x);
-        EXPECT_EQ(a.triangles[i].p[k].y, b.triangles[i].p[k].y);
-      }
-    EXPECT_GT(a.coverage, 0.99);
+  struct Case {
+    const char* picture;
+    Image framed;
+    double coverage;  // of its opaque pixels, at the least
+  };
+  const Case cases[] = {{"a room", frame_picture(test::room_photo(200), {}), 0.99},
+                        // Its outline alone, at the spacing of the count, would be more.
+                        {"a trellis", frame_picture(test::trellis(200), {}), 0.5}};
+  for (const Case& c : cases) {
+    for (const int triangles : {60, 300}) {
+      SCOPED_TRACE(std::string(c.picture) + ", " + std::to_string(triangles));
+      const PolyPicture a = polyize_by_error(c.framed, {.triangles = triangles});
+      const PolyPicture b = polyize_by_error(c.framed, {.triangles = triangles});
+      ASSERT_GE(a.triangles.size(), static_cast<std::size_t>(triangles));
+      EXPECT_LE(a.triangles.size(), static_cast<std::size_t>(triangles + 1));
+      ASSERT_EQ(a.triangles.size(), b.triangles.size());
+      for (std::size_t i = 0; i < a.triangles.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_EQ(a.triangles[i].p[k].x, b.triangles[i].p[k].x);
+          EXPECT_EQ(a.triangles[i].p[k].y, b.triangles[i].p[k].y);
+        }
+      EXPECT_GT(a.coverage, c.coverage);
+    }
   }
 }
 

@@ -5,11 +5,13 @@
 #include "engine/render/LevelGeometryCheck.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
+#include "maker/link/ColourDepth.hpp"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <regex>
@@ -233,6 +235,81 @@ TEST(LevelLink, AMadeLevelIsAlreadyInItsLinksForm) {
   EXPECT_EQ(encode_glb(in_link_form(put), "k"), encode_glb(put, "k"));
   EXPECT_EQ(encode_glb(decode_level_link(encode_level_link(put)), "k"), encode_glb(put, "k"));
   EXPECT_LT(encode_level_link(put).size(), encode_level_link(jumbled(made)).size());
+}
+
+// The bytes that a made level's colours may have: six-bit values widened.
+std::vector<int> made_colour_bytes() {
+  std::vector<int> bytes;
+  const ColourDepth made{kMadeColourBits};
+  for (int v = 0; v < made.levels(); ++v) bytes.push_back(made.widen(v));
+  return bytes;
+}
+
+int nearest_made_byte(int byte) {
+  const std::vector<int> bytes = made_colour_bytes();
+  const auto above = std::lower_bound(bytes.begin(), bytes.end(), byte);
+  return above == bytes.begin() || *above - byte < byte - *(above - 1) ? *above : *(above - 1);
+}
+
+// The triangle's corners on the link's grid, in order: the same triangle however it is wound.
+std::array<std::array<int, 2>, 3> corners_of(const LevelMesh& mesh, std::size_t t) {
+  std::array<std::array<int, 2>, 3> corners{};
+  for (int k = 0; k < 3; ++k)
+    for (int axis = 0; axis < 2; ++axis)
+      corners[k][axis] = link_step(mesh.positions[(t * 3 + k) * 3 + axis]);
+  std::sort(corners.begin(), corners.end());
+  return corners;
+}
+
+TEST(LevelLink, AMadeLevelsPointsAndColoursSitOnItsCoarserSteps) {
+  const LevelMesh made = make_own_level(ramp_disc(160), 400);
+  const std::vector<int> bytes = made_colour_bytes();
+  for (std::size_t v = 0; v < made.vertex_count(); ++v) {
+    for (int axis = 0; axis < 2; ++axis)
+      ASSERT_EQ(link_step(made.positions[v * 3 + axis]) % kMadeGridStep, 0) << v;
+    for (int ch = 0; ch < 3; ++ch)
+      ASSERT_TRUE(
+          std::binary_search(bytes.begin(), bytes.end(), link_srgb(made.colours[v * 4 + ch])))
+          << v;
+  }
+  // One step off that grid, the level comes back exactly, at a cost.
+  LevelMesh off = made;
+  for (std::size_t v = 0; v < off.vertex_count(); ++v)
+    off.positions[v * 3] = link_coordinate(link_step(off.positions[v * 3]) + 1);
+  EXPECT_EQ(encode_glb(decode_level_link(encode_level_link(off)), "k"), encode_glb(off, "k"));
+  EXPECT_LT(encode_level_link(made).size(), encode_level_link(off).size());
+}
+
+TEST(LevelLink, ALevelPutInItsLinksFormTakesAMadeColourNextToEachOfItsOwn) {
+  // The picture's own colours, as the placement gave them.
+  const LevelMesh given = to_level_mesh(own_level_picture(ramp_disc(160), 400));
+  const LevelMesh put = in_link_form(jumbled(given));
+  ASSERT_EQ(put.triangle_count(), given.triangle_count());
+  const std::vector<int> bytes = made_colour_bytes();
+  int moved_off_nearest = 0;
+  for (std::size_t t = 0; t < put.triangle_count(); ++t) {
+    std::size_t from = 0;
+    while (from < given.triangle_count() && corners_of(given, from) != corners_of(put, t)) ++from;
+    ASSERT_LT(from, given.triangle_count()) << t;
+    for (int ch = 0; ch < 3; ++ch) {
+      const int was = link_srgb(given.colours[from * 12 + ch]);
+      const int now = link_srgb(put.colours[t * 12 + ch]);
+      // A made colour, with none between it and the colour it was.
+      ASSERT_TRUE(std::binary_search(bytes.begin(), bytes.end(), now)) << t;
+      const auto first = std::upper_bound(bytes.begin(), bytes.end(), std::min(was, now));
+      ASSERT_TRUE(first == bytes.end() || *first >= std::max(was, now)) << was << " " << now;
+      moved_off_nearest += std::abs(now - was) > std::abs(nearest_made_byte(was) - was);
+    }
+  }
+  // Where it codes shorter it takes the farther of the two; then it is shorter than the nearest.
+  EXPECT_GT(moved_off_nearest, 0);
+  LevelMesh nearest = given;
+  for (std::size_t v = 0; v < nearest.vertex_count(); ++v)
+    for (int ch = 0; ch < 3; ++ch) {
+      const int near = nearest_made_byte(link_srgb(nearest.colours[v * 4 + ch]));
+      nearest.colours[v * 4 + ch] = link_colour(static_cast<std::uint8_t>(near));
+    }
+  EXPECT_LT(encode_level_link(put).size(), encode_level_link(in_link_form(nearest)).size());
 }
 
 TEST(LevelLink, LinksOfTheFirstVersionOpenAsTheyDid) {

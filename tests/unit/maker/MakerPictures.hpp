@@ -32,4 +32,13 @@ inline Image room_photo(int side, float light = 1.0f) {
   });
 }
 
+// A cut-out of thin parts: a trellis of narrow bars around many small holes, so that its outline
+// is far longer than a picture of its area has.
+inline Image trellis(int side) {
+  return painted(side, side, [&](double u, double v) {
+    const bool bar = std::fmod(u * 8, 1.0) < 0.35 || std::fmod(v * 8, 1.0) < 0.35;
+    return bar ? Rgba{0.3f, 0.5f, 0.2f, 1} : Rgba{0, 0, 0, 0};
+  });
+}
+
 }  // namespace shardsight::maker::test
