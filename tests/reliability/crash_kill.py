@@ -71,6 +71,10 @@ def sqlite(db, sql):
 def rows_of(db):
     code, out, err = sqlite(db, "select key, type, value from prefs")
     if code != 0:
+        # A kill while a new file's table was being made leaves a file without it (the journal
+        # undoes the table): a file that holds nothing, which every confirmed save must be in.
+        if "no such table: prefs" in err:
+            return {}, ""
         return None, err.strip()
     rows = {}
     for line in out.splitlines():
