@@ -48,7 +48,7 @@ self.addEventListener("message", ({data: {sizes, handOver}}) => {
   // The whole body, each part copied as it comes into room for the bytes this build's file has,
   // so that nothing is left to join at the end. A file of another length (another build on the
   // server, which the service worker then refuses) is read whole all the same.
-  const whole = (stream, file) => (async () => {
+  const whole = async (stream, file) => {
     let bytes = new Uint8Array(sizes[file]);
     let length = 0;
     const reader = stream.getReader();
@@ -64,7 +64,7 @@ self.addEventListener("message", ({data: {sizes, handOver}}) => {
       length += value.length;
     }
     return length === bytes.length ? bytes.buffer : bytes.buffer.slice(0, length);
-  })();
+  };
 
   const copies = [];
   const failed = (error) => self.postMessage({error: String(error.message || error)});
