@@ -3,6 +3,7 @@
 
 #include "engine/platform/AudioBackEnd.hpp"
 #include "engine/platform/AudioSource.hpp"
+#include "engine/platform/Resources.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/scene/Scene.hpp"
@@ -19,6 +20,7 @@
 #include "engine/ui/UiInput.hpp"
 #include "game/catalogue/Catalogue.hpp"
 #include "game/catalogue/LevelsManager.hpp"
+#include "game/catalogue/PackData.hpp"
 #include "game/core/GameController.hpp"
 #include "game/dialogs/CrossPromoOffer.hpp"
 #include "game/input/AdaptingEventSystemDragThreshold.hpp"
@@ -74,6 +76,16 @@ std::vector<std::function<void(engine::Scene&)>> GameScene::build_steps() {
     });
   }
   for (auto& part : parts()) steps.push_back(std::move(part));
+  // Then the first pack's levels, a file a step: a new player's first level is there, and the
+  // menu opens on it.
+  for (int level = 0; level < game::PackData::packSize; ++level) {
+    steps.push_back([this](engine::Scene&) {
+      const auto& packs = managers_->levels.freePacks;
+      if (packs.empty()) return;
+      engine::resources().read_ahead(game::PackObjectsFolder(packs.front()->folderName),
+                                     game::PackData::packSize);
+    });
+  }
   return steps;
 }
 

@@ -141,7 +141,7 @@ test("Firefox: the service worker keeps the game for offline play", { skip }, as
       const cache = await caches.open(names.find((name) => name !== "shardsight-pending"));
       return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
     });
-    assert.deepEqual(kept, ["/", "/icon-192.png", "/manifest.webmanifest", "/page.js",
+    assert.deepEqual(kept, ["/", "/icon-192.png", "/loader.js", "/manifest.webmanifest", "/page.js",
       "/shardsight.data", "/shardsight.js", "/shardsight.wasm"]);
   } finally {
     await browser.close();

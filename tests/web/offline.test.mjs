@@ -98,7 +98,7 @@ test("after the first visit the game starts without a network", async () => {
     return (await cache.keys()).map((request) => new URL(request.url).pathname);
   });
   for (const file of ["/", "/shardsight.wasm", "/shardsight.data", "/shardsight.js", "/page.js",
-    "/manifest.webmanifest", "/icon-192.png"]) {
+    "/loader.js", "/manifest.webmanifest", "/icon-192.png"]) {
     assert.ok(cached.includes(file), `${file} is not cached`);
   }
   const before = new Map(server.served);

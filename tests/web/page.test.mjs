@@ -1,7 +1,7 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
 // key and the browser's back gesture (before any touch too), a mistyped link, the page hidden or
 // left, a mouse, a finger's drag on the menu, a browser without WebGL 2 (in English and in
-// German). Sound and the phones' shapes: phone.test.mjs.
+// German), a file the server does not have. Sound and the phones' shapes: phone.test.mjs.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
@@ -192,6 +192,26 @@ test("a browser without WebGL 2 says so on the page, in the player's language", 
     }
   } finally {
     await old.close();
+  }
+});
+
+test("a file of the game the server does not have is said on the page", async () => {
+  const cases = [
+    { file: "shardsight.data", text: "Shardsight cannot start here: shardsight.data: 404 Not Found" },
+    { file: "loader.js", text: "Shardsight cannot start here: loader.js: failed" },
+  ];
+  for (const c of cases) {
+    const context = await site.browser.newContext(phone);
+    const page = await context.newPage();
+    const uncaught = [];
+    page.on("pageerror", (error) => uncaught.push(error.message));
+    await page.route("**/" + c.file, (route) => route.fulfill({ status: 404, body: "not found" }));
+    await page.goto(site.server.url + "?offline=off");
+    await page.waitForFunction(() => !document.getElementById("progress").checkVisibility());
+    assert.equal(await page.locator("#message").textContent(), c.text, c.file);
+    assert.equal(await page.locator("#notice").isVisible(), true, c.file);
+    assert.deepEqual(uncaught, [], c.file);
+    await context.close();
   }
 });
 

@@ -42,6 +42,10 @@ namespace {
 // Where the page's data package puts the assembled content folder.
 const std::filesystem::path kContent = "/content";
 
+// A task of the scene's build runs its steps until it has taken this long, so that its tasks
+// stay short (a slow phone takes four times as long) and few.
+constexpr double kStepsATaskMs = 4.0;
+
 // The page's URL parameters as {"name": "value", ...}; a malloc'd UTF-8 string.
 // clang-format off
 EM_JS(char*, web_query, (), {
@@ -136,8 +140,8 @@ std::vector<std::string> font_files() {
   return fonts;
 }
 
-// Runs the next step of the scene's build in a task of its own, and starts the frames after the
-// last.
+// Runs the next steps of the scene's build in a task of their own, and starts the frames after
+// the last.
 void build_scene() {
   WebGame& run = web_game();
   try {
@@ -145,7 +149,10 @@ void build_scene() {
       run.building =
           std::make_unique<StartedGame>(kContent, run.query.options, StartedGame::InSteps{});
     }
-    if (run.building->build_next()) {
+    const double began = emscripten_get_now();
+    bool more = true;
+    while (more && emscripten_get_now() - began < kStepsATaskMs) more = run.building->build_next();
+    if (more) {
       engine::run_in_own_task(build_scene);
       return;
     }

@@ -39,6 +39,11 @@ bool is_hidden(const std::filesystem::path& file) {
   return !name.empty() && name.front() == '.';
 }
 
+// Whatever bears a level's name holds a level's place, a directory too; hidden entries none.
+bool is_level_entry(const std::filesystem::directory_entry& entry) {
+  return is_level_file(entry.path()) && !is_hidden(entry.path());
+}
+
 // The entries of a folder that `wanted` takes: the first `keep` of them by name, byte for byte,
 // and how many there are in all. A folder of a million entries costs no more than `keep` of them.
 struct Listing {
@@ -114,23 +119,41 @@ std::optional<std::string> ContentResources::load_text(std::string_view path) {
 }
 
 FolderTemplates ContentResources::load_templates(std::string_view folder, std::size_t count) {
-  // Whatever bears a level's name holds a level's place, a directory too: its template says
-  // what it is, and the levels after it keep their numbers.
-  const auto files = list_folder(resolve(folder), count + kUnreadNamesKept,
-                                 [](const std::filesystem::directory_entry& entry) {
-                                   return is_level_file(entry.path()) && !is_hidden(entry.path());
-                                 });
+  // A directory's template says what it is, and the levels after it keep their numbers.
+  const auto files = list_folder(resolve(folder), count + kUnreadNamesKept, is_level_entry);
   FolderTemplates found;
   if (!files) return found;
   for (const auto& file : files->first) {
     if (found.templates.size() < count) {
-      found.templates.push_back(load_level_template(file));
+      const auto ahead = read_.find(file);
+      if (ahead == read_.end()) {
+        found.templates.push_back(load_level_template(file));
+      } else {
+        found.templates.push_back(std::move(ahead->second));
+        read_.erase(ahead);
+      }
     } else {
       found.unread_names.push_back(file.filename().string());
     }
   }
   found.unread = files->total - found.templates.size();
   return found;
+}
+
+bool ContentResources::read_ahead(std::string_view folder, std::size_t count) {
+  auto listed = ahead_.find(folder);
+  if (listed == ahead_.end()) {
+    const auto files = list_folder(resolve(folder), count, is_level_entry);
+    listed = ahead_
+                 .emplace(std::string(folder),
+                          Ahead{files ? files->first : std::vector<std::filesystem::path>{}})
+                 .first;
+  }
+  Ahead& ahead = listed->second;
+  if (ahead.read == ahead.files.size()) return false;
+  const std::filesystem::path& file = ahead.files[ahead.read++];
+  read_.insert_or_assign(file, load_level_template(file));
+  return ahead.read < ahead.files.size();
 }
 
 }  // namespace shardsight::engine

@@ -4,6 +4,10 @@
 #include "engine/platform/Resources.hpp"
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace shardsight::engine {
 
@@ -24,11 +28,22 @@ class ContentResources : public Resources {
   // (what macOS leaves on a stick as "._00-apple.glb") take none.
   FolderTemplates load_templates(std::string_view folder, std::size_t count) override;
 
+  // One level file of those load_templates would read, read now and kept until it does.
+  bool read_ahead(std::string_view folder, std::size_t count) override;
+
  private:
   // Throws std::invalid_argument for a path that is absolute or climbs out of the root.
   std::filesystem::path resolve(std::string_view relative) const;
 
   std::filesystem::path root_;
+  // Each folder read ahead: the files to read, in order, and how many of them are read.
+  struct Ahead {
+    std::vector<std::filesystem::path> files;
+    std::size_t read = 0;
+  };
+  std::map<std::string, Ahead, std::less<>> ahead_;
+  // Templates read ahead that load_templates has not taken yet, by file.
+  std::map<std::filesystem::path, Template> read_;
 };
 
 }  // namespace shardsight::engine

@@ -32,6 +32,11 @@ class Resources {
   // The first `count` templates in the folder, in file-name order; hidden files (".name") are
   // none. A missing folder gives none.
   virtual FolderTemplates load_templates(std::string_view folder, std::size_t count) = 0;
+
+  // Reads the next of the folder's first `count` templates ahead of load_templates, which then
+  // takes it as read; false once none is left to read. A start spreads the levels its first
+  // screen needs over steps of their own with it. Resources that read nothing ahead say false.
+  virtual bool read_ahead(std::string_view /*folder*/, std::size_t /*count*/) { return false; }
 };
 
 // The installed platform's resources (Platform.hpp); throws std::logic_error when it has none.

@@ -69,10 +69,28 @@ bool SceneLoad::step() {
     }
     return true;
   }
-  // Creation may make more roots on the way; they are created in their turn.
+  // Creation may make more roots and children on the way; they are created in their turn.
+  while (!creating_.empty()) {
+    Creating& parent = creating_.back();
+    if (parent.next_child < parent.object->children_.size()) {
+      SceneObject& child = *parent.object->children_[parent.next_child++];
+      create(child, parent.active_in_hierarchy && child.active_);
+      return true;
+    }
+    creating_.pop_back();
+  }
   if (created_ >= scene_.roots_.size()) return false;
-  scene_.refresh(*scene_.roots_[created_++]);
+  SceneObject& root = *scene_.roots_[created_++];
+  create(root, root.active_in_hierarchy());
   return true;
+}
+
+void SceneLoad::create(SceneObject& object, bool active_in_hierarchy) {
+  // Callbacks may add components on the way, so walk by index.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    scene_.refresh(*object.components_[i], active_in_hierarchy);
+  }
+  creating_.push_back({&object, active_in_hierarchy, 0});
 }
 
 SceneObject& Scene::create_object(std::string name, SceneObject* parent) {

@@ -101,9 +101,9 @@ class Scene {
 };
 
 // Loads a scene in steps, for a start that must not hold its thread for long: each build step,
-// then the creation of each root object's components, one step a call, in the order Scene::load
-// keeps. Until the last step the scene is loading: what is built is not yet created
-// (Component.hpp), and no frame may run.
+// then the creation of each object's components, root by root and down each tree, one step a
+// call, in the order Scene::refresh keeps. Until the last step the scene is loading: what is
+// built is not yet created (Component.hpp), and no frame may run.
 class SceneLoad {
  public:
   SceneLoad(Scene& scene, std::vector<std::function<void(Scene&)>> builds);
@@ -111,10 +111,22 @@ class SceneLoad {
   bool step();
 
  private:
+  // Creates the object's components as Scene::refresh does, its children to follow.
+  void create(SceneObject& object, bool active_in_hierarchy);
+
+  // An object whose components are created: the activity its parent passed down, as
+  // Scene::refresh passes it, and the next of its children to create.
+  struct Creating {
+    SceneObject* object;
+    bool active_in_hierarchy;
+    std::size_t next_child;
+  };
+
   Scene& scene_;
   std::vector<std::function<void(Scene&)>> builds_;
   std::size_t built_ = 0;
-  std::size_t created_ = 0;  // roots whose components are created
+  std::size_t created_ = 0;         // roots whose creation has begun
+  std::vector<Creating> creating_;  // down the tree being created, its deepest last
 };
 
 }  // namespace shardsight::engine

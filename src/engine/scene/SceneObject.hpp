@@ -15,6 +15,7 @@
 namespace shardsight::engine {
 
 class Scene;
+class SceneLoad;
 
 class SceneObject {
  public:
@@ -97,6 +98,7 @@ class SceneObject {
 
  private:
   friend class Scene;
+  friend class SceneLoad;
 
   void attach(std::unique_ptr<Component> component);
 

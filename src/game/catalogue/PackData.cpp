@@ -21,11 +21,14 @@ bool IsOwn(const PackData& pack) {
   return dynamic_cast<const OwnPackData*>(&pack) != nullptr;
 }
 
+std::string PackObjectsFolder(const std::string& folderName) {
+  return "PolyObjects/Free/" + folderName;
+}
+
 void PackData::Init(int packId) {
   id = packId;
   const bool premium = IsPremium(*this);
-  // Premium packs keep their objects under the same base folder as free ones.
-  polyObjectsLoader = std::make_unique<PolyObjectsLoader>("PolyObjects/Free/" + folderName);
+  polyObjectsLoader = std::make_unique<PolyObjectsLoader>(PackObjectsFolder(folderName));
   // Always exactly packSize levels: whatever else the folder holds is never shown.
   levels.clear();
   levels.reserve(packSize);

@@ -35,6 +35,10 @@ class PackData {
   std::unique_ptr<PolyObjectsLoader> polyObjectsLoader;
 };
 
+// Where a pack's level objects are, by its folder name: premium packs keep theirs under the same
+// base folder as free ones.
+std::string PackObjectsFolder(const std::string& folderName);
+
 // Whether the pack is a PremiumPackData: its class is what marks a pack, and its levels, premium.
 bool IsPremium(const PackData& pack);
 // Whether the pack is the player's own (OwnPackData).

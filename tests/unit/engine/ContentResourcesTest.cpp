@@ -92,6 +92,30 @@ TEST_F(ContentFolder, FilesPastTheCountAreNamedButNeverRead) {
                                              "06-x.glb", "07-x.glb", "08-x.glb", "09-x.glb"));
 }
 
+// A start reads its first levels a step at a time; the pack then has them as if read at once,
+// each read once: a file changed after its step is not read again.
+TEST_F(ContentFolder, LevelsReadAheadAStepEachAreTakenAsRead) {
+  write_level("pack/00-a.glb");
+  folder.write("pack/01-broken.glb", "glTF\x02");
+  write_level("pack/02-c.glb");
+  write_level("pack/03-d.glb");
+  EXPECT_TRUE(content.read_ahead("pack", 3));
+  EXPECT_TRUE(content.read_ahead("pack", 3));
+  EXPECT_FALSE(content.read_ahead("pack", 3));
+  EXPECT_FALSE(content.read_ahead("pack", 3));
+  folder.write("pack/00-a.glb", "changed after it was read");
+  folder.write("pack/03-d.glb", "changed before it was read");
+
+  const FolderTemplates read = content.load_templates("pack", 12);
+  ASSERT_THAT(names_of(read.templates), ElementsAre("00-a", "01-broken", "02-c", "03-d"));
+  EXPECT_EQ(read.templates[0].fault, "");
+  EXPECT_THAT(read.templates[1].fault, HasSubstr("is not valid glTF"));
+  EXPECT_EQ(read.templates[2].fault, "");
+  EXPECT_THAT(read.templates[3].fault, HasSubstr("is not valid glTF"));
+  EXPECT_NE(scene.instantiate(read.templates[0]).get_component<MeshFilter>(), nullptr);
+  EXPECT_FALSE(content.read_ahead("none", 12));
+}
+
 TEST_F(ContentFolder, MissingFolderHasNoLevels) {
   EXPECT_THAT(content.load_templates("PolyObjects/Free/none", 12).templates, IsEmpty());
   folder.write("PolyObjects/Free/file", "a file where a folder should be");

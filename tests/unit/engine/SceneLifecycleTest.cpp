@@ -271,13 +271,20 @@ TEST_F(SceneLifecycle, NextChangeIsTheSoonestThatALiveUpdatingComponentSays) {
   EXPECT_EQ(scene.next_change(), 0.0f);
 }
 
-TEST_F(SceneLifecycle, ALoadInStepsCreatesNothingUntilBuiltThenOneRootAStep) {
+TEST_F(SceneLifecycle, ALoadInStepsCreatesNothingUntilBuiltThenOneObjectAStep) {
   SceneLoad load(scene,
                  {[&](Scene& s) { s.create_object("a").add_component<Recorder>(journal, "a"); },
                   [&](Scene& s) {
                     auto& b = s.create_object("b");
                     b.add_component<Recorder>(journal, "b");
-                    s.create_object("c", &b).add_component<Recorder>(journal, "c");
+                    auto& c = s.create_object("c", &b);
+                    c.add_component<Recorder>(journal, "c");
+                    s.create_object("d", &c).add_component<Recorder>(journal, "d");
+                    auto& off = s.create_object("off", &b);
+                    off.add_component<Recorder>(journal, "off");
+                    s.create_object("under-off", &off).add_component<Recorder>(journal, "under");
+                    off.set_active(false);
+                    s.create_object("e", &b).add_component<Recorder>(journal, "e");
                   }});
   ASSERT_TRUE(load.step());
   EXPECT_TRUE(journal.empty()) << "a first build step creates nothing";
@@ -287,13 +294,17 @@ TEST_F(SceneLifecycle, ALoadInStepsCreatesNothingUntilBuiltThenOneRootAStep) {
   EXPECT_TRUE(scene.loaded());
   ASSERT_TRUE(load.step());
   EXPECT_THAT(journal, ElementsAre("a.create", "a.enable"));
+  const std::vector<std::string> in_order = {"a.create", "a.enable", "b.create", "b.enable",
+                                             "c.create", "c.enable", "d.create", "d.enable",
+                                             "e.create", "e.enable"};
   ASSERT_TRUE(load.step());
-  EXPECT_THAT(journal,
-              ElementsAre("a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable"))
-      << "a root's whole tree in its step, in the order a load at once keeps";
-  EXPECT_FALSE(load.step());
+  EXPECT_EQ(journal.size(), 4u) << "the next root's own components, nothing below them";
+  while (load.step()) {
+  }
+  EXPECT_EQ(journal, in_order) << "down each tree in the order a load at once keeps; nothing "
+                                  "below an inactive object";
   journal.clear();
   scene.frame(0.1f);
-  EXPECT_THAT(journal,
-              ElementsAre("a.start", "b.start", "c.start", "a.update", "b.update", "c.update"));
+  EXPECT_THAT(journal, ElementsAre("a.start", "b.start", "c.start", "d.start", "e.start",
+                                   "a.update", "b.update", "c.update", "d.update", "e.update"));
 }
