@@ -31,7 +31,6 @@ using engine::Vec2;
 
 constexpr float kStepPixels = 8.0f;  // a finger's move in one frame
 constexpr int kHoldFrames = 14;      // held still before lifting: coasting halves every frame
-constexpr float kSensitivity = 170.0f;
 
 float width() {
   return static_cast<float>(engine::screen().width);
@@ -109,16 +108,15 @@ void PlayBot::feed(engine::Input& input) {
   if (steps_.empty()) return;
   const Step step = steps_.front();
   steps_.pop_front();
-  // Steps are in game pixels; the window may hold the game in a column off its left edge.
+  // Steps are in game pixels, y up; the window's run down.
   const float window_height = static_cast<float>(input.window_height());
-  const float left = static_cast<float>(input.game_left());
   switch (step.kind) {
     case Step::Kind::Down:
-      input.mouse_move(left + step.at.x, window_height - step.at.y);
+      input.mouse_move(step.at.x, window_height - step.at.y);
       input.mouse_button(true);
       break;
     case Step::Kind::Move:
-      input.mouse_move(left + step.at.x, window_height - step.at.y);
+      input.mouse_move(step.at.x, window_height - step.at.y);
       break;
     case Step::Kind::Up:
       input.mouse_button(false);
@@ -149,8 +147,8 @@ void PlayBot::stroke(Vec2 from, Vec2 to, int steps) {
 }
 
 void PlayBot::drag_turn(float degrees, bool vertical) {
-  // A drag across the whole width turns 170°; long turns take several strokes.
-  float pixels = degrees * width() / kSensitivity;
+  // Long turns take several strokes.
+  float pixels = degrees / game_.controller().DegreesPerPixel();
   const float longest = (vertical ? height() : width()) * 0.6f;
   while (std::abs(pixels) > 0.01f) {
     const float part = std::clamp(pixels, -longest, longest);

@@ -25,6 +25,7 @@
 #include "game/look/ThemeManager.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
+#include "game/menu/MenuBar.hpp"
 #include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "scene/MenuTemplates.hpp"
@@ -160,9 +161,12 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   title.scene_object().add_component<game::ThemedText>();
   controller_->menuScrollView = menu_;
 
+  // The sound and settings buttons stand over the grid's outer columns.
+  top_bar_ = &ui.rect(layout, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, kMenuBarHeight}, {0, 0}});
+  top_bar_->add_component<game::MenuBar>().menu = menu_;
   // Shown on the menu only; its marker shows while sounds are off.
   engine::Button& sounds =
-      ui.button(layout, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
+      ui.button(*top_bar_, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
                 engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
   sounds.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Foreground;
   engine::UiImage& off = ui.image(sounds.scene_object(), "Off", Place::fill(), "sound_off");

@@ -90,6 +90,8 @@ class GameScene {
   game::GameController* controller_ = nullptr;
   game::MenuScrollView* menu_ = nullptr;
   engine::SceneObject* canvas_ = nullptr;
+  // The strip at the layout's top with the sound and settings buttons.
+  engine::SceneObject* top_bar_ = nullptr;
   // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.
   engine::Subscription menu_scrolls_;
 };

@@ -66,8 +66,9 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
                                    engine::Color{1.0f}, [&c] { c.MenuClicked(); });
   themed(*back.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
 
-  engine::Button& settings = ui.button(layout, "Settings", Place::at({1, 1}, {64, 64}, {-20, -20}),
-                                       "settings", engine::Color{1.0f}, [&c] { c.ShowSettings(); });
+  engine::Button& settings =
+      ui.button(*top_bar_, "Settings", Place::at({1, 1}, {64, 64}, {-20, -20}), "settings",
+                engine::Color{1.0f}, [&c] { c.ShowSettings(); });
   themed(*settings.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
   c.objSettingsAndroid = &settings.scene_object();
   // The other platform's settings button: the same control, kept hidden here.

@@ -105,9 +105,15 @@ engine::Template MakeSeparatorTemplate(UiBuilder& ui) {
         rect.set_size_delta({400.0f, kSeparatorHeight});
         auto& separator = root.add_component<game::Separator>();
         const Vec2 middle{0.5f, 0.5f};
+        // Each line runs from its end of the header (as wide as the grid) to the group in the
+        // middle.
         for (float side : {-1.0f, 1.0f}) {
-          auto& line = ui.image(root, side < 0 ? "Line left" : "Line right",
-                                Place::at(middle, {90, 4}, {side * 150.0f, 0}), "divider");
+          const Place half{{side < 0 ? 0.0f : 0.5f, 0.5f},
+                           {side < 0 ? 0.5f : 1.0f, 0.5f},
+                           middle,
+                           {-110, 4},
+                           {side * 50.0f, 0}};
+          auto& line = ui.image(root, side < 0 ? "Line left" : "Line right", half, "divider");
           line.scene_object().add_component<game::ThemedImage>().colorType =
               game::Theme::ColorType::Foreground;
         }

@@ -22,20 +22,21 @@ import threading
 import numpy
 from PIL import Image, ImageDraw, ImageFont
 
-# Window sizes of the screen shapes a player has; the matrix runs them at about half a phone's
-# resolution, and the "full" shapes at the resolutions of real devices.
+# The screens a player has: window size and density (dpi; 160 is a dp a pixel). The matrix runs
+# them at about half their resolution, which keeps their size in dp and so their layout; the
+# "full" shapes run at the resolutions of real devices.
 SHAPES = {
-    "3:4 tablet": (600, 800),
-    "9:16": (540, 960),
-    "19.5:9": (540, 1170),
-    "20:9": (540, 1200),
-    "21:9": (540, 1260),
-    "16:9 window": (1280, 720),
+    "3:4 tablet": (768, 1024, 160),
+    "9:16": (540, 960, 240),
+    "19.5:9": (540, 1170, 240),
+    "20:9": (540, 1200, 240),
+    "21:9": (540, 1260, 240),
+    "16:9 window": (1280, 720, 160),
 }
 FULL_SHAPES = {
-    "20:9 1080x2400": (1080, 2400),
-    "21:9 1080x2520": (1080, 2520),
-    "16:9 1920x1080": (1920, 1080),
+    "20:9 1080x2400": (1080, 2400, 480),
+    "21:9 1080x2520": (1080, 2520, 480),
+    "16:9 1920x1080": (1920, 1080, 160),
 }
 LANGUAGES = ["English", "German", "French", "Spanish", "Portuguese", "Italian", "Russian"]
 THEMES = 5
@@ -50,20 +51,6 @@ ALL_FREE_BUT_ONE = {f"levelData[{i}]": 3 for i in range(1, FREE_LEVELS)}
 ALL_FREE_BUT_ONE["levelData[0]"] = 2
 
 
-def solve_first_level(width, height, start):
-    """Drag lines of the first level's fixed start (a quarter turn about the vertical) up."""
-    # The turn per pixel is the sensitivity over the game's width, so the drag scales with it.
-    column = min(width, round(height * 9 / 16)) if width > height else width
-    left = (width - column) // 2
-    step = column * 10 / 540
-    x, y = left + column * 100 / 540, height / 2
-    lines = [f"{start} down {x:.0f} {y:.0f}"]
-    for i in range(1, 16):
-        lines.append(f"{start + i} move {x + step * i:.0f} {y:.0f}")
-    lines.append(f"{start + 35} up")
-    return lines
-
-
 def rotation(euler):
     """The rotation of Euler angles in degrees, z first, then x, then y (about fixed axes)."""
     x, y, z = numpy.radians(euler)
@@ -73,7 +60,7 @@ def rotation(euler):
     return ry @ rx @ rz
 
 
-def solving_drags(euler, shape, start):
+def solving_drags(euler, degrees_per_pixel, shape, start):
     """Input lines that turn a level from `euler` to its solution, a half turn about y: the turn
     as Ry(a) Rx(b) Ry(c), dragged as a horizontal, a vertical and a horizontal stroke (c first),
     each held still before lifting so that nothing coasts on. Lines and the frame after them."""
@@ -84,16 +71,15 @@ def solving_drags(euler, shape, start):
     else:
         a = numpy.arctan2(m[0, 2], m[0, 0]) if m[1, 1] > 0 else numpy.arctan2(-m[0, 2], m[0, 0])
         c = 0.0
-    width, height = shape
-    column = min(width, round(height * 9 / 16)) if width > height else width
-    middle = ((width - column) / 2 + column / 2, height / 2)
+    width, height = shape[:2]
+    middle = (width / 2, height / 2)
     lines, frame = [], start
     for degrees, vertical in ((numpy.degrees(c), False), (numpy.degrees(b), True),
                               (numpy.degrees(a), False)):
-        # A drag across the game's whole width turns 170 degrees: a positive turn about y takes
-        # a finger moving left, about x one moving up (the window's y runs down).
-        pixels = degrees * column / 170
-        longest = (height if vertical else column) * 0.6
+        # A positive turn about y takes a finger moving left, about x one moving up (the
+        # window's y runs down).
+        pixels = degrees / degrees_per_pixel
+        longest = min(width, height) * 0.6
         while abs(pixels) > 0.5:
             part = max(-longest, min(longest, pixels))
             pixels -= part
@@ -119,9 +105,9 @@ def screen_parts(screen):
 # Each screen: its save, then steps, then (if any) what the run is handed on its command line:
 # ("import", picture) keeps a picture as an own level, ("open-level", picture) plays the link of
 # that picture's level. A step is ("tap", name, kind, filter), ("back",), ("wait", frames),
-# ("solve",) (the first level's fixed start), ("solve own",) (a level from wherever it starts) or
-# ("drop", picture). Taps look their target up in the dump of the run so far. A save's
-# lastLevelKey "OWN" is the level kept of the run's imported picture.
+# ("solve",) (the level being played, from wherever it stands) or ("drop", picture). Taps look
+# their target up in the dump of the run so far. A save's lastLevelKey "OWN" is the level kept of
+# the run's imported picture.
 SCREENS = {
     "menu top": (PROGRESS, []),
     "menu middle": (dict(PROGRESS, lastLevelKey="b60"), []),
@@ -156,7 +142,7 @@ SCREENS = {
     "own delete": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
                                                         ("tap", "Delete", "button", None)],
                    [("import", "photo")]),
-    "own linked result": (PROGRESS, [("wait", 110), ("solve own",), ("wait", 300)],
+    "own linked result": (PROGRESS, [("wait", 110), ("solve",), ("wait", 300)],
                           [("open-level", "cut-out")]),
     "own not a picture": (PROGRESS, [("drop", "not a picture")]),
 }
@@ -259,7 +245,7 @@ class Game:
         data = os.path.join(folder, "data")
         os.makedirs(data)
         args = [self.binary, "--headless", "--fixed-dt", "0.016", "--seed", "3",
-                "--window", f"{shape[0]}x{shape[1]}", "--lang", language,
+                "--window", f"{shape[0]}x{shape[1]}", "--dpi", str(shape[2]), "--lang", language,
                 "--data-dir", data, "--frames", str(frames),
                 "--dump-state", os.path.join(folder, "dump.json")]
         values = dict(save) if isinstance(save, dict) else {}
@@ -311,10 +297,8 @@ def top_layer(entries, dump_shape):
 
 
 def game_area(dump, shape):
-    """Left edge, width and height of the game's column in the window."""
-    width, height = shape
-    column = min(width, round(height * 9 / 16)) if width > height else width
-    return (width - column) // 2, column, height
+    """Left edge, width and height of the game's area: the whole window."""
+    return 0, shape[0], shape[1]
 
 
 def visible(entry):
@@ -365,9 +349,6 @@ class Navigator:
                 lines.append(f"{frame} key back")
                 frame += SETTLE
             elif step[0] == "solve":
-                lines += solve_first_level(shape[0], shape[1], frame)
-                frame += 40
-            elif step[0] == "solve own":
                 frame = self.solve_level(screen, shape, save, setup, lines, frame)
             elif step[0] == "drop":
                 lines.append(f"{frame} drop {self.game.picture(step[1])}")
@@ -398,7 +379,7 @@ class Navigator:
                 raise RuntimeError(f"{screen} on {shape}: no level to solve at frame {frame}")
             if level["solved"]:
                 return frame
-            drags, frame = solving_drags(level["euler"], shape, frame)
+            drags, frame = solving_drags(level["euler"], level["degreesPerPixel"], shape, frame)
             lines += drags
             frame += 20  # the solve check holds the view a moment before it counts
         raise RuntimeError(f"{screen} on {shape}: the level is not solved by frame {frame}")
@@ -462,6 +443,8 @@ def text_contrast(image, entry):
     glyphs are what differs from it without reaching the band's sides (a backing's rounded
     corners do); their most contrasting pixel is a solid part of a stroke."""
     x, y, w, h = visible(entry)
+    if h < 0.6 * entry["rect"][3]:
+        return None  # mostly scrolled out of view
     ink_height = min(entry["textSize"][1], h)
     band = (x, y + (h - ink_height) / 2, w, ink_height)
     pixels, _ = box_pixels(image, band)

@@ -9,10 +9,13 @@
 #include "engine/platform/Services.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/core/PictureArea.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/localization/LocalizedTextStyle.hpp"
@@ -66,18 +69,41 @@ void GameController::on_create() {
   objSettingsButton->set_active(false);
 }
 
+float GameController::CameraZoom() const {
+  const PictureArea* area =
+      imageBounds ? imageBounds->scene_object().get_component<PictureArea>() : nullptr;
+  return area ? area->Zoom() : 1.0f;
+}
+
 void GameController::FitCamera() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) throw std::logic_error("the scene has no main camera");
-  const float aspect =
-      static_cast<float>(engine::screen().width) / static_cast<float>(engine::screen().height);
-  camera->set_orthographic_size(3.0f / aspect);
+  const engine::Screen& screen = engine::screen();
+  // The world at the layout's scale: six units across the upright phone's 450, closer by the
+  // picture area's zoom where the picture is larger than there.
+  const float layoutHeight =
+      static_cast<float>(screen.height) / engine::SafeAreaFit::pixels_per_unit(screen);
+  const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  fittedZoom_ = CameraZoom();
+  camera->set_orthographic_size(layoutHeight * PictureArea::kPhoneWorldPerUnit / fittedZoom_ *
+                                0.5f);
   cameraWidth = aspect * camera->orthographic_size() * 2.0f;
   cameraHeight = camera->orthographic_size() * 2.0f;
-  fittedScreen_ = {engine::screen().width, engine::screen().height};
+  fittedScreen_ = {screen.width, screen.height};
+}
+
+float GameController::DragWidth() const {
+  return engine::SafeAreaFit::design_width *
+         engine::SafeAreaFit::pixels_per_unit(engine::screen()) * fittedZoom_;
+}
+
+float GameController::DegreesPerPixel() const {
+  return drag.gameSensitivity / DragWidth();
 }
 
 void GameController::on_start() {
+  // Every part of the screen has laid itself out by now, the picture area too.
+  FitCamera();
   menuScrollView->ResetMenuItems();
   menuScrollView->ResetMenuScrollPosition();
   menuScrollView->RecalculateVisibleMenuItems();
@@ -140,8 +166,11 @@ void GameController::InitObjects() {
 }
 
 void GameController::on_update() {
-  // A resized window keeps the picture area six units wide, as at start.
-  if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height}) FitCamera();
+  // A resized window, or a picture area grown or shrunk with it, fits the camera again.
+  if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height} ||
+      fittedZoom_ != CameraZoom()) {
+    FitCamera();
+  }
   if (engine::input().back_pressed_this_frame()) {
     if (result.btnMenu->active_in_hierarchy() || hud.btnBack->active_in_hierarchy()) {
       MenuClicked();

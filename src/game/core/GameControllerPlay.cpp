@@ -80,8 +80,7 @@ void GameController::UpdateGameInput() {
     pointer = in.touch(0).position;
   }
   const DragTurn turn =
-      drag.Update(pointer, time().delta(), static_cast<float>(engine::screen().width),
-                  DragLimitFor(*currentLevel));
+      drag.Update(pointer, time().delta(), DragWidth(), DragLimitFor(*currentLevel));
   for (int step = 0; step < turn.steps; ++step) TurnInWorld(turn.aboutX, turn.aboutY);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Event.hpp"
 #include "engine/scene/Template.hpp"
+#include "game/menu/MenuGrid.hpp"
 
 #include <functional>
 #include <map>
@@ -47,6 +48,8 @@ class MenuScrollView : public engine::Component {
   std::map<std::string, engine::RectTransform*> menuItems;
 
   void ResetMenuItems();
+  // The grid the items were last laid out on.
+  const MenuGrid& Grid() const { return grid_; }
   void ResetMenuScrollPosition();
   void RecalculateVisibleMenuItems();
   void SetLastLevel(const LevelData& level);
@@ -66,12 +69,14 @@ class MenuScrollView : public engine::Component {
 
  protected:
   void on_create() override;
+  void on_update() override;
   void on_destroy() override;
 
  private:
   // The own pack's levels were made anew: their buttons go, and come back as they are needed.
   void ForgetOwnPackItems();
 
+  MenuGrid grid_;
   engine::Subscription resetMenu_;
   engine::Subscription ownLevelsChanged_;
 };

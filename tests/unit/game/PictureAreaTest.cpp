@@ -18,8 +18,10 @@ using engine::testing::add_widget;
 using engine::testing::UiTestScene;
 
 TEST(PictureArea, TheCloudClearsTheControlsAndTheFlatPictureTheCaption) {
+  // At 80 dpi a dp is half a pixel: 225 by 400 is the upright phone, 450 by 600 a tablet.
   for (const Screen shape :
-       {Screen{200, 400}, Screen{200, 450}, Screen{300, 400}, Screen{180, 420}}) {
+       {Screen{225, 400, 80.0f}, Screen{200, 450, 80.0f}, Screen{300, 400, 80.0f},
+        Screen{180, 420, 80.0f}, Screen{450, 600, 80.0f}}) {
     SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
     engine::screen() = shape;
     PictureArea* area = nullptr;
@@ -50,18 +52,23 @@ TEST(PictureArea, TheCloudClearsTheControlsAndTheFlatPictureTheCaption) {
     });
     engine::screen() = shape;
     ui.frames(2);
-    // In world units, where the scatter depth is measured.
+    // In layout units, where the shards lie 112.5 deep on the phone and deeper by the zoom.
+    const engine::Transform& layout = area->safeArea->transform();
+    auto local = [&layout](engine::Vec3 world) { return layout.inverse_transform_point(world); };
     const auto box = area->scene_object().get_component<RectTransform>()->world_corners();
-    const float half_w = (box[2].x - box[0].x) / 2, half_h = (box[2].y - box[0].y) / 2;
-    const float centre = (box[0].y + box[2].y) / 2;
-    const float radius = std::sqrt(half_w * half_w + half_h * half_h + 1.5f * 1.5f);
-    const float controls_bottom = controls->world_corners()[0].y;
-    const float caption_top = caption->world_corners()[1].y;
-    const float screen_bottom = -ui.camera->visible_height() / 2;
-    EXPECT_LE(centre + radius, controls_bottom + 1e-3f) << "the cloud reaches the controls";
-    EXPECT_GE(centre - radius, screen_bottom - 1e-3f) << "the cloud leaves the screen";
-    EXPECT_GE(centre - half_h, caption_top - 1e-3f) << "the flat picture covers the caption";
-    EXPECT_GT(half_w, 0.25f * ui.camera->visible_width() / 2) << "the picture is needlessly small";
+    const engine::Vec3 low = local(box[0]), high = local(box[2]);
+    const float half_w = (high.x - low.x) / 2, half_h = (high.y - low.y) / 2;
+    const float centre = (low.y + high.y) / 2;
+    const float depth = 1.5f / PictureArea::kPhoneWorldPerUnit * area->Zoom();
+    const float radius = std::sqrt(half_w * half_w + half_h * half_h + depth * depth);
+    const float controls_bottom = local(controls->world_corners()[0]).y;
+    const float caption_top = local(caption->world_corners()[1]).y;
+    const float screen_bottom = area->safeArea->rect().min().y;
+    EXPECT_LE(centre + radius, controls_bottom + 1e-2f) << "the cloud reaches the controls";
+    EXPECT_GE(centre - radius, screen_bottom - 1e-2f) << "the cloud leaves the screen";
+    EXPECT_GE(centre - half_h, caption_top - 1e-2f) << "the flat picture covers the caption";
+    EXPECT_GT(half_w, 0.25f * area->safeArea->rect().width / 2)
+        << "the picture is needlessly small";
   }
 }
 

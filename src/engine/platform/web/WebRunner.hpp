@@ -1,16 +1,15 @@
 // The browser's frame loop: a WebGL 2 canvas, the page's events, the scene's frames, drawing.
 //
 // Platform: the web build (emscripten), in any browser with WebGL 2 (phones, tablets, desktops).
-// The canvas is laid out by the page (full screen in portrait, a portrait column on a landscape
-// screen); each frame its drawing buffer follows its size on screen times devicePixelRatio (at
-// most 2), and the screen's density is 160 dpi per pixel of the buffer a CSS pixel, as on Android.
-// Frames follow the display through requestAnimationFrame, which browsers pause in hidden tabs;
-// with `manual_frames` they run only when step() is called, which is how tests drive the page.
-// Going to the background (the tab hidden, the page left) calls on_background and stops the game's
-// clock: no frame runs until the page is shown again, and the time away is not counted. A quit
-// stops the frames and
-// keeps the last picture. A lost WebGL context is waited out and the renderer rebuilt on its
-// return. Limits: one canvas, one scene. Depends on emscripten's html5.h and EM_JS, and WebGL 2.
+// The canvas is laid out by the page (the whole window, whatever its shape); each frame its drawing
+// buffer follows its size on screen times devicePixelRatio (at most 2), and the screen's density is
+// 160 dpi per pixel of the buffer a CSS pixel, as on Android. Frames follow the display through
+// requestAnimationFrame, which browsers pause in hidden tabs; with `manual_frames` they run only
+// when step() is called, which is how tests drive the page. Going to the background (the tab
+// hidden, the page left) calls on_background and stops the game's clock: no frame runs until the
+// page is shown again, and the time away is not counted. A quit stops the frames and keeps the last
+// picture. A lost WebGL context is waited out and the renderer rebuilt on its return. Limits: one
+// canvas, one scene. Depends on emscripten's html5.h and EM_JS, and WebGL 2.
 #pragma once
 
 #include "engine/platform/FrameHooks.hpp"
