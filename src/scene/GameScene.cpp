@@ -166,8 +166,8 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   top_bar_->add_component<game::MenuBar>().menu = menu_;
   // Shown on the menu only; its marker shows while sounds are off.
   engine::Button& sounds =
-      ui.button(*top_bar_, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
-                engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
+      ui.button(*top_bar_, "Sounds", Place::at({1, 1}, {kLeastTap, kLeastTap}, {-100, -20}),
+                "sound_on", engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
   sounds.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Foreground;
   engine::UiImage& off = ui.image(sounds.scene_object(), "Off", Place::fill(), "sound_off");
   off.raycast_target = false;

@@ -25,6 +25,7 @@ class CommonScript;
 class GameController;
 class LevelsManager;
 class MenuScrollView;
+class PictureArea;
 class PlayerManager;
 class Theme;
 class ThemeManager;
@@ -92,6 +93,8 @@ class GameScene {
   engine::SceneObject* canvas_ = nullptr;
   // The strip at the layout's top with the sound and settings buttons.
   engine::SceneObject* top_bar_ = nullptr;
+  // Lays the game screen out around the picture; the own panels add the linked level's Keep.
+  game::PictureArea* picture_area_ = nullptr;
   // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.
   engine::Subscription menu_scrolls_;
 };

@@ -5,13 +5,16 @@
 
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/PictureArea.hpp"
 #include "game/localization/LString.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
 #include "game/own/OwnLevels.hpp"
+#include "scene/HudPlaces.hpp"
 #include "scene/PanelParts.hpp"
 #include "scene/UiBuilder.hpp"
 
@@ -138,11 +141,13 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
   }
   close_button(ui, message.box, [&own] { own.HideMessage(); });
 
-  // Beside the menu button, level with it, inside the narrowest game column.
-  p.btnKeep = &text_button(ui, layout, "Keep", Place::at({0.5f, 0}, {160, 64}, {136, 64}),
-                           LString::KEEP, [&own] { own.KeepLinkedLevel(); })
-                   .scene_object();
+  // Where the next level's button stands for the levels of the menu.
+  p.btnKeep = &text_button(ui, layout, "Keep", kBesideMenu.above, LString::KEEP, [&own] {
+                 own.KeepLinkedLevel();
+               }).scene_object();
   p.btnKeep->set_active(false);
+  picture_area_->parts.push_back({p.btnKeep->get_component<engine::RectTransform>(),
+                                  kBesideMenu.above, kBesideMenu.beside, true});
 }
 
 }  // namespace shardsight::scene

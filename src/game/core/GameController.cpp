@@ -15,6 +15,7 @@
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/catalogue/PackData.hpp"
 #include "game/core/PictureArea.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
@@ -64,6 +65,7 @@ void GameController::on_create() {
   engine::input().set_multi_touch_enabled(false);
   hud.btnBack->set_active(false);
   result.btnMenu->set_active(false);
+  result.btnNext->set_active(false);
   hud.btnHelp->set_active(false);
   objSettingsAndroid->set_active(true);
   objSettingsButton->set_active(false);
@@ -118,6 +120,23 @@ void GameController::StartLevel(const LevelData& level) {
   menuScrollView->SetLastLevel(level);
   transition_.stop();
   transition_ = start_routine(ShowGame(true));
+}
+
+const LevelData* GameController::NextLevel() const {
+  PlayerManager& player = Managers::PlayerManager();
+  bool passed = false;
+  for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
+    if (IsOwn(*pack)) continue;
+    for (const LevelData& level : pack->levels) {
+      if (passed && player.GetLevelStatus(level) != -1) return &level;
+      passed = passed || &level == currentLevel;
+    }
+  }
+  return nullptr;
+}
+
+void GameController::NextClicked() {
+  if (const LevelData* next = NextLevel()) StartLevel(*next);
 }
 
 void GameController::MenuClicked() {

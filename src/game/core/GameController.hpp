@@ -89,6 +89,12 @@ class GameController : public engine::Component {
   // Level flow.
   void StartLevel(const LevelData& level);
   void MenuClicked();
+  // The level after the current one in the menu that a tap there would start straight away:
+  // open, and not one of the player's own (whose tap opens their panel). None after the last
+  // one, or for a level that is in no pack of the menu.
+  const LevelData* NextLevel() const;
+  // Starts the next level as its button in the menu would.
+  void NextClicked();
   void HelpClicked() {}
   void UseHelp() {}
 

@@ -61,8 +61,10 @@ void GameController::SplitMesh(SceneObject& objMesh) {
                              "' has no width or height to fit on the screen");
   }
   objMesh.transform().set_local_scale(scale * fit->factor);
+  // Centred across on the area's pivot too, where a landscape screen puts the area off the middle.
   const float z = objMesh.transform().position().z;
-  objMesh.transform().set_position({fit->position.x, fit->position.y, z});
+  const float across = imageBounds->transform().position().x;
+  objMesh.transform().set_position({fit->position.x + across, fit->position.y, z});
 }
 
 void GameController::TurnInWorld(float x, float y) {

@@ -78,7 +78,9 @@ TEST_F(GameScreenTest, LargerScreensShowALargerPictureOfTheSameCloud) {
     engine::Screen shape;
     bool zoomed;  // the picture larger than the phone's in layout units, not only in dp
   };
-  for (const Case& c : {Case{{1200, 1600, 160.0f}, true}, Case{{1768, 2208, 420.0f}, false}}) {
+  for (const Case& c : {Case{{1200, 1600, 160.0f}, true}, Case{{1768, 2208, 420.0f}, false},
+                        Case{{1920, 1080, 160.0f}, true}, Case{{2560, 1600, 320.0f}, true},
+                        Case{{800, 480, 160.0f}, true}}) {
     SCOPED_TRACE(std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height));
     const auto [share, dp] = fitted(c.shape);
     if (c.zoomed) {
