@@ -123,7 +123,8 @@ class Collector {
                          {"name", object.name()},
                          {"rect", box.json()},
                          {"text", text->text()},
-                         {"textSize", {tenths(extent.w), tenths(extent.h)}}};
+                         {"textSize", {tenths(extent.w), tenths(extent.h)}},
+                         {"fontSize", text->drawn_pixel_size()}};
       add(std::move(entry), box, clip);
       return;
     }

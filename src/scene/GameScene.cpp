@@ -9,6 +9,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/LayerStack.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/ScrollView.hpp"
@@ -39,8 +40,6 @@ using game::Theme;
 
 namespace {
 
-// The bar over the top of the menu that holds the sound and settings buttons.
-constexpr float kMenuBarHeight = 104.0f;
 // The master gain of the mix: +8 dB.
 constexpr float kMixGain = 2.5f;
 
@@ -86,7 +85,8 @@ void GameScene::build(engine::Scene& scene) {
   engine::SceneObject& layout = safe_area(ui, canvas, "Layout");
   build_menu(ui, layout);
   build_game_screen(ui, canvas, layout);
-  build_own_panels(ui, canvas, layout);
+  layers_ = &canvas.add_component<engine::LayerStack>();
+  build_own_panels(ui, layout);
   build_panels(ui, canvas);
   build_save_failure_notice(ui, canvas);
   managers_->themes.tutorialTrail = controller_->tutorial.tutorialTrail;
@@ -139,14 +139,14 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   auto& view = menu_object.add_component<engine::ScrollView>();
   engine::SceneObject& viewport =
       ui.rect(menu_object, "Viewport",
-              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kMenuBarHeight}, {0, -kMenuBarHeight / 2}});
+              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kTopBarHeight}, {0, -kTopBarHeight / 2}});
   engine::SceneObject& content = ui.rect(
       viewport, "Content", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0, 0}});
   view.content = content.get_component<engine::RectTransform>();
   view.viewport = viewport.get_component<engine::RectTransform>();
   engine::UiImage& bar =
       ui.image(menu_object, "Bar",
-               {{0, 1}, {1, 1}, {0.5f, 0}, {0, kMenuBarHeight}, {0, -kMenuBarHeight}}, "white");
+               {{0, 1}, {1, 1}, {0.5f, 0}, {0, kTopBarHeight}, {0, -kTopBarHeight}}, "white");
   bar.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
   menu_ = &menu_object.add_component<game::MenuScrollView>();
   menu_object.add_component<game::CrossPromoOffer>();
@@ -162,7 +162,7 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   controller_->menuScrollView = menu_;
 
   // The sound and settings buttons stand over the grid's outer columns.
-  top_bar_ = &ui.rect(layout, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, kMenuBarHeight}, {0, 0}});
+  top_bar_ = &ui.rect(layout, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, kTopBarHeight}, {0, 0}});
   top_bar_->add_component<game::MenuBar>().menu = menu_;
   // Shown on the menu only; its marker shows while sounds are off.
   engine::Button& sounds =

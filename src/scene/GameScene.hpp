@@ -14,6 +14,7 @@
 namespace shardsight::engine {
 class AudioClip;
 class AudioSource;
+class LayerStack;
 class Material;
 class Scene;
 class SceneObject;
@@ -81,7 +82,7 @@ class GameScene {
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);
   void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
   void build_panels(UiBuilder& ui, engine::SceneObject& canvas);
-  void build_own_panels(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
+  void build_own_panels(UiBuilder& ui, engine::SceneObject& layout);
 
   ContentLibrary content_;
   // Kept for the templates, which build widgets whenever the menu instantiates them.
@@ -93,6 +94,8 @@ class GameScene {
   engine::SceneObject* canvas_ = nullptr;
   // The strip at the layout's top with the sound and settings buttons.
   engine::SceneObject* top_bar_ = nullptr;
+  // The panels, of which only the top one shows.
+  engine::LayerStack* layers_ = nullptr;
   // Lays the game screen out around the picture; the own panels add the linked level's Keep.
   game::PictureArea* picture_area_ = nullptr;
   // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.

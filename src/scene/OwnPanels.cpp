@@ -5,6 +5,8 @@
 
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/FittingLayout.hpp"
+#include "engine/ui/LayerStack.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
@@ -18,7 +20,8 @@
 #include "scene/PanelParts.hpp"
 #include "scene/UiBuilder.hpp"
 
-#include <cmath>
+#include <string>
+#include <vector>
 
 namespace shardsight::scene {
 
@@ -27,113 +30,149 @@ using game::Theme;
 
 namespace {
 
-// The panel sprite's rounded corners stretch with its box, so a tall box curves far down its
-// sides: its close button sits inside the curve, where it reads on the box, and the title keeps
-// clear of the button.
-constexpr float kCornerShare = 40.0f / 192.0f;  // the sprite's corner radius over its side
+// A panel box's two ways: tall on a phone, wide where a short screen cannot hold it tall. Each
+// control takes a bottom-centre place in each (x from the middle, y from the foot).
+class TwoWays {
+ public:
+  TwoWays(engine::SceneObject& box, engine::Vec2 tall, engine::Vec2 wide) {
+    auto& layout = box.parent()->add_component<engine::FittingLayout>();
+    layout.ways = {{tall, {}}, {wide, {}}};
+    layout_ = &layout;
+  }
+  // Puts the control, `size` large, where it stands each way; the tall way until the box fits.
+  void put(engine::SceneObject& control, engine::Vec2 size, engine::Vec2 tall, engine::Vec2 wide) {
+    place(control, Place::at({0.5f, 0}, size, tall), Place::at({0.5f, 0}, size, wide));
+  }
+  // A level's picture, which its holder shows around the holder's middle.
+  void put_picture(engine::SceneObject& holder, float side, engine::Vec2 tall, engine::Vec2 wide) {
+    const engine::Vec2 size{side, side};
+    auto centred = [size](engine::Vec2 foot) {
+      return Place{{0.5f, 0}, {0.5f, 0}, kMiddle, size, foot + engine::Vec2{0, size.y * 0.5f}};
+    };
+    place(holder, centred(tall), centred(wide));
+  }
 
-Panel tall_panel(UiBuilder& ui, engine::SceneObject& canvas, std::string name, float height,
-                 std::string_view title, std::function<void()> on_close) {
-  Panel tall = panel(ui, canvas, std::move(name), height, "");
-  // The button's outer corner on the middle of the curve.
-  const float inward = 1.0f - std::sqrt(0.5f);
-  const engine::Vec2 inset{kBoxWidth * kCornerShare * inward, height * kCornerShare * inward};
-  const float title_width = kBoxWidth - 2.0f * (inset.x + 52.0f + 4.0f);
-  engine::Text& heading =
-      ui.localized(tall.box, "Title", Place::at({0.5f, 1.0f}, {title_width, 60}, {0, -20}), title,
-                   {.size = 36.0f, .bold = true});
-  heading.scene_object().add_component<game::ThemedText>();
-  icon_button(ui, tall.box, "Close", Place::at({1, 1}, {52, 52}, -inset), "close",
-              std::move(on_close));
-  return tall;
+ private:
+  void place(engine::SceneObject& control, const Place& tall, const Place& wide) {
+    auto* rect = control.get_component<engine::RectTransform>();
+    layout_->ways[0].places.emplace_back(rect, tall);
+    layout_->ways[1].places.emplace_back(rect, wide);
+    tall.apply(*rect);
+  }
+
+  engine::FittingLayout* layout_ = nullptr;
+};
+
+engine::UiImage& mark(UiBuilder& ui, engine::SceneObject& parent, std::string name, float width) {
+  engine::UiImage& image =
+      ui.image(parent, std::move(name), Place::at({0.5f, 0}, {width, 6}), "divider");
+  image.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
+  return image;
 }
 
 }  // namespace
 
-void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& canvas,
-                                 engine::SceneObject& layout) {
+void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& layout) {
   auto& own = controller_->scene_object().add_component<game::OwnLevels>();
   game::OwnPanels& p = own.panels;
+  engine::LayerStack& layers = *layers_;
 
-  Panel preview = tall_panel(ui, canvas, "OwnPreview", 700, LString::MY_PICTURES,
-                             [&own] { own.ClosePreview(); });
+  // The preview of a made level: its picture, a photo's choices, the difficulties and Keep, in
+  // rows from the foot up; in the wide way the choices stand in a column right of the picture.
+  Panel preview = panel(ui, layers, "OwnPreview", 662, LString::MY_PICTURES, 70);
   p.preview = &preview.root;
-  p.previewPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 130}));
+  TwoWays shown(preview.box, {kBoxWidth, 662}, {760, 434});
+  p.previewPicture = &ui.rect(preview.box, "Picture", {});
+  shown.put_picture(*p.previewPicture, 220, {0, 352}, {-200, 68});
   // Midway between the title and the difficulties.
-  p.cutOutPicture = &ui.rect(preview.box, "Picture", Place::at(kMiddle, {240, 240}, {0, 50}));
+  p.cutOutPicture = &ui.rect(preview.box, "Picture", {});
+  shown.put_picture(*p.cutOutPicture, 220, {0, 264}, {-200, 68});
   // A photo's frame and whether to keep only its subject, above the difficulties; each choice's
   // mark sits nearer its own button than the row below.
   engine::SceneObject& options = ui.rect(preview.box, "Photo", Place::fill());
   p.photoOptions = &options;
   const std::pair<std::string_view, maker::Frame> frames[2] = {
       {LString::SQUARE, maker::Frame::RoundedSquare}, {LString::CIRCLE, maker::Frame::Circle}};
+  std::vector<engine::Text*> frame_captions;
   for (int i = 0; i < 2; ++i) {
     const float x = static_cast<float>(i) * 186.0f - 93.0f;
     const maker::Frame frame = frames[i].second;
-    text_button(ui, options, "Frame " + std::to_string(i),
-                Place::at({0.5f, 0}, {180, 56}, {x, 206}), frames[i].first,
-                [&own, frame] { own.ChooseFrame(frame); });
-    engine::UiImage& mark = ui.image(options, "Framed " + std::to_string(i),
-                                     Place::at({0.5f, 0}, {120, 6}, {x, 194}), "divider");
-    mark.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
-    p.frameMarks[i] = &mark.scene_object();
+    engine::Button& button =
+        text_button(ui, options, "Frame " + std::to_string(i), {}, frames[i].first,
+                    [&own, frame] { own.ChooseFrame(frame); });
+    shown.put(button.scene_object(), {180, kLeastTap}, {x, 274}, {175 + x, 274});
+    frame_captions.push_back(&caption_of(button));
+    engine::UiImage& chosen = mark(ui, options, "Framed " + std::to_string(i), 120);
+    shown.put(chosen.scene_object(), {120, 6}, {x, 264}, {175 + x, 264});
+    p.frameMarks[i] = &chosen.scene_object();
   }
-  text_button(ui, options, "Subject", Place::at({0.5f, 0}, {366, 56}, {0, 290}),
-              LString::ONLY_SUBJECT, [&own] { own.ToggleSubjectOnly(); });
-  engine::UiImage& subject =
-      ui.image(options, "Subject chosen", Place::at({0.5f, 0}, {200, 6}, {0, 278}), "divider");
-  subject.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
-  p.subjectMark = &subject.scene_object();
+  same_size(options, frame_captions);
+  engine::Button& subject = text_button(ui, options, "Subject", {}, LString::ONLY_SUBJECT,
+                                        [&own] { own.ToggleSubjectOnly(); });
+  shown.put(subject.scene_object(), {366, kLeastTap}, {0, 188}, {175, 188});
+  engine::UiImage& subject_chosen = mark(ui, options, "Subject chosen", 200);
+  shown.put(subject_chosen.scene_object(), {200, 6}, {0, 178}, {175, 178});
+  p.subjectMark = &subject_chosen.scene_object();
   const std::string_view difficulties[3] = {LString::EASY, LString::MEDIUM, LString::HARD};
+  std::vector<engine::Text*> difficulty_captions;
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i - 1) * 124.0f;
-    text_button(ui, preview.box, "Difficulty " + std::to_string(i),
-                Place::at({0.5f, 0}, {118, 56}, {x, 124}), difficulties[i],
-                [&own, i] { own.ChooseDifficulty(i); });
-    engine::UiImage& mark = ui.image(preview.box, "Chosen " + std::to_string(i),
-                                     Place::at({0.5f, 0}, {90, 6}, {x, 110}), "divider");
-    mark.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Gold;
-    p.difficultyMarks[i] = &mark.scene_object();
+    engine::Button& button = text_button(ui, preview.box, "Difficulty " + std::to_string(i), {},
+                                         difficulties[i], [&own, i] { own.ChooseDifficulty(i); });
+    shown.put(button.scene_object(), {118, kLeastTap}, {x, 102}, {175 + x, 102});
+    difficulty_captions.push_back(&caption_of(button));
+    engine::UiImage& chosen = mark(ui, preview.box, "Chosen " + std::to_string(i), 90);
+    shown.put(chosen.scene_object(), {90, 6}, {x, 92}, {175 + x, 92});
+    p.difficultyMarks[i] = &chosen.scene_object();
   }
-  text_button(ui, preview.box, "Keep", Place::at({0.5f, 0}, {200, 64}, {0, 28}), LString::KEEP,
-              [&own] { own.KeepPreview(); });
+  same_size(preview.box, difficulty_captions);
+  engine::Button& keep =
+      text_button(ui, preview.box, "Keep", {}, LString::KEEP, [&own] { own.KeepPreview(); });
+  shown.put(keep.scene_object(), {200, kLeastTap}, {0, 14}, {175, 14});
+  close_button(ui, preview.box, [&own] { own.ClosePreview(); });
 
-  Panel level = tall_panel(ui, canvas, "OwnLevel", 600, LString::MY_PICTURES,
-                           [&own] { own.HideLevelPanel(); });
+  // What a kept level offers: its picture and Play, then what else can be done with it.
+  Panel level = panel(ui, layers, "OwnLevel", 574, LString::MY_PICTURES, 70);
   p.level = &level.root;
-  p.levelPicture = &ui.rect(level.box, "Picture", Place::at(kMiddle, {220, 220}, {0, 100}));
-  icon_button(ui, level.box, "Play", Place::at(kMiddle, {84, 84}, {0, -80}), "play",
-              [&own] { own.PlayClicked(); });
+  TwoWays offered(level.box, {kBoxWidth, 574}, {720, 418});
+  p.levelPicture = &ui.rect(level.box, "Picture", {});
+  offered.put_picture(*p.levelPicture, 220, {0, 264}, {-180, 106});
+  engine::Button& play =
+      icon_button(ui, level.box, "Play", {}, "play", [&own] { own.PlayClicked(); });
+  offered.put(play.scene_object(), {84, 84}, {0, 172}, {-180, 14});
   struct Action {
     const char* name;
     std::string_view caption;
     void (game::OwnLevels::*clicked)();
+    engine::Vec2 tall, wide;
   };
-  // Two to a row, so that the long words of some languages fit; Delete alone at the bottom.
-  const Action actions[3] = {{"Share", LString::SHARE, &game::OwnLevels::ShareClicked},
-                             {"Export", LString::EXPORT, &game::OwnLevels::ExportClicked},
-                             {"Delete", LString::DELETE, &game::OwnLevels::DeleteClicked}};
-  const engine::Vec2 places[3] = {{-93, 104}, {93, 104}, {0, 28}};
-  for (int i = 0; i < 3; ++i) {
-    const Action action = actions[i];
-    text_button(ui, level.box, action.name, Place::at({0.5f, 0}, {180, 56}, places[i]),
-                action.caption, [&own, action] { (own.*action.clicked)(); });
+  // Two to a row, so that the long words of some languages fit; Delete alone below.
+  const Action actions[3] = {
+      {"Share", LString::SHARE, &game::OwnLevels::ShareClicked, {-93, 92}, {77, 226}},
+      {"Export", LString::EXPORT, &game::OwnLevels::ExportClicked, {93, 92}, {263, 226}},
+      {"Delete", LString::DELETE, &game::OwnLevels::DeleteClicked, {0, 14}, {170, 138}}};
+  std::vector<engine::Text*> action_captions;
+  for (const Action& action : actions) {
+    engine::Button& button = text_button(ui, level.box, action.name, {}, action.caption,
+                                         [&own, action] { (own.*action.clicked)(); });
+    offered.put(button.scene_object(), {180, kLeastTap}, action.tall, action.wide);
+    action_captions.push_back(&caption_of(button));
   }
+  same_size(level.box, action_captions);
+  close_button(ui, level.box, [&own] { own.HideLevelPanel(); });
 
-  Panel confirm =
-      panel(ui, canvas, "OwnDelete", 260, LString::DELETE_LEVEL, game::CASE_TYPE::UNFORMATTED);
+  Panel confirm = panel(ui, layers, "OwnDelete", 240, LString::DELETE_LEVEL);
   p.confirmDelete = &confirm.root;
-  text_button(ui, confirm.box, "Yes", Place::at({0.5f, 0}, {150, 64}, {-84, 36}), LString::YES,
-              [&own] { own.ConfirmDelete(); });
-  text_button(ui, confirm.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO,
-              [&own] { own.CancelDelete(); });
+  yes_or_no(
+      ui, confirm.box, [&own] { own.ConfirmDelete(); }, [&own] { own.CancelDelete(); });
 
   // The title comes with each message: what was refused, or what was done.
-  Panel message = panel(ui, canvas, "OwnMessage", 320, "");
+  Panel message = panel(ui, layers, "OwnMessage", 320, "");
   p.message = &message.root;
-  p.messageTitle =
-      &ui.label(message.box, "Title", Place::at({0.5f, 1.0f}, {kTitleWidth, 60}, {0, -20}), "",
-                {.size = 32.0f, .bold = true});
+  p.messageTitle = &ui.label(message.box, "Title",
+                             Place::at({0.5f, 1.0f}, {kTitleWidth, kTitleHeight}, {0, -14}), "",
+                             {.size = 32.0f, .bold = true});
+  p.messageTitle->balanced = true;
   p.messageText = &ui.label(message.box, "Message", Place::at(kMiddle, {350, 150}, {0, -20}), "",
                             {.size = 22.0f});
   for (engine::Text* text : {p.messageTitle, p.messageText}) {

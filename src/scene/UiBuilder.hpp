@@ -29,6 +29,9 @@ using Place = engine::RectPlace;
 // unit is smallest, on the narrowest phone (320 dp across, 0.71 dp a unit).
 inline constexpr float kLeastTap = 68.0f;
 inline constexpr float kLeastText = 17.0f;
+// The bar over the top of the screen with the sound and settings buttons (or a level's back
+// button), which panels keep clear of.
+inline constexpr float kTopBarHeight = 104.0f;
 
 struct LabelStyle {
   float size = 32.0f;

@@ -1,0 +1,54 @@
+// Paints a panel's edge so that it stands out from the dim behind the panel.
+#include "game/look/PanelEdge.hpp"
+
+#include "engine/scene/SceneObject.hpp"
+#include "engine/ui/UiImage.hpp"
+#include "game/catalogue/Managers.hpp"
+#include "game/look/ThemeManager.hpp"
+#include "game/progress/PlayerManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shardsight::game {
+namespace {
+
+float Luminance(engine::Color c) {
+  auto linear = [](float v) {
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+}  // namespace
+
+float ContrastRatio(engine::Color a, engine::Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+void PanelEdge::on_create() {
+  image_ = scene_object().get_component<engine::UiImage>();
+}
+
+void PanelEdge::on_enable() {
+  themeChanged_ = Managers::PlayerManager().ThemeIndex.OnChanged.subscribe(
+      engine::Callback::of<&PanelEdge::ResetUI>(this));
+  ResetUI();
+}
+
+void PanelEdge::on_disable() {
+  Managers::StopListening(themeChanged_);
+}
+
+void PanelEdge::ResetUI() {
+  const Theme& theme = Managers::ThemeManager().CurrentTheme();
+  const engine::Color background = theme.GetColor(Theme::ColorType::Background);
+  const engine::Color foreground = theme.GetColor(Theme::ColorType::Foreground);
+  engine::Color dimmed = background * (1.0f - dimAlpha);
+  dimmed.a = 1.0f;
+  const bool light = ContrastRatio(foreground, dimmed) > ContrastRatio(background, dimmed);
+  image_->color = light ? foreground : background;
+}
+
+}  // namespace shardsight::game
