@@ -125,6 +125,7 @@ class Collector {
                          {"text", text->text()},
                          {"textSize", {tenths(extent.w), tenths(extent.h)}},
                          {"fontSize", text->drawn_pixel_size()}};
+      if (const auto& lines = text->drawn_lines(); lines.size() > 1) entry["lines"] = lines;
       add(std::move(entry), box, clip);
       return;
     }

@@ -65,7 +65,7 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   // The rating panel opens from the settings panel, so it is built after it to draw above it.
   Panel settings = panel(ui, layers, "Settings", 300, LString::SETTINGS);
   // A title of two sentences, each on lines of its own.
-  Panel rate = panel(ui, layers, "RateUs", 368, LString::RATE_US, 120);
+  Panel rate = panel(ui, layers, "RateUs", 368, LString::RATE_US, {kTitleWidth, 120});
   auto& rating = rate.root.add_component<game::RateUs>();
   rating.imgStar = {content_.sprite("star"), content_.sprite("star_empty")};
   for (int i = 0; i < 5; ++i) {
@@ -134,7 +134,7 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
 
   // The quit question answers the back key wherever the player is, so it draws above every
   // other panel.
-  Panel quit = panel(ui, layers, "Quit", 240, LString::QUIT);
+  Panel quit = panel(ui, layers, "Quit", 240, LString::QUIT, {kQuestionWidth, kTitleHeight});
   yes_or_no(
       ui, quit.box, [&c] { c.Quit(); }, [&c] { c.HideQuit(); });
   c.panels = {.moreStars = &more.root,

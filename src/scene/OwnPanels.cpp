@@ -79,7 +79,7 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& layout) {
 
   // The preview of a made level: its picture, a photo's choices, the difficulties and Keep, in
   // rows from the foot up; in the wide way the choices stand in a column right of the picture.
-  Panel preview = panel(ui, layers, "OwnPreview", 662, LString::MY_PICTURES, 70);
+  Panel preview = panel(ui, layers, "OwnPreview", 662, LString::MY_PICTURES, {kTitleWidth, 70});
   p.preview = &preview.root;
   TwoWays shown(preview.box, {kBoxWidth, 662}, {760, 434});
   p.previewPicture = &ui.rect(preview.box, "Picture", {});
@@ -132,7 +132,7 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& layout) {
   close_button(ui, preview.box, [&own] { own.ClosePreview(); });
 
   // What a kept level offers: its picture and Play, then what else can be done with it.
-  Panel level = panel(ui, layers, "OwnLevel", 574, LString::MY_PICTURES, 70);
+  Panel level = panel(ui, layers, "OwnLevel", 574, LString::MY_PICTURES, {kTitleWidth, 70});
   p.level = &level.root;
   TwoWays offered(level.box, {kBoxWidth, 574}, {720, 418});
   p.levelPicture = &ui.rect(level.box, "Picture", {});
@@ -161,19 +161,20 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& layout) {
   same_size(level.box, action_captions);
   close_button(ui, level.box, [&own] { own.HideLevelPanel(); });
 
-  Panel confirm = panel(ui, layers, "OwnDelete", 240, LString::DELETE_LEVEL);
+  Panel confirm =
+      panel(ui, layers, "OwnDelete", 240, LString::DELETE_LEVEL, {kQuestionWidth, kTitleHeight});
   p.confirmDelete = &confirm.root;
   yes_or_no(
       ui, confirm.box, [&own] { own.ConfirmDelete(); }, [&own] { own.CancelDelete(); });
 
   // The title comes with each message: what was refused, or what was done.
-  Panel message = panel(ui, layers, "OwnMessage", 320, "");
+  Panel message = panel(ui, layers, "OwnMessage", 280, "");
   p.message = &message.root;
   p.messageTitle = &ui.label(message.box, "Title",
                              Place::at({0.5f, 1.0f}, {kTitleWidth, kTitleHeight}, {0, -14}), "",
                              {.size = 32.0f, .bold = true});
   p.messageTitle->balanced = true;
-  p.messageText = &ui.label(message.box, "Message", Place::at(kMiddle, {350, 150}, {0, -20}), "",
+  p.messageText = &ui.label(message.box, "Message", Place::at({0.5f, 0}, {350, 150}, {0, 24}), "",
                             {.size = 22.0f});
   for (engine::Text* text : {p.messageTitle, p.messageText}) {
     text->scene_object().add_component<game::ThemedText>();

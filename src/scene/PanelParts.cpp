@@ -23,7 +23,7 @@ namespace {
 // How much of the screen the dim behind a panel takes away, and how wide the rim is that sets
 // the panel's box apart from it.
 constexpr float kDim = 0.55f;
-constexpr float kRim = 3.0f;
+constexpr float kRim = 4.0f;
 
 // The panel sprite's corners: its outer quarter each way.
 const engine::Vec2 kPanelSlice{0.25f, 0.25f};
@@ -33,7 +33,7 @@ const engine::Vec2 kPillSlice{48.0f / 256.0f, 0.5f};
 }  // namespace
 
 Panel panel(UiBuilder& ui, engine::LayerStack& layers, std::string name, float height,
-            std::string_view title, float title_height) {
+            std::string_view title, engine::Vec2 title_size) {
   engine::UiImage& dim =
       ui.image(layers.scene_object(), std::move(name), Place::fill(), "", {0, 0, 0, kDim});
   auto& group = dim.scene_object().add_component<engine::WidgetGroup>();
@@ -54,9 +54,9 @@ Panel panel(UiBuilder& ui, engine::LayerStack& layers, std::string name, float h
   box.slice_units = kBoxCorner;
   box.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
   if (!title.empty()) {
-    engine::Text& heading = ui.localized(
-        box.scene_object(), "Title", Place::at({0.5f, 1.0f}, {kTitleWidth, title_height}, {0, -14}),
-        title, {.size = 34.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
+    engine::Text& heading =
+        ui.localized(box.scene_object(), "Title", Place::at({0.5f, 1.0f}, title_size, {0, -14}),
+                     title, {.size = 34.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
     heading.balanced = true;
     heading.scene_object().add_component<game::ThemedText>();
   }

@@ -37,12 +37,14 @@ inline constexpr float kBoxCorner = 48.0f;
 inline constexpr float kCloseInset = 6.0f;
 inline constexpr float kTitleWidth = kBoxWidth - 2.0f * (kCloseInset + kLeastTap + 8.0f);
 inline constexpr float kTitleHeight = 84.0f;  // two lines at the title's size
+// A question, which its answers close, has no close button to keep clear of.
+inline constexpr float kQuestionWidth = kBoxWidth - 48.0f;
 
 // A hidden, input-blocking layer over the whole screen with a box in the middle of the room below
 // the top bar, and its title as the string table writes it. The panel joins `layers`, whose
 // object (the canvas) it covers, so that it hides any panel beneath it while it shows.
 Panel panel(UiBuilder& ui, engine::LayerStack& layers, std::string name, float height,
-            std::string_view title, float title_height = kTitleHeight);
+            std::string_view title, engine::Vec2 title_size = {kTitleWidth, kTitleHeight});
 
 engine::Button& icon_button(UiBuilder& ui, engine::SceneObject& parent, std::string name,
                             const Place& place, const std::string& sprite,

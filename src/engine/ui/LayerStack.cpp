@@ -7,11 +7,12 @@
 namespace shardsight::engine {
 
 void LayerStack::on_update() {
+  // A hidden layer is left drawable, for the frame it is shown again.
   bool covered = false;
   for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-    if (!(*layer)->scene_object().active_in_hierarchy()) continue;
-    (*layer)->alpha = covered ? 0.0f : 1.0f;
-    covered = true;
+    const bool shown = (*layer)->scene_object().active_in_hierarchy();
+    (*layer)->alpha = shown && covered ? 0.0f : 1.0f;
+    covered = covered || shown;
   }
 }
 

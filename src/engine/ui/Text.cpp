@@ -80,13 +80,14 @@ std::vector<std::string> Text::fit_lines(const Rendered& wanted) const {
     }
     return font_;
   };
-  auto lines_at = [&](int pixel_size) {
+  auto broken_at = [&](int pixel_size, bool wrapping) {
     const Font& font = *open(pixel_size);
-    const float width = wanted.wrap ? static_cast<float>(wanted.box_width) : 0;
+    const float width = wrapping ? static_cast<float>(wanted.box_width) : 0;
     auto measure = [&font](std::string_view s) { return font.measure(s); };
     return wanted.balanced ? LineBreaker::break_balanced(text_, width, measure)
                            : LineBreaker::break_lines(text_, width, measure);
   };
+  auto lines_at = [&](int pixel_size) { return broken_at(pixel_size, wanted.wrap); };
   auto fits = [&](int pixel_size, const std::vector<std::string>& lines) {
     const Font& font = *open(pixel_size);
     int width = 0;
@@ -94,20 +95,32 @@ std::vector<std::string> Text::fit_lines(const Rendered& wanted) const {
     const int height = font.line_skip() * static_cast<int>(lines.size() - 1) + font.line_height();
     return width <= wanted.box_width && height <= wanted.box_height;
   };
-  std::vector<std::string> lines = lines_at(wanted.pixel_size);
-  if (fits(wanted.pixel_size, lines) || wanted.min_pixel_size >= wanted.pixel_size) return lines;
-  // The largest size that fits, or the smallest allowed: fitting shrinks as the size grows.
-  int low = wanted.min_pixel_size;
-  int high = wanted.pixel_size - 1;
-  while (low < high) {
-    const int middle = (low + high + 1) / 2;
-    if (fits(middle, lines_at(middle))) {
-      low = middle;
-    } else {
-      high = middle - 1;
+  // The largest size from `low` to `high` at which the text fits, broken by `at`; fitting gets
+  // no easier as the size grows.
+  auto largest = [&](int low, int high, auto at) {
+    while (low < high) {
+      const int middle = (low + high + 1) / 2;
+      if (fits(middle, at(middle))) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    return low;
+  };
+  // A heading keeps each of its paragraphs on one line where three quarters of its size or more
+  // allows, before it wraps them.
+  if (wanted.balanced && wanted.wrap) {
+    const int quarter_less =
+        std::clamp(wanted.pixel_size * 3 / 4, wanted.min_pixel_size, wanted.pixel_size);
+    auto unwrapped = [&](int pixel_size) { return broken_at(pixel_size, false); };
+    if (fits(quarter_less, unwrapped(quarter_less))) {
+      return unwrapped(largest(quarter_less, wanted.pixel_size, unwrapped));
     }
   }
-  return lines_at(low);
+  std::vector<std::string> lines = lines_at(wanted.pixel_size);
+  if (fits(wanted.pixel_size, lines) || wanted.min_pixel_size >= wanted.pixel_size) return lines;
+  return lines_at(largest(wanted.min_pixel_size, wanted.pixel_size - 1, lines_at));
 }
 
 std::optional<Text::Rendered> Text::wanted_at(float size) const {
@@ -156,6 +169,11 @@ int Text::drawn_pixel_size() const {
   return update_texture() ? drawn_pixels_ : 0;
 }
 
+const std::vector<std::string>& Text::drawn_lines() const {
+  update_texture();
+  return drawn_lines_;
+}
+
 bool Text::update_texture() const {
   const float size = max_font_size > 0.0f ? std::min(font_size, max_font_size) : font_size;
   const std::optional<Rendered> asked = wanted_at(size);
@@ -165,9 +183,11 @@ bool Text::update_texture() const {
     rendered_ = wanted;
     rendered_once_ = true;
     drawn_pixels_ = 0;
+    drawn_lines_.clear();
     Image image;
     try {
-      const std::vector<std::string> lines = fit_lines(wanted);
+      drawn_lines_ = fit_lines(wanted);
+      const std::vector<std::string>& lines = drawn_lines_;
       const Font& font = *font_;
       drawn_pixels_ = font.pixel_size();
       if (const std::string missing = font.missing_glyphs(text_); !missing.empty()) {

@@ -65,6 +65,8 @@ class Text : public Graphic, public TextTarget {
   // drawn.
   float drawn_font_size() const;
   int drawn_pixel_size() const;
+  // The lines as drawn.
+  const std::vector<std::string>& drawn_lines() const;
   // The size best fit would give the text if `max_font_size` did not hold it down, in UI units.
   float fitting_font_size() const;
 
@@ -98,6 +100,7 @@ class Text : public Graphic, public TextTarget {
   mutable Rendered rendered_;
   mutable bool rendered_once_ = false;
   mutable int drawn_pixels_ = 0;
+  mutable std::vector<std::string> drawn_lines_;
   // The fit without `max_font_size`, kept for as long as what it was made for stays.
   mutable std::optional<Rendered> natural_;
   mutable int natural_pixels_ = 0;

@@ -27,6 +27,15 @@ float ContrastRatio(engine::Color a, engine::Color b) {
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
+engine::Color PanelEdgeColor(const Theme& theme, float dimAlpha) {
+  const engine::Color background = theme.GetColor(Theme::ColorType::Background);
+  const engine::Color foreground = theme.GetColor(Theme::ColorType::Foreground);
+  engine::Color dimmed = background * (1.0f - dimAlpha);
+  dimmed.a = 1.0f;
+  return ContrastRatio(foreground, dimmed) > ContrastRatio(background, dimmed) ? foreground
+                                                                               : background;
+}
+
 void PanelEdge::on_create() {
   image_ = scene_object().get_component<engine::UiImage>();
 }
@@ -42,13 +51,7 @@ void PanelEdge::on_disable() {
 }
 
 void PanelEdge::ResetUI() {
-  const Theme& theme = Managers::ThemeManager().CurrentTheme();
-  const engine::Color background = theme.GetColor(Theme::ColorType::Background);
-  const engine::Color foreground = theme.GetColor(Theme::ColorType::Foreground);
-  engine::Color dimmed = background * (1.0f - dimAlpha);
-  dimmed.a = 1.0f;
-  const bool light = ContrastRatio(foreground, dimmed) > ContrastRatio(background, dimmed);
-  image_->color = light ? foreground : background;
+  image_->color = PanelEdgeColor(Managers::ThemeManager().CurrentTheme(), dimAlpha);
 }
 
 }  // namespace shardsight::game

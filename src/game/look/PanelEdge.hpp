@@ -14,8 +14,12 @@ class UiImage;
 
 namespace shardsight::game {
 
+class Theme;
+
 // WCAG 2 contrast of two colours, their alpha left out: 1 to 21.
 float ContrastRatio(engine::Color a, engine::Color b);
+// The colour of a panel's edge in `theme` over a dim of black at `dimAlpha`.
+engine::Color PanelEdgeColor(const Theme& theme, float dimAlpha);
 
 class PanelEdge : public engine::Component {
  public:
