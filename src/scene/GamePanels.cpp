@@ -35,6 +35,7 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   Panel more = panel(ui, layers, "MoreStars", 320, LString::UNLOCK);
   c.moreStarsText =
       &ui.label(more.box, "Message", Place::at(kMiddle, {340, 100}, {0, 10}), "", {.size = 26.0f});
+  c.moreStarsText->balanced = true;
   c.moreStarsText->scene_object().add_component<game::ThemedText>();
   icon_button(ui, more.box, "Unlock", Place::at({0.5f, 0}, {84, 84}, {0, 20}), "next",
               [&c] { c.UnlockLevelClicked(); });
@@ -56,10 +57,11 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
       .scene_object()
       .add_component<game::ThemedImage>()
       .colorType = Theme::ColorType::Foreground;
-  ui.localized(offline.box, "Message", Place::at({0.5f, 0}, {340, 150}, {0, 24}),
-               LString::CURRENTLY_UNAVAILABLE, {.size = 26.0f}, game::CASE_TYPE::UNFORMATTED)
-      .scene_object()
-      .add_component<game::ThemedText>();
+  engine::Text& unavailable =
+      ui.localized(offline.box, "Message", Place::at({0.5f, 0}, {340, 150}, {0, 24}),
+                   LString::CURRENTLY_UNAVAILABLE, {.size = 26.0f}, game::CASE_TYPE::UNFORMATTED);
+  unavailable.balanced = true;
+  unavailable.scene_object().add_component<game::ThemedText>();
   close_button(ui, offline.box, [&c] { c.HideNoInternet(); });
 
   // The rating panel opens from the settings panel, so it is built after it to draw above it.

@@ -49,12 +49,12 @@ engine::Template MakeLevelButtonTemplate(UiBuilder& ui) {
         level.imgPlay = &ui.image(root, "Play", Place::at(middle, {84, 84}, picture), "play");
         level.imgLock = &ui.image(root, "Lock", Place::at(middle, {72, 72}, picture), "lock");
         const Vec2 foot{0.5f, 0.0f};
-        level.levelNumText = &ui.label(root, "Number", Place::at(foot, {36, 34}, {-66, 20}), "",
+        level.levelNumText = &ui.label(root, "Number", Place::at(foot, {40, 34}, {-66, 20}), "",
                                        {.size = 26.0f, .bold = true});
         for (int i = 0; i < 3; ++i) {
           level.stars.push_back(&ui.image(
               root, "Star " + std::to_string(i),
-              Place::at(foot, {28, 28}, {static_cast<float>(i - 1) * 32.0f, 23}), "star_empty"));
+              Place::at(foot, {26, 26}, {static_cast<float>(i - 1) * 31.0f, 24}), "star_empty"));
         }
         level.adsIconObj =
             &ui.image(root, "Ad", Place::at({1.0f, 1.0f}, {36, 36}, {-10, -10}), "ad")

@@ -173,9 +173,10 @@ void GameScene::build_own_panels(UiBuilder& ui, engine::SceneObject& layout) {
   p.messageTitle = &ui.label(message.box, "Title",
                              Place::at({0.5f, 1.0f}, {kTitleWidth, kTitleHeight}, {0, -14}), "",
                              {.size = 32.0f, .bold = true});
-  p.messageTitle->balanced = true;
+  p.messageTitle->heading = true;
   p.messageText = &ui.label(message.box, "Message", Place::at({0.5f, 0}, {350, 150}, {0, 24}), "",
                             {.size = 22.0f});
+  p.messageText->balanced = true;
   for (engine::Text* text : {p.messageTitle, p.messageText}) {
     text->scene_object().add_component<game::ThemedText>();
   }

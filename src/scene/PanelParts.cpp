@@ -57,7 +57,7 @@ Panel panel(UiBuilder& ui, engine::LayerStack& layers, std::string name, float h
     engine::Text& heading =
         ui.localized(box.scene_object(), "Title", Place::at({0.5f, 1.0f}, title_size, {0, -14}),
                      title, {.size = 34.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
-    heading.balanced = true;
+    heading.heading = true;
     heading.scene_object().add_component<game::ThemedText>();
   }
   dim.scene_object().set_active(false);

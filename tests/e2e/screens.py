@@ -387,7 +387,9 @@ class Navigator:
                 raise RuntimeError(f"{screen} on {shape}: no level to solve at frame {frame}")
             if level["solved"]:
                 return frame
-            drags, frame = solving_drags(level["euler"], level["degreesPerPixel"], shape, frame)
+            # A dump that does not tell the turn per pixel is the phone's: 170 degrees across.
+            turn = level.get("degreesPerPixel", 170 / shape[0])
+            drags, frame = solving_drags(level["euler"], turn, shape, frame)
             lines += drags
             frame += 20  # the solve check holds the view a moment before it counts
         raise RuntimeError(f"{screen} on {shape}: the level is not solved by frame {frame}")

@@ -84,8 +84,8 @@ std::vector<std::string> Text::fit_lines(const Rendered& wanted) const {
     const Font& font = *open(pixel_size);
     const float width = wrapping ? static_cast<float>(wanted.box_width) : 0;
     auto measure = [&font](std::string_view s) { return font.measure(s); };
-    return wanted.balanced ? LineBreaker::break_balanced(text_, width, measure)
-                           : LineBreaker::break_lines(text_, width, measure);
+    return wanted.balanced || wanted.heading ? LineBreaker::break_balanced(text_, width, measure)
+                                             : LineBreaker::break_lines(text_, width, measure);
   };
   auto lines_at = [&](int pixel_size) { return broken_at(pixel_size, wanted.wrap); };
   auto fits = [&](int pixel_size, const std::vector<std::string>& lines) {
@@ -110,7 +110,7 @@ std::vector<std::string> Text::fit_lines(const Rendered& wanted) const {
   };
   // A heading keeps each of its paragraphs on one line where three quarters of its size or more
   // allows, before it wraps them.
-  if (wanted.balanced && wanted.wrap) {
+  if (wanted.heading && wanted.wrap) {
     const int quarter_less =
         std::clamp(wanted.pixel_size * 3 / 4, wanted.min_pixel_size, wanted.pixel_size);
     auto unwrapped = [&](int pixel_size) { return broken_at(pixel_size, false); };
@@ -141,6 +141,7 @@ std::optional<Text::Rendered> Text::wanted_at(float size) const {
       .box_height = static_cast<int>(std::lround(box.height * ppu)),
       .wrap = wrap,
       .balanced = balanced,
+      .heading = heading,
       .horizontal = horizontal,
   };
 }

@@ -44,8 +44,11 @@ class Text : public Graphic, public TextTarget {
   // 0 for none.
   float max_font_size = 0.0f;
   // Lines as even in length as their number allows, rather than each as full as it goes: no word
-  // alone on a heading's last line.
+  // left alone on a paragraph's last line.
   bool balanced = false;
+  // A heading: each paragraph on one line where three quarters of its size or more allows, else
+  // wrapped as `balanced` wraps.
+  bool heading = false;
 
   // The least size, in dp, of any text on the screen.
   static constexpr float least_dp = 12.0f;
@@ -82,6 +85,7 @@ class Text : public Graphic, public TextTarget {
     int box_height = 0;
     bool wrap = true;
     bool balanced = false;
+    bool heading = false;
     HorizontalAlignment horizontal = HorizontalAlignment::Center;
 
     bool operator==(const Rendered&) const = default;

@@ -56,7 +56,7 @@ TEST(TextFit, AHeadingShrinksALittleForOneLineBeforeItWrapsEvenly) {
     shrinks = &label(canvas, "Title", {260, 100}, {0, 100}, "New pictures", 40);
     wraps = &label(canvas, "Title", {500, 160}, {0, -100}, "Enjoying the game? Rate us now", 40);
   });
-  for (Text* heading : {shrinks, wraps}) heading->balanced = true;
+  for (Text* heading : {shrinks, wraps}) heading->heading = true;
   ASSERT_EQ(shrinks->drawn_lines().size(), 1u);
   EXPECT_GE(shrinks->drawn_font_size(), 30.0f) << "shrunk by more than a quarter";
   EXPECT_LT(shrinks->drawn_font_size(), 40.0f) << "drawn larger than fits one line";
