@@ -9,7 +9,6 @@
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 #include "game/localization/LString.hpp"
-#include "game/look/PanelEdge.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
 #include "scene/GameScene.hpp"
@@ -48,7 +47,7 @@ Panel panel(UiBuilder& ui, engine::LayerStack& layers, std::string name, float h
   rim.slice = kPanelSlice;
   rim.slice_units = kBoxCorner + kRim;
   rim.raycast_target = false;
-  rim.scene_object().add_component<game::PanelEdge>().dimAlpha = kDim;
+  rim.scene_object().add_component<game::ThemedImage>().edgeOverDim = kDim;
   engine::UiImage& box = ui.image(frame, "Box", Place::fill(), "panel");
   box.slice = kPanelSlice;
   box.slice_units = kBoxCorner;

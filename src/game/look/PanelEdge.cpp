@@ -1,11 +1,7 @@
-// Paints a panel's edge so that it stands out from the dim behind the panel.
+// The colour of a panel's edge.
 #include "game/look/PanelEdge.hpp"
 
-#include "engine/scene/SceneObject.hpp"
-#include "engine/ui/UiImage.hpp"
-#include "game/catalogue/Managers.hpp"
-#include "game/look/ThemeManager.hpp"
-#include "game/progress/PlayerManager.hpp"
+#include "game/look/Theme.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -34,24 +30,6 @@ engine::Color PanelEdgeColor(const Theme& theme, float dimAlpha) {
   dimmed.a = 1.0f;
   return ContrastRatio(foreground, dimmed) > ContrastRatio(background, dimmed) ? foreground
                                                                                : background;
-}
-
-void PanelEdge::on_create() {
-  image_ = scene_object().get_component<engine::UiImage>();
-}
-
-void PanelEdge::on_enable() {
-  themeChanged_ = Managers::PlayerManager().ThemeIndex.OnChanged.subscribe(
-      engine::Callback::of<&PanelEdge::ResetUI>(this));
-  ResetUI();
-}
-
-void PanelEdge::on_disable() {
-  Managers::StopListening(themeChanged_);
-}
-
-void PanelEdge::ResetUI() {
-  image_->color = PanelEdgeColor(Managers::ThemeManager().CurrentTheme(), dimAlpha);
 }
 
 }  // namespace shardsight::game
