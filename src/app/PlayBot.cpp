@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace shardsight::app {
@@ -56,6 +57,16 @@ engine::Vec3 decompose_yxy(const engine::Quat& turn) {
   return glm::degrees(engine::Vec3{a, b, c});
 }
 
+// The first object of that name in the tree below `object`, depth first.
+const engine::SceneObject* find_below(const engine::SceneObject& object, std::string_view name) {
+  for (std::size_t i = 0; i < object.child_count(); ++i) {
+    const engine::SceneObject& child = object.child(i);
+    if (child.name() == name) return &child;
+    if (const engine::SceneObject* found = find_below(child, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Vec2 PlayBot::screen_center(const engine::SceneObject& widget) {
@@ -81,11 +92,9 @@ void PlayBot::feed(engine::Input& input) {
       if (panel == c.panels.noInternet && c.currentLevel) {
         unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
       }
-      const engine::SceneObject* area = panel->find_child("Area");
-      const engine::SceneObject* box = area ? area->find_child("Box") : nullptr;
       // An own level's panel is the way into the level.
       const bool play = panel == own_panels().level;
-      const engine::SceneObject* close = box ? box->find_child(play ? "Play" : "Close") : nullptr;
+      const engine::SceneObject* close = find_below(*panel, play ? "Play" : "Close");
       if (close) {
         tap(screen_center(*close));
       } else {
