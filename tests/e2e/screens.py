@@ -934,7 +934,7 @@ def check_all(game, navigator, args):
 
 def gallery(game, navigator, args):
     """One contact sheet: the screens down, the shapes across, each cell in the language and
-    theme that the covering sample gives it; then the sheet's first rows, smaller, for the
+    theme that the covering sample gives it; then the sheet's first two rows, smaller, for the
     README."""
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.source, "content", "themes.json")) as f:
@@ -969,9 +969,10 @@ def gallery(game, navigator, args):
         draw.text((12, 36 + j * row_h + cell_h // 2), screen, fill=(235, 235, 235), font=font)
     path = os.path.join(args.out, "gallery.png")
     sheet.save(path)
-    excerpt = sheet.crop((0, 0, sheet.width, 36 + row_h * 4))
-    excerpt = excerpt.resize((excerpt.width // 2, excerpt.height // 2), Image.LANCZOS)
-    excerpt.save(os.path.join(args.out, "gallery-excerpt.png"), optimize=True)
+    # The menu's first two rows on every shape, small and in 256 colours, as docs/ keeps it.
+    excerpt = sheet.crop((0, 0, sheet.width, 36 + row_h * 2))
+    excerpt = excerpt.resize((excerpt.width * 2 // 5, excerpt.height * 2 // 5), Image.LANCZOS)
+    excerpt.quantize(256).save(os.path.join(args.out, "gallery-excerpt.png"), optimize=True)
     print(path)
     return 0
 
