@@ -25,8 +25,7 @@ inline Place in_column(Column column, engine::Vec2 size, float y) {
 
 // Next, or Keep for a linked level, beside the menu button (centred at the foot, 96 across):
 // right of it on the phone, under it in landscape.
-inline const HudPlaces kBesideMenu{
-    Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {150, kLeastTap}, {135, 62}},
-    in_column(Column::Right, {150, kLeastTap}, -119)};
+inline const HudPlaces kBesideMenu{Place::at({0.5f, 0}, {150, kLeastTap}, {135, 62}),
+                                   in_column(Column::Right, {150, kLeastTap}, -119)};
 
 }  // namespace shardsight::scene

@@ -25,10 +25,9 @@ class ContentLibrary;
 // Where a rectangle sits in its parent; zero-initialised fields mean a centred point anchor.
 using Place = engine::RectPlace;
 
-// The least side of anything a finger taps, and the least size of a text: 48 and 12 dp where a
-// unit is smallest, on the narrowest phone (320 dp across, 0.71 dp a unit).
+// The least side of anything a finger taps: 48 dp where a unit is smallest, on the narrowest phone
+// (320 dp across, 0.71 dp a unit). Text keeps to 12 dp by itself (engine::Text).
 inline constexpr float kLeastTap = 68.0f;
-inline constexpr float kLeastText = 17.0f;
 // The bar over the top of the screen with the sound and settings buttons (or a level's back
 // button), which panels keep clear of.
 inline constexpr float kTopBarHeight = 104.0f;
