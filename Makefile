@@ -8,7 +8,7 @@ WEB := build/web
 SITE := $(WEB)/site
 
 .PHONY: run test build deps configure format clean content sanitize reliability fuzz bench web \
-	test-web serve-web deps-web deps-fuzz gallery web-test-packages
+	test-web serve-web deps-web deps-fuzz gallery web-test-packages deb lighthouse
 
 run: build
 	$(BUILD)/shardsight $(ARGS)
@@ -35,6 +35,13 @@ build: configure
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset $(PRESET)
+
+# The Debian package, $(BUILD)/shardsight_<version>_amd64.deb, then its checks: lintian, its
+# dependencies, and its files extracted and validated, played from and opened by link
+# (tests/e2e/package.sh, which make test runs on a package of its own).
+deb: build
+	cd $(BUILD) && cpack -G DEB
+	bash tests/e2e/package.sh $(BUILD)/shardsight . $(BUILD)
 
 # Regenerates every level file from content/levels.recipe (bit for bit the committed ones),
 # then assembles the build's content folder.
@@ -66,10 +73,11 @@ deps-fuzz:
 	@scripts/install-deps fuzz
 
 # The browser build (emscripten) in build/web; the site to serve is build/web/site. Its content is
-# the assembled content folder of the desktop build (PRESET), made first. What a first visit downloads is then
+# the assembled content folder of the desktop build (PRESET), made first, whose game makes the
+# install sheet's screenshots. What a first visit downloads is then
 # measured in headless Chromium (every request counted, raw and gzipped) and printed.
 web: deps-web configure
-	cmake --build --preset $(PRESET) -j $(JOBS) --target content
+	cmake --build --preset $(PRESET) -j $(JOBS) --target content shardsight
 	@[ -f $(WEB)/build.ninja ] || cmake --preset web -DSHARDSIGHT_WEB_CONTENT=$(CURDIR)/$(BUILD)/content
 	cmake --build --preset web -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test-packages
@@ -83,6 +91,11 @@ web-test-packages:
 # puppeteer-core, against build/web/site.
 test-web: web
 	cd tests/web && node --test
+
+# Lighthouse on the site, five runs, failing under its marks (tests/web/lighthouse.mjs); a few
+# minutes, so apart from make test, and CI runs it after.
+lighthouse: web
+	cd tests/web && node lighthouse.mjs
 
 # Serves the site on http://127.0.0.1:8000/ (a service worker needs localhost or https).
 serve-web: web

@@ -4,21 +4,33 @@
 //   bench_own_level make DIR [--small]   the test photos (50 MP PNG and JPEG, a 12 MP JPEG)
 //   bench_own_level decode FILE          one decode: size, time, peak resident memory
 //   bench_own_level level FILE           file to level mesh at 200/400/800 triangles, link length
+//                                        (faces found, the first square chosen, as the game does)
+//   bench_own_level links RECIPE|FILE... the share links of the pictures as own levels (the
+//                                        recipe's sources, or photo files) at 200/400/800
+//                                        triangles: per picture, then median and largest, beside
+//                                        the first link form's length for the same level
+#include "bench/BenchCascade.hpp"
 #include "bench/ProcessStats.hpp"
 #include "engine/platform/desktop/PictureDecoder.hpp"
 #include "maker/LevelLink.hpp"
 #include "maker/OwnLevel.hpp"
 #include "maker/Photo.hpp"
+#include "polyize/EmojiFont.hpp"
+#include "polyize/LevelBuilder.hpp"
+#include "polyize/Recipe.hpp"
 #include "tests/unit/engine/PictureFiles.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,15 +95,24 @@ void decode(const std::string& path) {
               image.width(), image.height(), took, bench::peak_resident_bytes() / 1e6);
 }
 
+// A photo's level as the game first makes it: faces found, the square where they are.
+maker::LevelMesh photo_level(const maker::Image& picture, const maker::FaceCascade& cascade,
+                             int triangles) {
+  const std::vector<maker::Box> faces = maker::find_faces(picture, cascade);
+  const maker::FrameOptions options{.crop = maker::important_square(picture, faces)};
+  return maker::make_own_level(maker::frame_picture(picture, options), triangles, 1,
+                               maker::framed_boxes(picture, options, faces));
+}
+
 void level(const std::string& path) {
+  const maker::FaceCascade cascade = bench::build_face_cascade();
   for (const int triangles : maker::kOwnLevelTriangles) {
     std::vector<double> times;
     std::size_t link_chars = 0, made = 0;
     for (int run = 0; run < 3; ++run) {
       const auto start = Clock::now();
-      const maker::Image picture = engine::decode_picture_file(path);
       const maker::LevelMesh mesh =
-          maker::make_own_level(maker::frame_picture(picture, {}), triangles);
+          photo_level(engine::decode_picture_file(path), cascade, triangles);
       times.push_back(seconds_since(start));
       link_chars = maker::encode_level_link(mesh).size();
       made = mesh.triangle_count();
@@ -100,6 +121,64 @@ void level(const std::string& path) {
     std::printf(
         "%d triangles (made %zu): file to level mesh %.3f s (median of 3), link %zu characters\n",
         triangles, made, times[1], link_chars);
+  }
+}
+
+// The first form's length from the level's counts: 40 bits of header, 24 a point, three indices
+// a triangle at the width the points need, three colour bytes; base64url without padding.
+std::size_t first_form_chars(const maker::LevelMesh& mesh) {
+  std::set<std::pair<float, float>> points;
+  for (std::size_t v = 0; v < mesh.vertex_count(); ++v)
+    points.insert({mesh.positions[v * 3], mesh.positions[v * 3 + 1]});
+  const std::size_t width = std::max<std::size_t>(1, std::bit_width(points.size() - 1));
+  const std::size_t bytes = (40 + points.size() * 24 + mesh.triangle_count() * 3 * width + 7) / 8 +
+                            mesh.triangle_count() * 3;
+  return (bytes * 4 + 2) / 3;
+}
+
+// The pictures to share: a recipe's sources (emoji and PNG files), or picture files.
+std::vector<std::pair<std::string, maker::Image>> link_pictures(int count, char** paths) {
+  std::vector<std::pair<std::string, maker::Image>> pictures;
+  const std::string first = paths[0];
+  if (first.ends_with(".recipe")) {
+    const tools::EmojiFont font(tools::EmojiFont::default_path);
+    const std::string base = std::filesystem::path(first).parent_path().string();
+    for (const tools::RecipeLevel& level : tools::read_recipe(first))
+      pictures.emplace_back(level.name, tools::load_source(level.source, base, font));
+    return pictures;
+  }
+  for (int i = 0; i < count; ++i)
+    pictures.emplace_back(std::filesystem::path(paths[i]).filename().string(),
+                          engine::decode_picture_file(paths[i]));
+  return pictures;
+}
+
+void links(int count, char** paths) {
+  const auto pictures = link_pictures(count, paths);
+  // A recipe's sources are cut-outs, framed whole; photo files go the game's way for photos.
+  const bool photos = !std::string(paths[0]).ends_with(".recipe");
+  const maker::FaceCascade cascade = bench::build_face_cascade();
+  std::vector<std::vector<std::size_t>> lengths(3), before(3);
+  for (const auto& [name, picture] : pictures) {
+    std::printf("%-24s", name.c_str());
+    const maker::Image framed = maker::frame_picture(picture, {});
+    for (int d = 0; d < 3; ++d) {
+      const int triangles = maker::kOwnLevelTriangles[d];
+      const maker::LevelMesh mesh = photos ? photo_level(picture, cascade, triangles)
+                                           : maker::make_own_level(framed, triangles);
+      lengths[d].push_back(maker::encode_level_link(mesh).size());
+      before[d].push_back(first_form_chars(mesh));
+      std::printf("  %4d: %5zu (%5zu)", triangles, lengths[d].back(), before[d].back());
+    }
+    std::printf("\n");
+  }
+  for (int d = 0; d < 3; ++d) {
+    std::sort(lengths[d].begin(), lengths[d].end());
+    std::sort(before[d].begin(), before[d].end());
+    std::printf(
+        "%d triangles: median %zu characters, largest %zu (first form: median %zu, largest %zu)\n",
+        maker::kOwnLevelTriangles[d], lengths[d][lengths[d].size() / 2], lengths[d].back(),
+        before[d][before[d].size() / 2], before[d].back());
   }
 }
 
@@ -114,9 +193,12 @@ int main(int argc, char** argv) {
       decode(argv[2]);
     else if (command == "level")
       level(argv[2]);
+    else if (command == "links")
+      links(argc - 2, argv + 2);
     else {
       std::fprintf(stderr,
-                   "usage: bench_own_level make DIR [--small] | decode FILE | level FILE\n");
+                   "usage: bench_own_level make DIR [--small] | decode FILE | level FILE | "
+                   "links RECIPE|FILE...\n");
       return 2;
     }
   } catch (const std::exception& e) {

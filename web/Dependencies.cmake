@@ -1,10 +1,10 @@
-# Third-party code of the browser build: Debian ships glm, nlohmann-json, stb and tinygltf as
-# headers (stb and tinygltf with their implementations inside), so the web build compiles them
+# Third-party code of the browser build: Debian ships glm, nlohmann-json, stb, tinygltf and xxHash
+# as headers (stb and tinygltf with their implementations inside), so the web build compiles them
 # itself. The host's /usr/include is never put on the include path whole: only these libraries
 # are linked into a folder of the build, so no glibc header can reach emscripten's libc.
 set(web_third_party ${CMAKE_BINARY_DIR}/third_party/include)
 file(MAKE_DIRECTORY ${web_third_party})
-foreach(item glm/glm.hpp nlohmann/json.hpp stb/stb_image.h tiny_gltf.h)
+foreach(item glm/glm.hpp nlohmann/json.hpp stb/stb_image.h tiny_gltf.h xxhash.h)
   find_path(found_${item} ${item} PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT found_${item})
     message(FATAL_ERROR "${item} is missing: scripts/install-deps installs it")
@@ -35,3 +35,23 @@ add_library(shardsight_web_dependencies STATIC
 target_include_directories(shardsight_web_dependencies SYSTEM PUBLIC
   ${web_third_party} ${web_third_party}/stb)
 target_compile_options(shardsight_web_dependencies PRIVATE -w)
+
+# libqrencode, for the share panel's code, from the Debian source that scripts/fetch-source
+# unpacks (scripts/install-deps web runs it): the same encoder as the desktop's.
+set(SHARDSIGHT_QRENCODE_SOURCE ${CMAKE_SOURCE_DIR}/build/sources/qrencode CACHE PATH
+  "The unpacked source of libqrencode")
+if(NOT EXISTS ${SHARDSIGHT_QRENCODE_SOURCE}/qrencode.h)
+  message(FATAL_ERROR "libqrencode's source is missing from ${SHARDSIGHT_QRENCODE_SOURCE}: "
+    "scripts/install-deps web fetches it")
+endif()
+enable_language(C)
+set(qrencode_sources)
+foreach(name qrencode qrinput bitstream qrspec rsecc split mask mqrspec mmask)
+  list(APPEND qrencode_sources ${SHARDSIGHT_QRENCODE_SOURCE}/${name}.c)
+endforeach()
+add_library(qrencode STATIC ${qrencode_sources})
+target_include_directories(qrencode SYSTEM PUBLIC ${SHARDSIGHT_QRENCODE_SOURCE})
+target_compile_definitions(qrencode PRIVATE MAJOR_VERSION=4 MINOR_VERSION=1 MICRO_VERSION=1
+  VERSION="4.1.1" STATIC_IN_RELEASE=static HAVE_STRDUP=1)
+target_compile_options(qrencode PRIVATE -w)
+target_link_libraries(shardsight_web_dependencies PUBLIC qrencode)

@@ -19,9 +19,23 @@ engine::Platform describe_run(const Options& options, const std::filesystem::pat
 }
 
 StartedGame::StartedGame(const std::filesystem::path& content, const Options& options)
-    : game_(content) {
+    : game_(content), autoplay_(options.autoplay), autoplay_input_(options.autoplay_input) {
   scene_.load([this](engine::Scene& s) { game_.build(s); });
-  if (options.autoplay) bot_.emplace(game_, *options.autoplay);
+  build_next();
+}
+
+StartedGame::StartedGame(const std::filesystem::path& content, const Options& options, InSteps)
+    : game_(content), autoplay_(options.autoplay), autoplay_input_(options.autoplay_input) {
+  load_.emplace(scene_, game_.build_steps());
+}
+
+bool StartedGame::build_next() {
+  if (load_ && load_->step()) return true;
+  load_.reset();
+  if (!autoplay_) return false;
+  bot_.emplace(game_, *autoplay_, autoplay_input_);
+  autoplay_.reset();
+  return true;
 }
 
 engine::FrameHooks StartedGame::frame_hooks(std::function<void(std::uint64_t frame)> feed) {

@@ -28,7 +28,15 @@ engine::Platform describe_run(const Options& options, const std::filesystem::pat
 // --autoplay.
 class StartedGame {
  public:
+  // Builds the scene at once.
   StartedGame(const std::filesystem::path& content, const Options& options);
+  // Readies the build, whose steps build_next() runs one at a time.
+  struct InSteps {};
+  StartedGame(const std::filesystem::path& content, const Options& options, InSteps);
+
+  // Runs the next step of the build; false once the scene is built and the bot ready, when
+  // there was none left to run. A page runs one step a task, so that none holds it up for long.
+  bool build_next();
 
   // Each frame feeds the input first from `feed` (the desktop's input script), then from the
   // bot; going to the background saves the preferences.
@@ -41,6 +49,9 @@ class StartedGame {
  private:
   scene::GameScene game_;  // outlives the scene, whose templates build from it
   engine::Scene scene_;
+  std::optional<engine::SceneLoad> load_;
+  std::optional<int> autoplay_;
+  BotInput autoplay_input_;
   std::optional<PlayBot> bot_;
 };
 

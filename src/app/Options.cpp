@@ -2,6 +2,7 @@
 #include "app/Options.hpp"
 
 #include "engine/LineText.hpp"
+#include "maker/LevelLink.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <locale>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace shardsight::app {
 namespace {
@@ -140,8 +142,11 @@ constexpr OptionInfo kOptions[] = {
      }},
     {"--script", "FILE",
      "scripted input, one event a line: `FRAME down X Y`, `FRAME move X Y`,\n"
-     "`FRAME up`, `FRAME key back` (window pixels, origin top-left; frames\n"
-     "count from 1), `FRAME drop PATH` (a file dropped on the window)",
+     "`FRAME up` (window pixels, origin top-left; frames count from 1),\n"
+     "`FRAME key NAME [down|up]` (back, enter, space, left, right, up, down,\n"
+     "tab, shift+tab, pageup, pagedown, home, end), `FRAME pad BUTTON\n"
+     "[down|up]` (a, b, dpup, leftshoulder...), `FRAME stick X Y` (-1 to 1,\n"
+     "y up), `FRAME drop PATH` (a file dropped on the window)",
      [](std::string_view name, std::string_view value, Options& options) {
        return take_text(name, value, options.script, "an input script file");
      }},
@@ -178,10 +183,23 @@ constexpr OptionInfo kOptions[] = {
        options.autoplay = levels;
        return std::string{};
      }},
+    {"--autoplay-input", "KIND", "what the play bot plays with: pointer (the default), keys or pad",
+     [](std::string_view, std::string_view value, Options& options) {
+       constexpr std::pair<std::string_view, BotInput> kKinds[] = {
+           {"pointer", BotInput::Pointer}, {"keys", BotInput::Keys}, {"pad", BotInput::Pad}};
+       for (const auto& [name, kind] : kKinds) {
+         if (value == name) {
+           options.autoplay_input = kind;
+           return std::string{};
+         }
+       }
+       return "--autoplay-input: expected pointer, keys or pad, got " + quoted(value);
+     }},
     {"--import", "PICTURE",
-     "make a level of the player's own from a PNG or JPEG (kept in the data dir)",
+     "make a level of the player's own from a picture (kept in the data dir):\n"
+     "PNG, JPEG, WebP, HEIC, AVIF or GIF; a file, a FIFO or /dev/stdin",
      [](std::string_view name, std::string_view value, Options& options) {
-       return take_text(name, value, options.import_picture, "a PNG or JPEG picture");
+       return take_text(name, value, options.import_picture, "a picture file");
      }},
     {"--open-level", "LINK", "play the level a share link carries, and offer to keep it",
      [](std::string_view name, std::string_view value, Options& options) {
@@ -208,7 +226,10 @@ const OptionInfo* find_option(std::string_view name) {
 
 std::string make_usage_text() {
   constexpr std::size_t kHelpColumn = 22;
-  std::string text = "usage: shardsight [options]\n";
+  std::string text =
+      "Usage: shardsight [options] [web+shardsight:LINK]\n"
+      "A link of the game's own scheme, web+shardsight:level=..., opens the level it carries.\n"
+      "\nOptions:\n";
   for (const OptionInfo& option : kOptions) {
     std::string shown = "  " + std::string{option.name};
     if (!option.argument.empty()) shown += " " + std::string{option.argument};
@@ -247,6 +268,11 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
+    // What the desktop file hands on when a link of the game's own scheme is opened.
+    if (arg.starts_with(maker::kLinkSchemeName) && result.options.open_level.empty()) {
+      result.options.open_level = std::string{arg};
+      continue;
+    }
     if (arg.substr(0, 1) != "-") {
       return fail("unexpected argument " + quoted(arg));
     }

@@ -22,6 +22,9 @@ struct Screenshot {
   std::string path{};
 };
 
+// What the play bot plays with: a finger or the mouse, the keyboard, or a gamepad.
+enum class BotInput { Pointer, Keys, Pad };
+
 struct Options {
   std::string data_dir{};     // empty: default_data_dir()
   std::string content_dir{};  // empty: next to the binary, then the install prefix
@@ -37,10 +40,17 @@ struct Options {
   std::string events_log{};
   std::string dump_state{};
   std::optional<int> autoplay{};  // levels for the play bot
-  std::string import_picture{};   // a picture to make an own level of
-  std::string open_level{};       // a level link, or its payload alone
+  BotInput autoplay_input = BotInput::Pointer;
+  std::string import_picture{};  // a picture to make an own level of
+  std::string open_level{};      // a level link, or its payload alone
   bool help = false;
   bool version = false;
+
+  // A run whose frames are counted (a fixed frame time, a frame count, a script, screenshots,
+  // the play bot) runs every frame; any other rests while nothing changes.
+  bool rests() const {
+    return !fixed_dt && !frames && script.empty() && screenshots.empty() && !autoplay;
+  }
 };
 
 struct ParsedOptions {
@@ -53,7 +63,9 @@ struct ParsedOptions {
 // What main() returns for a bad command line.
 inline constexpr int kUsageExitCode = 2;
 
-// `args` without the program name. --help or --version anywhere wins over everything else.
+// `args` without the program name. --help or --version anywhere wins over everything else. One
+// argument of the game's link scheme ("web+shardsight:level=...") is a level link to open, as
+// --open-level takes it.
 ParsedOptions parse_options(const std::vector<std::string>& args);
 ParsedOptions parse_options(int argc, const char* const* argv);
 

@@ -8,11 +8,15 @@
 #include "engine/platform/Services.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/FocusTargets.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "engine/ui/UiFocus.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/core/Drag.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/SolveRules.hpp"
 #include "game/menu/MenuScrollView.hpp"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace shardsight::app {
@@ -32,6 +37,10 @@ using engine::Vec2;
 
 constexpr float kStepPixels = 8.0f;  // a finger's move in one frame
 constexpr int kHoldFrames = 14;      // held still before lifting: coasting halves every frame
+// Arrow presses that should have reached a button before Tab takes over.
+constexpr int kArrowStepsAtMost = 40;
+// Frames a tutorial level's one direction is held before the bot looks again.
+constexpr int kTutorialHold = 20;
 
 float width() {
   return static_cast<float>(engine::screen().width);
@@ -95,8 +104,10 @@ void PlayBot::feed(engine::Input& input) {
       // An own level's panel is the way into the level.
       const bool play = panel == own_panels().level;
       const engine::SceneObject* close = find_below(*panel, play ? "Play" : "Close");
-      if (close) {
-        tap(screen_center(*close));
+      if (hand_ != BotInput::Pointer && !play) {
+        tap_key(engine::Key::Back);
+      } else if (close) {
+        press(*close);
       } else {
         wait(1);
       }
@@ -117,6 +128,10 @@ void PlayBot::feed(engine::Input& input) {
   if (steps_.empty()) return;
   const Step step = steps_.front();
   steps_.pop_front();
+  if (hand_ != BotInput::Pointer) {
+    feed_keys(step, input);
+    return;
+  }
   // Steps are in game pixels, y up; the window's run down.
   const float window_height = static_cast<float>(input.window_height());
   switch (step.kind) {
@@ -130,8 +145,86 @@ void PlayBot::feed(engine::Input& input) {
     case Step::Kind::Up:
       input.mouse_button(false);
       break;
-    case Step::Kind::Wait:
+    default:
       break;
+  }
+}
+
+void PlayBot::feed_keys(const Step& step, engine::Input& input) {
+  const bool pad = hand_ == BotInput::Pad;
+  if (step.kind == Step::Kind::Tap) {
+    if (!pad) {
+      input.key_tap(step.key);
+      return;
+    }
+    // The pad's button for the key: its A for Enter, B for the back key, the d-pad, shoulders.
+    for (std::size_t b = 0; b < engine::kPadButtonCount; ++b) {
+      const auto button = static_cast<engine::PadButton>(b);
+      if (engine::key_of(button) != step.key) continue;
+      input.pad_button(button, true);
+      input.pad_button(button, false);
+      return;
+    }
+    return;
+  }
+  if (step.kind != Step::Kind::Steer) return;
+  if (pad) {
+    input.set_stick(step.at);
+  } else {
+    const engine::Vec2 was = steering_;
+    const auto hold = [&input](engine::Key key, bool before, bool now) {
+      if (before && !now) input.key_up(key);
+      if (now && !before) input.key_down(key);
+    };
+    hold(engine::Key::Left, was.x < 0.0f, step.at.x < 0.0f);
+    hold(engine::Key::Right, was.x > 0.0f, step.at.x > 0.0f);
+    hold(engine::Key::Down, was.y < 0.0f, step.at.y < 0.0f);
+    hold(engine::Key::Up, was.y > 0.0f, step.at.y > 0.0f);
+  }
+  steering_ = step.at;
+}
+
+void PlayBot::tap_key(engine::Key key) {
+  steps_.push_back({.kind = Step::Kind::Tap, .key = key});
+  wait(2);
+}
+
+void PlayBot::steer(Vec2 direction) {
+  steps_.push_back({.kind = Step::Kind::Steer, .at = direction});
+}
+
+void PlayBot::press(const engine::SceneObject& button) {
+  if (hand_ == BotInput::Pointer) {
+    tap(screen_center(button));
+    return;
+  }
+  if (&button != aim_) {
+    aim_ = &button;
+    aim_steps_ = 0;
+  }
+  const engine::UiFocus& focus = game_.focus();
+  engine::Button* focused = focus.focused();
+  if (focused && &focused->scene_object() == &button) {
+    // A first press only shows the focus, or brings it into view; the next one presses.
+    tap_key(engine::Key::Enter);
+    return;
+  }
+  ++aim_steps_;
+  const engine::Camera& camera = *engine::Camera::main();
+  const std::optional<engine::FocusTarget> from =
+      focused ? engine::focus_target(*focused, game_.controller().scene(), camera) : std::nullopt;
+  if (!from || (hand_ == BotInput::Keys && aim_steps_ > kArrowStepsAtMost)) {
+    // A pad has no Tab: its d-pad brings a focus in from the top.
+    tap_key(hand_ == BotInput::Keys ? engine::Key::Tab : engine::Key::Down);
+    return;
+  }
+  const Vec2 to = screen_center(button);
+  if (to.y > from->max.y) {
+    tap_key(engine::Key::Up);
+  } else if (to.y < from->min.y) {
+    tap_key(engine::Key::Down);
+  } else {
+    tap_key(to.x > from->centre().x ? engine::Key::Right : engine::Key::Left);
   }
 }
 
@@ -153,6 +246,38 @@ void PlayBot::stroke(Vec2 from, Vec2 to, int steps) {
   wait(kHoldFrames);
   steps_.push_back({Step::Kind::Up, to});
   wait(2);
+}
+
+void PlayBot::steer_turn(float degrees, bool vertical) {
+  // What a direction held for `frames` turns, with the coasting after it, and the frames until
+  // what is left to coast is below about a hundredth of a degree: asked of a drag of its own.
+  const float dt = game_.controller().time().delta();
+  const auto held = [dt](int frames) {
+    game::Drag drag;
+    float turned = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+      const game::DragTurn turn = drag.Steer({1.0f, 0.0f}, dt, game::DragLimit::None);
+      turned += turn.aboutY * static_cast<float>(turn.steps);
+    }
+    int fading = 0;
+    for (float step = 1.0f; std::abs(step) >= 0.0005f && fading < 10000; ++fading) {
+      step = drag.Update(game::Drag::kNoPointer, dt, width(), game::DragLimit::None).aboutY;
+      turned += step;
+    }
+    return std::pair{std::abs(turned), fading};
+  };
+  const float wanted = std::abs(degrees);
+  int frames = 0;
+  while (std::abs(held(frames + 1).first - wanted) < std::abs(held(frames).first - wanted)) {
+    ++frames;
+  }
+  if (frames == 0) return;
+  // A positive turn about y takes a finger moving left, about x one moving up: the keys alike.
+  const float sign = degrees > 0.0f ? 1.0f : -1.0f;
+  steer(vertical ? Vec2{0.0f, sign} : Vec2{-sign, 0.0f});
+  wait(frames - 1);
+  steer({0.0f, 0.0f});
+  wait(held(frames).second + 1);
 }
 
 void PlayBot::drag_turn(float degrees, bool vertical) {
@@ -229,6 +354,15 @@ void PlayBot::plan_menu() {
     wait(1);  // the menu is not laid out yet
     return;
   }
+  if (hand_ != BotInput::Pointer) {
+    // A button made is reached by the focus, which scrolls the list; one not made yet, a page on.
+    if (auto created = menu.menuItems.find(key); created != menu.menuItems.end()) {
+      press(created->second->scene_object());
+    } else {
+      tap_key(y < height() * 0.5f ? engine::Key::PageDown : engine::Key::PageUp);
+    }
+    return;
+  }
   const float low = height() * 0.2f, high = height() * 0.75f;
   // The last rows cannot come up to the middle: at the end of the list, on screen will do.
   const float position = menu.scrollArea->vertical_normalized_position();
@@ -257,8 +391,16 @@ void PlayBot::plan_level() {
     const Vec2 direction = level.idInGroup() == 0   ? Vec2{1.0f, 0.0f}
                            : level.idInGroup() == 1 ? Vec2{0.0f, -1.0f}
                                                     : Vec2{0.7071f, -0.7071f};
-    stroke(centre - direction * reach, centre + direction * reach,
-           static_cast<int>(2.0f * reach / kStepPixels));
+    if (hand_ == BotInput::Pointer) {
+      stroke(centre - direction * reach, centre + direction * reach,
+             static_cast<int>(2.0f * reach / kStepPixels));
+    } else {
+      // Both keys at once on the diagonal, as the stick pushed that way.
+      steer(hand_ == BotInput::Keys ? glm::sign(direction) : direction);
+      wait(kTutorialHold - 1);
+      steer({0.0f, 0.0f});
+      wait(2);
+    }
     return;
   }
   const engine::Quat now = c.polyImage->transform().rotation();
@@ -267,15 +409,22 @@ void PlayBot::plan_level() {
     return;
   }
   const engine::Vec3 turn = decompose_yxy(c.defaultQuat * glm::inverse(now));
-  drag_turn(turn.z, false);
-  drag_turn(turn.y, true);
-  drag_turn(turn.x, false);
+  const auto part = [this](float degrees, bool vertical) {
+    if (hand_ == BotInput::Pointer) {
+      drag_turn(degrees, vertical);
+    } else {
+      steer_turn(degrees, vertical);
+    }
+  };
+  part(turn.z, false);
+  part(turn.y, true);
+  part(turn.x, false);
 }
 
 void PlayBot::plan_result() {
   game::GameController& c = game_.controller();
   if (c.result.btnMenu->active_in_hierarchy()) {
-    tap(screen_center(*c.result.btnMenu));
+    press(*c.result.btnMenu);
   } else {
     wait(1);
   }

@@ -5,8 +5,10 @@
 
 #include "engine/math/Euler.hpp"
 #include "engine/scene/SceneObject.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "engine/ui/UiFocus.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/core/GameController.hpp"
@@ -74,6 +76,18 @@ std::string state_dump_json(const scene::GameScene& game) {
                   {"scroll", menu.scrollArea->vertical_normalized_position()},
                   {"created", std::move(created)}};
   dump["ui"] = ui_dump_json(game.canvas(), controller.polyImage);
+  dump["focus"] = nullptr;
+  if (const engine::Button* ringed = game.focus().ringed()) {
+    const engine::SceneObject& object = ringed->scene_object();
+    ordered_json focus{{"name", object.name()}, {"menuItem", nullptr}};
+    for (const auto& [key, item] : menu.menuItems) {
+      if (&item->scene_object() == &object) focus["menuItem"] = key;
+    }
+    if (const auto* rect = object.get_component<engine::RectTransform>()) {
+      focus["rect"] = screen_rect_json(*rect);
+    }
+    dump["focus"] = std::move(focus);
+  }
   return dump.dump(2);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
@@ -114,6 +115,8 @@ class Collector {
                    const std::optional<PixelRect>& clip) {
     const engine::RectTransform* rect = graphic.rect_transform();
     if (!graphic.live() || !rect || graphic.drawn_color().a <= 0.0f) return;
+    // It draws round another widget, not in its own rectangle: the dump's `focus` says where.
+    if (dynamic_cast<const engine::FocusRing*>(&graphic)) return;
     const PixelRect box = corners_on_screen(camera_, *rect, rect->rect());
     if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) {
       const engine::Rect area = text->rendered_area();
@@ -166,6 +169,12 @@ class Collector {
 };
 
 }  // namespace
+
+ordered_json screen_rect_json(const engine::RectTransform& rect) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return nullptr;
+  return corners_on_screen(*camera, rect, rect.rect()).json();
+}
 
 ordered_json ui_dump_json(const engine::SceneObject& canvas, const engine::SceneObject* picture) {
   const engine::Camera* camera = engine::Camera::main();

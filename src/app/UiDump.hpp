@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 
 namespace shardsight::engine {
+class RectTransform;
 class SceneObject;
-}
+}  // namespace shardsight::engine
 
 namespace shardsight::app {
 
@@ -14,7 +15,11 @@ namespace shardsight::app {
 // [x, y, w, h]; texts add the string shown and the rendered text's extent [w, h]. Content of a
 // scrolled list adds "clip", the list's visible window, outside which its entries are hidden.
 // The level's `picture`, when one is on the game screen, comes first, as drawn before the UI.
+// The focus ring is left out: the state dump's `focus` names what it rings.
 nlohmann::ordered_json ui_dump_json(const engine::SceneObject& canvas,
                                     const engine::SceneObject* picture);
+
+// A widget's rectangle as its `ui` entry gives it: [x, y, w, h] in window pixels, origin top left.
+nlohmann::ordered_json screen_rect_json(const engine::RectTransform& rect);
 
 }  // namespace shardsight::app

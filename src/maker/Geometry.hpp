@@ -31,6 +31,13 @@ inline double orient(Vec2 a, Vec2 b, Vec2 c) {
   return cross(b - a, c - a);
 }
 
+// An axis-aligned box, x1 and y1 beyond its far edges.
+struct Box {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  double width() const { return x1 - x0; }
+  double height() const { return y1 - y0; }
+};
+
 struct Triangle {
   int a = 0, b = 0, c = 0;
 };

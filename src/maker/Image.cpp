@@ -44,16 +44,24 @@ PixelBox alpha_box(const Image& image, float threshold) {
   return box;
 }
 
-Image frame(const Image& image, const PixelBox& box, int inner, int margin) {
+Framing framing(const PixelBox& box, int inner, int margin) {
+  Framing f;
   const int longest = std::max(box.width(), box.height());
-  const float step = static_cast<float>(longest) / static_cast<float>(inner);
-  const int out_w = static_cast<int>(std::lround(box.width() / step)) + 2 * margin;
-  const int out_h = static_cast<int>(std::lround(box.height() / step)) + 2 * margin;
+  f.step = static_cast<float>(longest) / static_cast<float>(inner);
+  f.width = static_cast<int>(std::lround(box.width() / f.step)) + 2 * margin;
+  f.height = static_cast<int>(std::lround(box.height() / f.step)) + 2 * margin;
+  f.cx = box.x0 + box.width() * 0.5f;
+  f.cy = box.y0 + box.height() * 0.5f;
+  return f;
+}
+
+Image frame(const Image& image, const PixelBox& box, int inner, int margin) {
+  const Framing f = framing(box, inner, margin);
+  const float step = f.step, cx = f.cx, cy = f.cy;
+  const int out_w = f.width, out_h = f.height;
   // Shrinking averages a few bilinear taps per output pixel; enlarging needs only one.
   const int taps = std::max(1, static_cast<int>(std::ceil(step)));
   const float weight = 1.0f / static_cast<float>(taps * taps);
-  const float cx = box.x0 + box.width() * 0.5f;
-  const float cy = box.y0 + box.height() * 0.5f;
   Image out(out_w, out_h);
   for (int y = 0; y < out_h; ++y) {
     for (int x = 0; x < out_w; ++x) {

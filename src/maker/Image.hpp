@@ -1,6 +1,8 @@
 // A picture in premultiplied RGBA floats, the working form of every source image.
 #pragma once
 
+#include "maker/Geometry.hpp"
+
 #include <vector>
 
 namespace shardsight::maker {
@@ -47,6 +49,22 @@ struct PixelBox {
   int height() const { return y1 - y0; }
 };
 PixelBox alpha_box(const Image& image, float threshold);
+
+// Where `frame` puts a box: the size of its output, and which source point each output point
+// shows (continuous pixel positions, y down).
+struct Framing {
+  float step = 1;        // source pixels per output pixel
+  float cx = 0, cy = 0;  // the box's centre in the source
+  int width = 0, height = 0;
+
+  Vec2 to_source(Vec2 out) const {
+    return {cx + (out.x - width * 0.5) * step, cy + (out.y - height * 0.5) * step};
+  }
+  Vec2 to_output(Vec2 source) const {
+    return {(source.x - cx) / step + width * 0.5, (source.y - cy) / step + height * 0.5};
+  }
+};
+Framing framing(const PixelBox& box, int inner, int margin);
 
 // The box cut out and resampled so that its larger side spans `inner` pixels, surrounded by
 // `margin` transparent pixels on every side.

@@ -1,8 +1,9 @@
 // Making a player's level: polyize, lay out, then snap to the link's grid and colour bytes.
 #include "maker/OwnLevel.hpp"
 
+#include "maker/ColourMatch.hpp"
+#include "maker/ErrorPolyizer.hpp"
 #include "maker/LevelLink.hpp"
-#include "maker/Polyizer.hpp"
 
 #include <utility>
 
@@ -39,16 +40,33 @@ LevelMesh snap_to_link(const LevelMesh& mesh) {
 
 }  // namespace
 
-LevelMesh make_own_level(const Image& framed, int triangles, std::uint32_t seed) {
+PolyPicture own_level_picture(const Image& framed, int triangles, std::uint32_t seed,
+                              std::span<const Box> faces) {
   // The polyizer's own reading of "something there": a pixel at least a quarter opaque.
   if (alpha_box(framed, 0.25f).width() == 0) throw MakerError("there is nothing in this picture");
-  const PolyPicture picture = polyize(framed, {.triangles = triangles, .seed = seed});
+  PolyPicture picture =
+      polyize_by_error(framed, {.triangles = triangles,
+                                .seed = seed,
+                                .faces = std::vector<Box>(faces.begin(), faces.end())});
+  match_colour(picture, pixel_stats(framed));
+  return picture;
+}
+
+bool lift_if_dark(PolyPicture& picture, const Image& framed) {
+  if (pixel_stats(framed).lightness >= kDarkLightness) return false;
+  return lift_dark_outline(picture);
+}
+
+LevelMesh make_own_level(const Image& framed, int triangles, std::uint32_t seed,
+                         std::span<const Box> faces) {
+  PolyPicture picture = own_level_picture(framed, triangles, seed, faces);
+  lift_if_dark(picture, framed);
   if (picture.triangles.empty()) throw MakerError("there is nothing in this picture");
   LevelMesh mesh = snap_to_link(to_level_mesh(picture));
   if (mesh.triangle_count() == 0) throw MakerError("there is nothing in this picture");
   if (mesh.triangle_count() > kMaxLinkTriangles)
     throw MakerError("this picture makes too many triangles for a level");
-  return mesh;
+  return in_link_form(mesh);
 }
 
 }  // namespace shardsight::maker

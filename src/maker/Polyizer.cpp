@@ -3,6 +3,9 @@
 #include "maker/Polyizer.hpp"
 
 #include "maker/Delaunay.hpp"
+#include "maker/Edges.hpp"
+#include "maker/Jitter.hpp"
+#include "maker/FlatFit.hpp"
 #include "maker/Outline.hpp"
 
 #include <algorithm>
@@ -15,23 +18,6 @@ namespace {
 constexpr float opaque_level = 0.5f;
 constexpr int margin = 4;
 constexpr double edge_threshold = 0.16;
-
-// splitmix64: a fixed sequence on every platform, unlike the standard distributions.
-class Jitter {
- public:
-  explicit Jitter(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-  // Uniform in [-1, 1].
-  double next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<double>(z >> 11) / static_cast<double>(1ull << 52) - 1.0;
-  }
-
- private:
-  std::uint64_t state_;
-};
 
 // Points with a minimum distance between them, through a hash grid of that distance.
 class SpacedPoints {
@@ -78,6 +64,7 @@ struct EdgePixel {
 // What every spacing shares: the framed picture, its outline and its colour edges.
 struct Analysis {
   Image image;
+  Framing framing;
   std::vector<Polyline> outline;
   std::vector<float> edges;  // Sobel strength on straight colour, faded near the outline
 };
@@ -87,35 +74,10 @@ Analysis analyse(const Image& source, int work_size) {
   if (box.width() == 0) throw std::runtime_error("the picture is fully transparent");
   Analysis a;
   a.image = frame(source, box, work_size, margin);
+  a.framing = framing(box, work_size, margin);
   a.outline = trace_outline(a.image, opaque_level);
-  const int w = a.image.width(), h = a.image.height();
-  a.edges.assign(static_cast<size_t>(w) * h, 0.0f);
   // Two-pixel taps: the working picture is an enlarged one, so its steps are a few pixels wide.
-  constexpr int d = 2;
-  auto straight = [&](int x, int y, int c) {
-    const Rgba& p = a.image.at(x, y);
-    if (p.a <= 0) return 0.0f;
-    return (c == 0 ? p.r : c == 1 ? p.g : p.b) / p.a;
-  };
-  for (int y = d; y < h - d; ++y) {
-    for (int x = d; x < w - d; ++x) {
-      float fade = 1.0f;
-      for (int j = -d; j <= d; j += d)
-        for (int i = -d; i <= d; i += d) fade = std::min(fade, a.image.at(x + i, y + j).a);
-      if (fade < opaque_level) continue;
-      float sum = 0;
-      for (int c = 0; c < 3; ++c) {
-        const float gx =
-            (straight(x + d, y - d, c) + 2 * straight(x + d, y, c) + straight(x + d, y + d, c)) -
-            (straight(x - d, y - d, c) + 2 * straight(x - d, y, c) + straight(x - d, y + d, c));
-        const float gy =
-            (straight(x - d, y + d, c) + 2 * straight(x, y + d, c) + straight(x + d, y + d, c)) -
-            (straight(x - d, y - d, c) + 2 * straight(x, y - d, c) + straight(x + d, y - d, c));
-        sum += (gx * gx + gy * gy) / 16.0f;
-      }
-      a.edges[static_cast<size_t>(y) * w + x] = std::sqrt(sum) * fade;
-    }
-  }
+  a.edges = colour_edges(a.image, 2, opaque_level);
   return a;
 }
 
@@ -178,24 +140,6 @@ std::vector<Triangle> opaque_triangles(const Analysis& a, const std::vector<Vec2
   return kept;
 }
 
-// Calls `visit(x, y)` for every pixel whose centre lies inside the triangle.
-template <typename Visit>
-void raster(const Vec2 (&p)[3], int w, int h, Visit visit) {
-  const double sign = orient(p[0], p[1], p[2]) > 0 ? 1.0 : -1.0;
-  const int x0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].x, p[1].x, p[2].x}))));
-  const int x1 = std::min(w - 1, static_cast<int>(std::ceil(std::max({p[0].x, p[1].x, p[2].x}))));
-  const int y0 = std::max(0, static_cast<int>(std::floor(std::min({p[0].y, p[1].y, p[2].y}))));
-  const int y1 = std::min(h - 1, static_cast<int>(std::ceil(std::max({p[0].y, p[1].y, p[2].y}))));
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const Vec2 c{x + 0.5, y + 0.5};
-      if (sign * orient(p[0], p[1], c) >= 0 && sign * orient(p[1], p[2], c) >= 0 &&
-          sign * orient(p[2], p[0], c) >= 0)
-        visit(x, y);
-    }
-  }
-}
-
 PolyPicture colour(const Analysis& a, const std::vector<Vec2>& points,
                    const std::vector<Triangle>& triangles, double spacing) {
   const int w = a.image.width(), h = a.image.height();
@@ -212,19 +156,17 @@ PolyPicture colour(const Analysis& a, const std::vector<Vec2>& points,
   }
   PolyPicture picture;
   picture.spacing = spacing;
+  picture.framing = a.framing;
   picture.width = w;
   picture.height = h;
-  std::vector<int> owner(static_cast<size_t>(w) * h, -1);
   for (const Triangle& t : triangles) {
     PolyTriangle out{{points[t.a], points[t.b], points[t.c]}, {0, 0, 0}};
     double sum[3] = {0, 0, 0}, weight = 0;
-    const int id = static_cast<int>(picture.triangles.size());
     raster(out.p, w, h, [&](int x, int y) {
       const size_t i = static_cast<size_t>(y) * w + x;
       const float alpha = a.image.at(x, y).a;
       for (int c = 0; c < 3; ++c) sum[c] += linear[i * 3 + c] * alpha;
       weight += alpha;
-      owner[i] = id;
     });
     if (weight <= 0) {
       // A sliver between pixel centres: take the colour under its centre.
@@ -237,26 +179,7 @@ PolyPicture colour(const Analysis& a, const std::vector<Vec2>& points,
     for (int c = 0; c < 3; ++c) out.colour[c] = static_cast<float>(sum[c] / weight);
     picture.triangles.push_back(out);
   }
-  double error = 0;
-  long opaque = 0, covered = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const Rgba& p = a.image.at(x, y);
-      if (p.a < opaque_level) continue;
-      ++opaque;
-      const int id = owner[static_cast<size_t>(y) * w + x];
-      if (id < 0) continue;
-      ++covered;
-      const float straight[3] = {p.r / p.a, p.g / p.a, p.b / p.a};
-      for (int c = 0; c < 3; ++c) {
-        const double diff =
-            255.0 * (std::min(1.0f, straight[c]) - linear_to_srgb(picture.triangles[id].colour[c]));
-        error += diff * diff;
-      }
-    }
-  }
-  picture.colour_error = covered > 0 ? std::sqrt(error / (3.0 * covered)) : 0;
-  picture.coverage = opaque > 0 ? static_cast<double>(covered) / opaque : 0;
+  measure_fit(picture, a.image, opaque_level);
   return picture;
 }
 

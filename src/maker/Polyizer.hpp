@@ -26,6 +26,7 @@ struct PolyPicture {
   double colour_error = 0;    // RMS over the covered opaque pixels, in sRGB steps of 0 to 255
   double coverage = 0;        // share of the opaque pixels that some triangle covers
   int width = 0, height = 0;  // of the working picture
+  Framing framing;            // from the working picture to the source picture
 };
 
 // Frames the picture by its alpha box, then searches the point spacing that gives the

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace shardsight::scene {
 namespace {
@@ -44,6 +46,16 @@ std::shared_ptr<const engine::Texture> ContentLibrary::sprite(const std::string&
   }
   sprites_[name] = texture;
   return texture;
+}
+
+std::vector<std::string> ContentLibrary::sprite_names() const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / "sprites", error)) {
+    if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::shared_ptr<engine::AudioClip> ContentLibrary::sound(const std::string& name) const {

@@ -22,6 +22,8 @@ class ContentLibrary {
 
   // sprites/<name>.png, loaded once; a sprite that cannot be read is one line and none.
   std::shared_ptr<const engine::Texture> sprite(const std::string& name);
+  // The name of every sprite there is, in name order.
+  std::vector<std::string> sprite_names() const;
   // sounds/<name>.ogg; a sound that cannot be read is one line and none.
   std::shared_ptr<engine::AudioClip> sound(const std::string& name) const;
   std::string font() const { return (root_ / "fonts" / "DejaVuSans.ttf").string(); }

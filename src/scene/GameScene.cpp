@@ -9,11 +9,13 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/LayerStack.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiFocus.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/UiInput.hpp"
 #include "game/catalogue/Catalogue.hpp"
@@ -33,6 +35,9 @@
 #include "scene/SaveFailureNoticeBuilder.hpp"
 #include "scene/UiBuilder.hpp"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace shardsight::scene {
 
 using engine::Vec2;
@@ -50,46 +55,88 @@ GameScene::GameScene(std::filesystem::path content) : content_(std::move(content
 GameScene::~GameScene() = default;
 
 void GameScene::build(engine::Scene& scene) {
-  ui_ = std::make_unique<UiBuilder>(scene, content_);
-  UiBuilder& ui = *ui_;
+  for (const auto& part : parts()) part(scene);
+}
 
+std::vector<std::function<void(engine::Scene&)>> GameScene::build_steps() {
+  // Decoding the pictures is the longest part of the build: a few at a time first, so that
+  // the parts find them ready.
+  constexpr std::size_t kSpritesAStep = 2;
+  const std::vector<std::string> sprites = content_.sprite_names();
+  std::vector<std::function<void(engine::Scene&)>> steps;
+  for (std::size_t first = 0; first < sprites.size(); first += kSpritesAStep) {
+    const std::vector<std::string> some(
+        sprites.begin() + static_cast<std::ptrdiff_t>(first),
+        sprites.begin() +
+            static_cast<std::ptrdiff_t>(std::min(first + kSpritesAStep, sprites.size())));
+    steps.push_back([this, some](engine::Scene&) {
+      for (const std::string& name : some) content_.sprite(name);
+    });
+  }
+  for (auto& part : parts()) steps.push_back(std::move(part));
+  return steps;
+}
+
+std::vector<std::function<void(engine::Scene&)>> GameScene::parts() {
   // Creation follows this order: the camera is there for everything fitted to it, and the
   // managers are created, and started, before anything that draws progress.
-  build_camera(scene);
-  // Read in this order, so that what is wrong with them reaches the log in this order.
-  game::Catalogue catalogue = game::Catalogue::Load();
-  std::vector<Theme> themes_read = content_.themes();
-  effect_material_ = std::make_shared<engine::Material>(engine::Shading::Multiply, "effect");
-  managers_.emplace(
-      build_managers(scene, std::move(catalogue), std::move(themes_read), effect_material_));
+  return {
+      [this](engine::Scene& scene) {
+        ui_ = std::make_unique<UiBuilder>(scene, content_);
+        build_camera(scene);
+        // Read in this order, so that what is wrong with them reaches the log in this order.
+        game::Catalogue catalogue = game::Catalogue::Load();
+        std::vector<Theme> themes_read = content_.themes();
+        effect_material_ = std::make_shared<engine::Material>(engine::Shading::Multiply, "effect");
+        managers_.emplace(
+            build_managers(scene, std::move(catalogue), std::move(themes_read), effect_material_));
+      },
+      [this](engine::Scene& scene) {
+        // The source volumes keep the effects over the music but leave the whole mix near
+        // -10 dBFS at its loudest; the output is raised by 8 dB to sit where players set their
+        // phones for games.
+        engine::audio().set_output_gain(kMixGain);
+        build_common(scene, content_.sound("music"));
 
-  // The source volumes keep the effects over the music but leave the whole mix near -10 dBFS at
-  // its loudest; the output is raised by 8 dB to sit where players set their phones for games.
-  engine::audio().set_output_gain(kMixGain);
-  build_common(scene, content_.sound("music"));
+        engine::SceneObject& events = scene.create_object("EventSystem");
+        events.add_component<engine::EventSystem>();
+        events.add_component<game::AdaptingEventSystemDragThreshold>().Reset();
+        events.add_component<engine::UiInput>();
 
-  engine::SceneObject& events = scene.create_object("EventSystem");
-  events.add_component<engine::EventSystem>();
-  events.add_component<game::AdaptingEventSystemDragThreshold>().Reset();
-  events.add_component<engine::UiInput>();
+        // Before the controller: a back key that closes a panel is the panel's, not the
+        // controller's.
+        focus_ = &events.add_component<engine::UiFocus>();
 
-  engine::SceneObject& controller_object = scene.create_object("GameController");
-  controller_object.set_tag("GameController");
-  controller_ = &controller_object.add_component<game::GameController>();
+        engine::SceneObject& controller_object = scene.create_object("GameController");
+        controller_object.set_tag("GameController");
+        controller_ = &controller_object.add_component<game::GameController>();
 
-  engine::SceneObject& canvas = scene.create_object("Canvas");
-  canvas.add_component<engine::Canvas>().rect_transform();
-  canvas_ = &canvas;
-  // Menu and game screen are laid out for a 9:16 screen, scaled down to fit narrower ones and
-  // kept clear of the device's insets.
-  engine::SceneObject& layout = safe_area(ui, canvas, "Layout");
-  build_menu(ui, layout);
-  build_game_screen(ui, canvas, layout);
-  layers_ = &canvas.add_component<engine::LayerStack>();
-  build_own_panels(ui, layout);
-  build_panels(ui, canvas);
-  build_save_failure_notice(ui, canvas);
-  managers_->themes.tutorialTrail = controller_->tutorial.tutorialTrail;
+        engine::SceneObject& canvas = scene.create_object("Canvas");
+        canvas.add_component<engine::Canvas>().rect_transform();
+        canvas_ = &canvas;
+        // Menu and game screen are laid out for a 9:16 screen, scaled down to fit narrower ones
+        // and kept clear of the device's insets.
+        layout_ = &safe_area(*ui_, canvas, "Layout");
+      },
+      [this](engine::Scene&) { build_menu(*ui_, *layout_); },
+      [this](engine::Scene&) { build_game_screen(*ui_, *canvas_, *layout_); },
+      [this](engine::Scene&) {
+        layers_ = &canvas_->add_component<engine::LayerStack>();
+        build_own_panels(*ui_, *layout_);
+      },
+      [this](engine::Scene&) {
+        build_panels(*ui_, *canvas_);
+        build_save_failure_notice(*ui_, *canvas_);
+        managers_->themes.tutorialTrail = controller_->tutorial.tutorialTrail;
+
+        focus_->steering = [this] { return controller_->TakesSteering(); };
+        // Last, to draw over whatever it rings.
+        auto& ring =
+            ui_->rect(*canvas_, "FocusRing", Place::fill()).add_component<engine::FocusRing>();
+        ring.focus = focus_;
+        managers_->themes.focusRing = &ring;
+      },
+  };
 }
 
 void GameScene::build_camera(engine::Scene& scene) {

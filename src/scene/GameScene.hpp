@@ -6,6 +6,7 @@
 #include "scene/ContentLibrary.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class LayerStack;
 class Material;
 class Scene;
 class SceneObject;
+class UiFocus;
 }  // namespace shardsight::engine
 
 namespace shardsight::game {
@@ -58,10 +60,15 @@ class GameScene {
   // Builds every object into `scene`; call inside Scene::load. Must outlive the scene, whose
   // templates build from this content.
   void build(engine::Scene& scene);
+  // The same in steps short enough for a page's thread, for an engine::SceneLoad: the content's
+  // pictures decoded a few at a time first, then each part of the scene.
+  std::vector<std::function<void(engine::Scene&)>> build_steps();
 
   const ManagersParts& managers() const { return *managers_; }
   game::GameController& controller() const { return *controller_; }
   game::MenuScrollView& menu() const { return *menu_; }
+  // The keyboard and gamepad focus.
+  engine::UiFocus& focus() const { return *focus_; }
   // The root of everything the UI draws.
   engine::SceneObject& canvas() const { return *canvas_; }
 
@@ -79,6 +86,8 @@ class GameScene {
   static CommonParts build_common(engine::Scene& scene, std::shared_ptr<engine::AudioClip> music);
 
  private:
+  // The parts of build(), in their order.
+  std::vector<std::function<void(engine::Scene&)>> parts();
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);
   void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
   void build_panels(UiBuilder& ui, engine::SceneObject& canvas);
@@ -98,6 +107,8 @@ class GameScene {
   engine::LayerStack* layers_ = nullptr;
   // Lays the game screen out around the picture; the own panels add the linked level's Keep.
   game::PictureArea* picture_area_ = nullptr;
+  engine::UiFocus* focus_ = nullptr;
+  engine::SceneObject* layout_ = nullptr;
   // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.
   engine::Subscription menu_scrolls_;
 };

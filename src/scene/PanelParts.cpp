@@ -88,9 +88,11 @@ engine::Button& text_button(UiBuilder& ui, engine::SceneObject& parent, std::str
 
 engine::Button& close_button(UiBuilder& ui, engine::SceneObject& box,
                              std::function<void()> on_click) {
-  return icon_button(ui, box, "Close",
-                     Place::at({1, 1}, {kLeastTap, kLeastTap}, {-kCloseInset, -kCloseInset}),
-                     "close", std::move(on_click));
+  engine::Button& close = icon_button(
+      ui, box, "Close", Place::at({1, 1}, {kLeastTap, kLeastTap}, {-kCloseInset, -kCloseInset}),
+      "close", std::move(on_click));
+  close.cancels = true;
+  return close;
 }
 
 void yes_or_no(UiBuilder& ui, engine::SceneObject& box, std::function<void()> on_yes,
@@ -100,6 +102,7 @@ void yes_or_no(UiBuilder& ui, engine::SceneObject& box, std::function<void()> on
                   game::LString::YES, std::move(on_yes));
   engine::Button& no = text_button(ui, box, "No", Place::at({0.5f, 0}, {150, kLeastTap}, {84, 28}),
                                    game::LString::NO, std::move(on_no));
+  no.cancels = true;
   same_size(box, {&caption_of(yes), &caption_of(no)});
 }
 

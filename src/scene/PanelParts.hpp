@@ -56,6 +56,7 @@ engine::Button& text_button(UiBuilder& ui, engine::SceneObject& parent, std::str
                             const Place& place, std::string_view caption,
                             std::function<void()> on_click);
 
+// The panel's way out, which the back key presses too.
 engine::Button& close_button(UiBuilder& ui, engine::SceneObject& box,
                              std::function<void()> on_click);
 

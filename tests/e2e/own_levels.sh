@@ -60,8 +60,8 @@ while IFS='|' read -r language input reason; do
   [ "$(own_levels refused.json)" = "$key=$stars" ] || fail "$input: own levels changed: $(own_levels refused.json)"
   [ "$(ls data/own-levels | grep -c glb)" = 1 ] || fail "$input: a file was kept: $(ls data/own-levels)"
 done <<EOF
-English|--import broken.png|This file is not a PNG or JPEG picture the game can read.
-German|--import broken.png|Diese Datei ist kein PNG- oder JPEG-Bild
+English|--import broken.png|This file is not a picture the game can read.
+German|--import broken.png|Diese Datei ist kein Bild, das das Spiel lesen kann.
 English|--open-level $damaged|This link holds no level.
 Portuguese|--open-level ${link:0:60}|Este link não contém um nível.
 EOF

@@ -112,10 +112,11 @@ def screen_parts(screen):
 
 # Each screen: its save, then steps, then (if any) what the run is handed on its command line:
 # ("import", picture) keeps a picture as an own level, ("open-level", picture) plays the link of
-# that picture's level. A step is ("tap", name, kind, filter), ("back",), ("wait", frames),
-# ("solve",) (the level being played, from wherever it stands) or ("drop", picture). Taps look
-# their target up in the dump of the run so far. A save's lastLevelKey "OWN" is the level kept of
-# the run's imported picture.
+# that picture's level, ("content", "promoting") runs on a copy of the content that names a page
+# for the game the cross-promotion panel offers (the shipped content names none). A step is
+# ("tap", name, kind, filter), ("back",), ("wait", frames), ("solve",) (the level being played,
+# from wherever it stands) or ("drop", picture). Taps look their target up in the dump of the run
+# so far. A save's lastLevelKey "OWN" is the level kept of the run's imported picture.
 SCREENS = {
     "menu top": (PROGRESS, []),
     "menu middle": (dict(PROGRESS, lastLevelKey="b60"), []),
@@ -139,10 +140,12 @@ SCREENS = {
     "more stars": (dict(PROGRESS, lastLevelKey="END"), [("tap", "Lock", "image", "first")]),
     "cross-promotion": (ALL_FREE_BUT_ONE, [("tap", "LevelBtn", "button", "first"), ("wait", 110),
                                            ("solve",), ("wait", 300),
-                                           ("tap", "MenuButton", "button", None), ("wait", 60)]),
+                                           ("tap", "MenuButton", "button", None), ("wait", 60)],
+                        [("content", "promoting")]),
     "no internet": ("BROKEN", [("wait", 100)]),
     "quit": (PROGRESS, [("back",)]),
-    "quit over settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
+    # The back key closes the panel on top, and asks nothing more.
+    "back from settings": (PROGRESS, [("tap", "Settings", "button", None), ("back",)]),
     "own photo preview": (PROGRESS, [("drop", "photo")]),
     "own cut-out preview": (PROGRESS, [("drop", "cut-out")]),
     "own level": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last")],
@@ -150,6 +153,9 @@ SCREENS = {
     "own delete": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
                                                         ("tap", "Delete", "button", None)],
                    [("import", "photo")]),
+    "own share": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
+                                                       ("tap", "Share", "button", None)],
+                  [("import", "photo")]),
     "own linked result": (PROGRESS, [("wait", 110), ("solve",), ("wait", 300)],
                           [("open-level", "cut-out")]),
     "own not a picture": (PROGRESS, [("drop", "not a picture")]),
@@ -177,11 +183,12 @@ EXPECTED = {
     "cross-promotion": (["Install"], []),
     "no internet": (["Icon", "Close"], []),
     "quit": (["Yes", "No"], []),
-    "quit over settings": (["Yes", "No"], ["Theme"]),
+    "back from settings": (["Sounds", "LevelBtn"], ["Theme", "Yes"]),
     "own photo preview": (["Keep", "Difficulty 0", "Frame 0", "Subject"], []),
     "own cut-out preview": (["Keep", "Difficulty 0"], ["Frame 0", "Subject"]),
     "own level": (["Play", "Share", "Export", "Delete", "Close"], []),
     "own delete": (["Yes", "No"], ["Share"]),
+    "own share": (["Code", "Scan", "Close"], ["Share"]),
     "own linked result": (["Result", "MenuButton", "Keep"], []),
     "own not a picture": (["Message", "Close"], ["Keep"]),
 }
@@ -234,9 +241,22 @@ class Game:
         for what, picture in setup:
             if what == "import":
                 args += ["--import", self.picture(picture)]
+            elif what == "content":
+                args += ["--content", self.promoting_content()]
             else:
                 args += ["--open-level", self.kept_level(picture)[1]]
         return args
+
+    def promoting_content(self):
+        """The packaged content naming a page of the game that the cross-promotion panel offers."""
+        with self.lock:
+            copy = os.path.join(self.work, "promoting-content")
+            if not os.path.isdir(copy):
+                shutil.copytree(os.path.join(os.path.dirname(self.binary), "content"), copy + ".part")
+                with open(os.path.join(copy + ".part", "store.json"), "w") as f:
+                    json.dump({"rate": "", "crossPromo": "https://shardsight.example/promoted"}, f)
+                os.rename(copy + ".part", copy)
+            return copy
 
     def broken_content(self):
         """The packaged content with the first level's file cut short: it cannot be loaded."""
@@ -505,11 +525,12 @@ ICON_SKIP = ("Box", "Rim", "Bar", "Line left", "Line right", "Off", "Menu", "Lev
 
 
 def is_level_picture(entry):
-    """A shipped level's picture (named by its file, "00-apple") or a player's own (by its key,
-    "u" and ten hex digits): what it looks like is the level's, not the layout's."""
+    """A shipped level's picture (named by its file, "00-apple"), a player's own (by its key,
+    "u" and ten hex digits) or the photo it is made of with its shades: what it looks like is the
+    level's or the player's, not the layout's."""
     name = entry["name"]
     own = len(name) == 11 and name[0] == "u" and all(c in "0123456789abcdef" for c in name[1:])
-    return own or name[:2].isdigit() and name[2:3] == "-"
+    return own or name[:2].isdigit() and name[2:3] == "-" or name.startswith("Photo ")
 
 
 def written_texts(source):
@@ -586,6 +607,34 @@ def check(dump, shot, shape, stderr, screen=None, written=None):
         if "error" in line and BROKEN_LEVEL not in line:
             faults.append(f"the game said: {line}")
     return faults
+
+
+def code_faults(shot, link, entries, shape):
+    """The share panel's code, as a friend's phone reads it: Debian's zbar must find the link, at
+    3 pixels a module or more, which a camera resolves from a screen; on a window too small for
+    that, the code as large as the window's narrower side allows."""
+    done = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", shot],
+                          capture_output=True, text=True, timeout=120)
+    read = done.stdout.strip()
+    if read != link:
+        return [f"the share code does not read as the link: {read[:60] or done.stderr.strip()!r}"]
+    code = [e for e in entries if e["name"] == "Code" and e["kind"] == "image"]
+    if not code:
+        return ["the share panel shows no code"]
+    x, y, w, h = (round(v) for v in code[-1]["rect"])
+    dark = numpy.asarray(Image.open(shot).convert("L").crop((x, y, x + w, y + h))) < 128
+    rows, columns = numpy.nonzero(dark.any(axis=1))[0], numpy.nonzero(dark.any(axis=0))[0]
+    # The top-left finder's top edge: 7 dark modules in a row.
+    top = dark[rows[0], columns[0]:]
+    run = int(numpy.argmin(top)) if not top.all() else len(top)
+    per_module = run / 7
+    modules = (columns[-1] - columns[0] + 1) / per_module + 8  # with the light border round it
+    if per_module >= 3:
+        return []
+    if 3 * modules > 0.9 * min(shape[:2]) and w >= 0.85 * min(shape[:2]):
+        return []
+    return [f"the share code has {per_module:.1f} px a module ({modules:.0f} modules in "
+            f"{w} px), under 3"]
 
 
 def intersection(a, b):
@@ -919,6 +968,8 @@ def check_all(game, navigator, args):
             print(f"FAIL {screen} / {shape_name} / {language} / theme {theme}\n    {stderr}")
             continue
         faults = check(dump, shot, shape, stderr, screen, written)
+        if screen == "own share":
+            faults += code_faults(shot, game.kept_level("photo")[1], dump["ui"], shape)
         label = f"{screen} / {shape_name} / {language} / theme {theme}"
         if faults:
             failed += 1

@@ -21,6 +21,16 @@ fi
 [ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-6}"
 
+# Files the game reads whole are fuzzed up to the level loader's cap (16 MB), so that shapes
+# which need size (deep nesting, long chains, huge counts) are within reach; the short texts
+# (a setting's value, a link) keep short inputs.
+max_len_of() {
+  case $1 in
+    level_loader | string_table | input_script) echo $((16 << 20)) ;;
+    *) echo 16384 ;;
+  esac
+}
+
 failed=0
 for target in "${targets[@]}"; do
   work=build/fuzz/corpus/$target
@@ -30,7 +40,7 @@ for target in "${targets[@]}"; do
   [ -f "tests/fuzz/$target.dict" ] && dict=(-dict="tests/fuzz/$target.dict")
   echo "fuzz: $target for $seconds s"
   if ! build/fuzz/tests/fuzz/fuzz_$target "${dict[@]}" -max_total_time="$seconds" \
-    -max_len=16384 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_len="$(max_len_of "$target")" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$crashes/" "$work" "tests/fuzz/corpus/$target" \
     >"build/fuzz/$target.log" 2>&1; then
     echo "fuzz: $target FAILED: see build/fuzz/$target.log and $crashes" >&2

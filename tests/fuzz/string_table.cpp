@@ -18,7 +18,9 @@ class OneText : public shardsight::engine::Resources {
  public:
   std::string text;
   std::optional<std::string> load_text(std::string_view) override { return text; }
-  std::vector<shardsight::engine::Template> load_templates(std::string_view) override { return {}; }
+  shardsight::engine::FolderTemplates load_templates(std::string_view, std::size_t) override {
+    return {};
+  }
 };
 
 OneText& resources() {

@@ -2,6 +2,8 @@
 // served, plays until the service worker has kept every file for offline play, and every request
 // the server answered is counted, with its bytes raw and gzipped. Run on its own
 // (`node download.mjs`), it prints the table that `make web` shows.
+import { readFile } from "node:fs/promises";
+import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launch, serve } from "./harness.mjs";
 
@@ -13,17 +15,16 @@ export const modernPhone = {
   hasTouch: true,
 };
 
-// Opens the site's front page in a new context (an empty profile), waits for the game's first
-// frames and for the offline copy, then for the network to fall quiet. Returns the requests in
-// the order served, the page and its context, and the game's time to its first frame.
-export async function firstVisit(browser, server, contextOptions = modernPhone) {
-  const from = server.requests.length;
+// Opens the page at `url` in a new context (an empty profile), waits for the game's first frames
+// and for the offline copy, then for the network to fall quiet. Returns the page and its context,
+// and the game's time to its first frame.
+export async function openFirstVisit(browser, url, contextOptions = modernPhone) {
   const context = await browser.newContext(contextOptions);
   const page = await context.newPage();
   page.lines = [];
   page.on("console", (message) => page.lines.push(message.text()));
   page.on("pageerror", (error) => page.lines.push("page error: " + error.message));
-  await page.goto(server.url);
+  await page.goto(url);
   await page.waitForFunction(() => window.shardsight?.status?.().started === true, null, {
     timeout: 60000,
   });
@@ -31,7 +32,43 @@ export async function firstVisit(browser, server, contextOptions = modernPhone) 
     { timeout: 60000 });
   await page.waitForLoadState("networkidle");
   const firstFrameMs = await page.evaluate(() => window.shardsight.status().firstFrameMs);
-  return { requests: server.requests.slice(from), page, context, firstFrameMs };
+  return { page, context, firstFrameMs };
+}
+
+// A first visit to the site's front page served by `server` (harness.mjs), with the requests the
+// server answered meanwhile, in the order served.
+export async function firstVisit(browser, server, contextOptions = modernPhone) {
+  const from = server.requests.length;
+  const visit = await openFirstVisit(browser, server.url, contextOptions);
+  return { ...visit, requests: server.requests.slice(from) };
+}
+
+// The files the service worker keeps, with their digests, as its build wrote them.
+export async function keptFiles(dir) {
+  const worker = await readFile(join(dir, "sw.js"), "utf8");
+  return {
+    cache: /const CACHE = "([^"]+)"/.exec(worker)[1],
+    files: JSON.parse(/const FILES = (\{[^}]*\})/.exec(worker)[1].replace(/,\s*\}$/, "}")),
+  };
+}
+
+// What the page's caches hold: each cache's files with the SHA-256 of their contents.
+export function cachedDigests(page) {
+  return page.evaluate(async () => {
+    const hex = async (response) => [...new Uint8Array(
+      await crypto.subtle.digest("SHA-256", await response.arrayBuffer()))]
+      .map((byte) => byte.toString(16).padStart(2, "0")).join("");
+    const result = {};
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      result[name] = {};
+      for (const request of await cache.keys()) {
+        const path = new URL(request.url).pathname.slice(1) || "./";
+        result[name][path] = await hex(await cache.match(request));
+      }
+    }
+    return result;
+  });
 }
 
 // The requests summed by path, in the order first asked for, and the whole.

@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { launch, phone, serve, siteDir } from "./harness.mjs";
-import { firstVisit, modernPhone, table, tally } from "./download.mjs";
+import { cachedDigests, firstVisit, keptFiles, modernPhone, table, tally } from "./download.mjs";
 
 const budget = 3e6;  // gzipped bytes of a first visit, every request counted
 const shapes = [
@@ -26,34 +26,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// The files the service worker keeps, with their digests, as its build wrote them.
-async function keptFiles(dir) {
-  const worker = await readFile(join(dir, "sw.js"), "utf8");
-  return {
-    cache: /const CACHE = "([^"]+)"/.exec(worker)[1],
-    files: JSON.parse(/const FILES = (\{[^}]*\})/.exec(worker)[1].replace(/,\s*\}$/, "}")),
-  };
-}
-
-// What the page's caches hold: each cache's files with the SHA-256 of their contents.
-function cachedDigests(page) {
-  return page.evaluate(async () => {
-    const hex = async (response) => [...new Uint8Array(
-      await crypto.subtle.digest("SHA-256", await response.arrayBuffer()))]
-      .map((byte) => byte.toString(16).padStart(2, "0")).join("");
-    const result = {};
-    for (const name of await caches.keys()) {
-      const cache = await caches.open(name);
-      result[name] = {};
-      for (const request of await cache.keys()) {
-        const path = new URL(request.url).pathname.slice(1) || "./";
-        result[name][path] = await hex(await cache.match(request));
-      }
-    }
-    return result;
-  });
-}
 
 for (const shape of shapes) {
   test(`a first visit at ${shape.name} fetches each file once, within the budget`, async (t) => {

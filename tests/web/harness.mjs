@@ -1,5 +1,6 @@
 // Shared by the browser tests: the site served on 127.0.0.1, headless Chromium through
 // playwright-core, and a page of the game on a phone-sized screen with touch.
+import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { gzipSync } from "node:zlib";
 import { readFile, stat } from "node:fs/promises";
@@ -60,6 +61,11 @@ export async function serve(dir = siteDir, { gzip = false } = {}) {
   };
 }
 
+// WebGL 2 through SwiftShader, which Chromium allows only when asked.
+export const swiftShader = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
+const quiet = ["--disable-quic", "--no-first-run", "--disable-background-networking",
+  "--disable-component-update", "--disable-sync"];
+
 // Headless Chromium, Debian's; WebGL 2 through SwiftShader. Playwright gives it a new, empty
 // profile, and runs it without its sandbox unless asked for one, which root cannot have.
 export function launch(extraArgs = []) {
@@ -67,17 +73,20 @@ export function launch(extraArgs = []) {
     executablePath: chromiumPath,
     headless: true,
     chromiumSandbox: process.getuid?.() !== 0,
-    args: [
-      "--disable-gpu",
-      "--use-angle=swiftshader",
-      "--enable-unsafe-swiftshader",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      ...extraArgs,
-    ],
+    args: ["--disable-gpu", ...swiftShader, ...quiet, ...extraArgs],
+  });
+}
+
+// The same composited as a GPU would: without --disable-gpu the compositor draws through
+// SwiftShader too, and the page's thread no longer waits for each WebGL frame to be read back for
+// software compositing. What the timings of a page's own thread are measured in (the start's
+// benchmark, Lighthouse).
+export function launchComposited() {
+  return chromium.launch({
+    executablePath: chromiumPath,
+    headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
+    args: [...swiftShader, ...quiet],
   });
 }
 
@@ -181,8 +190,49 @@ export function colours(page, png) {
   }, png.toString("base64"));
 }
 
+// The drawable's pixels per CSS pixel.
+export const ratio = (page) => page.evaluate(() => {
+  const canvas = document.getElementById("canvas");
+  return canvas.width / canvas.getBoundingClientRect().width;
+});
+
+// Taps the middle of the shown part of a `ui` entry, in CSS pixels.
+export async function tapOn(page, entry, what) {
+  assert.ok(entry, `${what} is not on screen`);
+  const [x, y, w, h] = visible(entry);
+  const r = await ratio(page);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.touchscreen.tap(box.x + (x + w / 2) / r, box.y + (y + h / 2) / r);
+  await step(page, 2);
+}
+
+// Taps the first shown entry that `wanted` picks.
+export async function tapEntry(page, wanted, what) {
+  const { ui } = await state(page);
+  const shown = ui.filter((e) => visible(e)[3] > 4);
+  const names = shown.map((e) => e.name).join(", ");
+  await tapOn(page, shown.find(wanted), `${what} (of ${names})`);
+}
+
+// Taps the shown button named `name`.
+export const tapButton = (page, name, what = name) =>
+  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
 // Where the tests leave their screenshots for a person to look at.
 export const screenshotDir = process.env.SHARDSIGHT_SCREENSHOTS ?? resolve(siteDir, "../screenshots");
+
+// Opens every page of `context` with these save entries stored, as a returning player has them
+// ({key: [type, value]}), unless a page has stored its own since.
+export function storeBefore(context, entries) {
+  const rows = Object.entries(entries).map(([key, [type, value]]) => ({ key, type, value }));
+  return context.addInitScript((prefs) => {
+    if (window.localStorage.getItem("shardsight.prefs") === null) {
+      window.localStorage.setItem("shardsight.prefs", JSON.stringify({ prefs }));
+    }
+  }, rows);
+}
+
+// A player who has solved the first level, whom the game opens on the menu.
+export const returningPlayer = { "levelData[0]": ["int", 3], lastLevelKey: ["string", "b0"] };
 
 // The entries the game stored in the browser, by key.
 export async function storedPreferences(page) {
@@ -194,3 +244,36 @@ export async function storedPreferences(page) {
 // Errors the page logged: the engine's error lines and the page's own failures.
 export const errors = (page) =>
   page.lines.filter((line) => line.includes("shardsight: error") || line.startsWith("page error"));
+
+// Flings the menu up until `wanted` shows in its upper part or the list ends ("My pictures" is
+// last, so a fling past it stops at the end).
+export async function scrollTo(page, wanted) {
+  for (let turn = 0; turn < 40; ++turn) {
+    const dump = await state(page);
+    const entry = dump.ui.find((e) => wanted(e) && visible(e)[3] > 4);
+    const { height } = await status(page);
+    if (entry && (visible(entry)[1] < height * 0.7 || dump.menu.scroll <= 0.001)) {
+      await step(page, 60);  // what is left of the fling settles, so that a tap is a tap
+      return;
+    }
+    await touchDrag(page, { x: 180, y: 600 }, { x: 180, y: 60 }, { moves: 4, hold: 0 });
+    await step(page, 60);
+  }
+  assert.fail("the menu never showed what was looked for");
+}
+
+// Whether the entry named `name` shows.
+export const shows = (dump, name) => dump.ui.some((e) => e.name === name && visible(e)[3] > 4);
+
+// Back on the menu, scrolled to the end where "My pictures" is.
+export async function menuAtMyPictures(page) {
+  // A first visit opens straight into the first level, once the page has settled.
+  await step(page, 60);
+  let dump = await stepUntil(page, (d) => d.screen === "menu" || (d.level && !d.level.intro), 600);
+  if (dump.screen === "game") {
+    await page.keyboard.press("Escape");
+    dump = await stepUntil(page, (d) => d.screen === "menu", 300);
+  }
+  await step(page, 30);
+  await scrollTo(page, (e) => e.name === "AddPictureBtn");
+}

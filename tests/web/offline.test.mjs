@@ -40,13 +40,17 @@ test("the manifest makes an installable full-screen portrait app", async () => {
   assert.deepEqual(await sizes(manifest.icons),
     ["192x192 192x192", "512x512 512x512", "512x512 512x512"]);
   assert.deepEqual(manifest.icons.map((icon) => icon.purpose), ["any", "any", "maskable"]);
-  assert.ok(manifest.screenshots.length >= 1);
-  for (const shot of manifest.screenshots) assert.equal(shot.form_factor, "narrow");
-  for (const line of await sizes(manifest.screenshots)) {
-    const [real, said] = line.split(" ");
-    assert.equal(real, said);
+  assert.equal(manifest.lang, "en");
+  // Screenshots for a phone's install sheet and for a desktop's, each of its shape.
+  const lines = await sizes(manifest.screenshots);
+  for (const [i, shot] of manifest.screenshots.entries()) {
+    const [real, said] = lines[i].split(" ");
+    assert.equal(real, said, shot.src);
     const [w, h] = real.split("x").map(Number);
-    assert.ok(w < h, `a narrow screenshot is ${real}`);
+    assert.equal(shot.form_factor, w < h ? "narrow" : "wide", `${shot.src} is ${real}`);
+  }
+  for (const form of ["narrow", "wide"]) {
+    assert.ok(manifest.screenshots.some((shot) => shot.form_factor === form), `no ${form} one`);
   }
   // Chromium finds nothing missing for installing it (but the test's own profile, which is
   // incognito), and names the app by its id.

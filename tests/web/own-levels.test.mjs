@@ -5,54 +5,16 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { mkdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
 import {
-  errors, openGame, phone, screenshotDir, state, status, step, stepUntil, touchDrag, useSite,
-  visible,
+  errors, menuAtMyPictures, openGame, phone, screenshotDir, shows, state, step, stepUntil,
+  tapButton, tapEntry, tapOn, touchDrag, useSite, visible,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
+const run = promisify(execFile);
 const site = useSite();
-
-// The drawable's pixels per CSS pixel.
-const ratio = (page) => page.evaluate(() => {
-  const canvas = document.getElementById("canvas");
-  return canvas.width / canvas.getBoundingClientRect().width;
-});
-
-// Taps the middle of the shown part of a `ui` entry, in CSS pixels.
-async function tapOn(page, entry, what) {
-  assert.ok(entry, `${what} is not on screen`);
-  const [x, y, w, h] = visible(entry);
-  const r = await ratio(page);
-  const box = await page.locator("#canvas").boundingBox();
-  await page.touchscreen.tap(box.x + (x + w / 2) / r, box.y + (y + h / 2) / r);
-  await step(page, 2);
-}
-
-// Taps the first shown entry that `wanted` picks.
-async function tapEntry(page, wanted, what) {
-  const { ui } = await state(page);
-  const shown = ui.filter((e) => visible(e)[3] > 4);
-  const names = shown.map((e) => e.name).join(", ");
-  await tapOn(page, shown.find(wanted), `${what} (of ${names})`);
-}
-
-// Flings the menu up until `wanted` shows in its upper part or the list ends ("My pictures" is
-// last, so a fling past it stops at the end).
-async function scrollTo(page, wanted) {
-  for (let turn = 0; turn < 40; ++turn) {
-    const dump = await state(page);
-    const entry = dump.ui.find((e) => wanted(e) && visible(e)[3] > 4);
-    const { height } = await status(page);
-    if (entry && (visible(entry)[1] < height * 0.7 || dump.menu.scroll <= 0.001)) {
-      await step(page, 60);  // what is left of the fling settles, so that a tap is a tap
-      return;
-    }
-    await touchDrag(page, { x: 180, y: 600 }, { x: 180, y: 60 }, { moves: 4, hold: 0 });
-    await step(page, 60);
-  }
-  assert.fail("the menu never showed what was looked for");
-}
 
 // A picture drawn in the page: a round, many-coloured shape on a transparent ground, larger
 // than the game takes, so that the browser scales it down.
@@ -120,24 +82,6 @@ async function solve(page) {
   return stepUntil(page, (d) => shows(d, "MenuButton"), 900);
 }
 
-// Taps the shown button named `name`.
-const tapButton = (page, name, what = name) =>
-  tapEntry(page, (e) => e.kind === "button" && e.name === name, what);
-const shows = (dump, name) => dump.ui.some((e) => e.name === name && visible(e)[3] > 4);
-
-// Back on the menu, scrolled to the end where "My pictures" is.
-async function menuAtMyPictures(page) {
-  // A first visit opens straight into the first level, once the page has settled.
-  await step(page, 60);
-  let dump = await stepUntil(page, (d) => d.screen === "menu" || (d.level && !d.level.intro), 600);
-  if (dump.screen === "game") {
-    await page.keyboard.press("Escape");
-    dump = await stepUntil(page, (d) => d.screen === "menu", 300);
-  }
-  await step(page, 30);
-  await scrollTo(page, (e) => e.name === "AddPictureBtn");
-}
-
 // The button of the first kept level: the item beside the "+" of My pictures.
 function firstOwnButton(dump) {
   const plus = dump.ui.find((e) => e.name === "AddPictureBtn");
@@ -163,7 +107,13 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
   await mkdir(screenshotDir, { recursive: true });
   await page.screenshot({ path: join(screenshotDir, "own-level-preview.png") });
 
+  const keeping = [];
+  const listen = (message) => keeping.push([message.type(), message.text()]);
+  page.on("console", listen);
   await tapButton(page, "Keep");
+  page.off("console", listen);
+  const keptLine = keeping.find(([, text]) => text.startsWith("shardsight: info: own level: kept"));
+  assert.equal(keptLine?.[0], "info", `the game's info line reached the console as ${keptLine}`);
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem("shardsight.own.order")));
   assert.equal(kept?.length, 1, "the kept level is not in the browser's storage");
   const key = kept[0];
@@ -199,9 +149,23 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
   await menuAtMyPictures(page);
   await tapOn(page, firstOwnButton(await state(page)), "the kept level's button");
   await stepUntil(page, (d) => shows(d, "OwnLevel"), 60);
+  const said = [];
+  page.on("console", (message) => said.push([message.type(), message.text()]));
   await tapButton(page, "Share");
   const shared = await page.evaluate(() => window.sharedLinks);
   assert.deepEqual(shared, [site.server.url + "#level=" + payload]);
+  // The link goes to the share sheet alone, never to the console, where the game's lines keep
+  // their levels.
+  assert.deepEqual(said.filter(([, text]) => text.includes(payload)), []);
+  // The share panel shows the link as a code, which a phone's reader reads back.
+  dump = await stepUntil(page, (d) => shows(d, "OwnShare"), 60);
+  const shot = join(screenshotDir, "own-level-share.png");
+  await page.screenshot({ path: shot });
+  const { stdout } = await run("zbarimg", ["--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", shot]);
+  assert.equal(stdout.trim(), shared[0]);
+  const closes = dump.ui.filter((e) => e.kind === "button" && e.name === "Close" && visible(e)[3] > 4);
+  await tapOn(page, closes.at(-1), "the share panel's Close");
+  await stepUntil(page, (d) => !shows(d, "OwnShare"), 30);
   // Exported, it is a download of its level file.
   const download = page.waitForEvent("download");
   await tapButton(page, "Export");
@@ -228,6 +192,22 @@ test("a picked picture becomes a kept level that a reload finds with its stars, 
   assert.equal(await friend.evaluate((k) => localStorage.getItem("shardsight.own." + k), key), payload);
   assert.deepEqual(errors(friend), []);
   await elsewhere.close();
+});
+
+test("a link of the first version opens, as do links passed on in a chat's or a handler's form", async () => {
+  const fixture = await readFile(new URL("../fixtures/links/version-1.txt", import.meta.url), "utf8");
+  const [key, , link] = fixture.split("\n").find((line) => line && !line.startsWith("#")).split(" ");
+  const context = await site.browser.newContext(phone);
+  for (const fragment of ["#level=" + link, "#level=" + link + "&utm_source=chat&utm_medium=share",
+    "#web%2Bshardsight%3Alevel%3D" + link, "#web+shardsight:level=" + link]) {
+    const page = await openGame(context, site.server.url, query + fragment);
+    const dump = await stepUntil(page, (d) => d.level?.key === key, 600);
+    assert.equal(dump.level?.key, key, `${fragment.slice(0, 40)}: the level did not open`);
+    assert.equal(await page.evaluate(() => window.location.hash), "");
+    assert.deepEqual(errors(page), []);
+    await page.close();
+  }
+  await context.close();
 });
 
 test("a damaged link is refused with the reason on screen, and nothing is kept", async () => {

@@ -1,11 +1,12 @@
 // The page on other screens and in other hands: a landscape desktop, a German browser, the back
-// key and the browser's back gesture, a mistyped link, the page hidden or left, a mouse, a
-// browser without WebGL 2 (in English and in German). Sound and the phones' shapes:
-// phone.test.mjs.
+// key and the browser's back gesture (before any touch too), a mistyped link, the page hidden or
+// left, a mouse, a finger's drag on the menu, a browser without WebGL 2 (in English and in
+// German). Sound and the phones' shapes: phone.test.mjs.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
-  launch, openGame, phone, status, step, stepUntil, storedPreferences, useSite,
+  launch, openGame, phone, returningPlayer, state, status, step, stepUntil, storeBefore,
+  storedPreferences, useSite,
 } from "./harness.mjs";
 
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
@@ -68,6 +69,29 @@ test("the browser's back gesture returns from a level to the menu", async () => 
   await context.close();
 });
 
+test("back on the menu before any touch asks whether to quit, and the page stays", async () => {
+  // As the browser's history has it, and as a phone's back gesture reaches a close watcher.
+  const backs = {
+    history: async (page) => {
+      await page.evaluate(() => window.history.back());
+      await page.waitForFunction(() => window.history.state === null);
+    },
+    "close watcher": (page) => page.evaluate(() => window.Module.shardsightInput.watcher.requestClose()),
+  };
+  for (const [how, back] of Object.entries(backs)) {
+    const context = await site.browser.newContext(phone);
+    await storeBefore(context, returningPlayer);
+    const page = await openGame(context, site.server.url, query);
+    await step(page, 10);
+    const url = page.url();
+    await back(page);
+    const asked = (d) => d.ui.some((e) => e.kind === "text" && e.text === "Quit the game?");
+    assert.ok(asked(await stepUntil(page, asked, 120)), `${how}: no question`);
+    assert.equal(page.url(), url, `${how}: the page was left`);
+    await context.close();
+  }
+});
+
 test("a mistyped option is said in one line and the game starts without options", async () => {
   const context = await site.browser.newContext(phone);
   const page = await openGame(context, site.server.url, "?step=manual&seed=oops&lang=German");
@@ -115,6 +139,34 @@ test("a mouse drag turns the shards as a finger does", async () => {
   await page.mouse.up();
   const after = await stepUntil(page, () => false, 30);
   assert.notDeepEqual(after.level.euler, before.level.euler, "the drag did not turn the picture");
+  await context.close();
+});
+
+test("the menu list follows a finger one to one, from where it went down", async () => {
+  const { context, page } = await inFirstLevel();
+  await page.keyboard.press("Escape");
+  await stepUntil(page, (d) => d.screen === "menu", 300);
+  await step(page, 60);
+  // The third level's number, device pixels from the top.
+  const numberTop = async () =>
+    (await state(page)).ui.find((e) => e.name === "Number" && e.text === "3").rect[1];
+  const before = await numberTop();
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, y) =>
+    cdp.send("Input.dispatchTouchEvent", { type, touchPoints: y === null ? [] : [{ x: 180, y }] });
+  await touch("touchStart", 500);
+  await step(page, 1);
+  // Ten CSS pixels a frame, so that the drag begins a few frames in, past its threshold.
+  for (let y = 490; y >= 400; y -= 10) {
+    await touch("touchMove", y);
+    await step(page, 1);
+  }
+  const moved = before - (await numberTop());
+  await touch("touchEnd", null);
+  await step(page, 2);
+  await cdp.detach();
+  assert.ok(Math.abs(moved - 100 * phone.deviceScaleFactor) < 1,
+    `the list moved ${moved} device pixels under a finger's ${100 * phone.deviceScaleFactor}`);
   await context.close();
 });
 

@@ -60,10 +60,16 @@ test("a 20:9 phone shows the level, the menu and the panels whole", async () => 
   assert.ok(dump.ui.some((e) => e.name === "Theme"), "the settings panel opened");
   assertOnScreen(dump.ui, width, height, "the settings panel");
 
+  // Escape closes the panel on top and asks nothing more; on the menu, it asks whether to quit.
+  await page.keyboard.press("Escape");
+  await step(page, 30);
+  dump = await state(page);
+  assert.ok(!dump.ui.some((e) => e.name === "Theme"), "Escape closed the settings panel");
+  assert.ok(!dump.ui.some((e) => e.name === "Yes"), "Escape over the settings asked to quit");
   await page.keyboard.press("Escape");
   await step(page, 30);
   dump = await state(page);
   assert.ok(dump.ui.some((e) => e.name === "Yes"), "the quit question opened");
-  assertOnScreen(dump.ui, width, height, "the quit question over the settings panel");
+  assertOnScreen(dump.ui, width, height, "the quit question");
   await context.close();
 });

@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/ScriptPlayer.hpp"
+#include "engine/platform/desktop/BackgroundPictureReader.hpp"
 #include "engine/platform/desktop/DesktopSharing.hpp"
 #include "engine/platform/desktop/FileDialog.hpp"
 #include "engine/platform/desktop/FolderOwnLevelStorage.hpp"
@@ -69,9 +70,18 @@ std::filesystem::path find_content_dir(const Options& options) {
 }
 
 int run_game(const Options& options) {
-  // A script's dropped file arrives as one dropped on the window does.
-  const auto drop_picture = [](const std::string& path) {
-    engine::services().deliver_picture(picture_from_file(path));
+  // Dropped and chosen pictures decode while the window keeps drawing.
+  engine::BackgroundPictureReader pictures(
+      [](const std::string& path, std::stop_token stop) {
+        return picture_from_file(path, {.stop = std::move(stop)});
+      },
+      engine::SdlRunner::wake);
+  // A script's dropped file is read as one dropped on the window is, and taken in within the
+  // frame of its drop, so that a scripted run plays the same every time.
+  const auto drop_picture = [&pictures](const std::string& path) {
+    pictures.read(path);
+    pictures.wait_until_idle();
+    pictures.deliver_answers();
   };
   std::optional<engine::ScriptPlayer> script;
   std::optional<engine::AnalyticsLog> events_log;
@@ -97,7 +107,8 @@ int run_game(const Options& options) {
   if (const std::string dir = data_dir(options); !dir.empty()) {
     platform.own_levels = std::make_unique<engine::FolderOwnLevelStorage>(dir);
   }
-  engine::FileDialog dialog(picture_from_file);
+  engine::FileDialog dialog([&pictures](const std::string& path) { pictures.read(path); },
+                            engine::SdlRunner::wake);
   platform.ask_for_picture = [&dialog] { dialog.ask(); };
   platform.share_link = engine::copy_link_to_clipboard;
   platform.export_file = engine::export_to_downloads;
@@ -108,7 +119,8 @@ int run_game(const Options& options) {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.dpi = options.dpi;
-  desc.on_file_dropped = drop_picture;
+  desc.rests = options.rests();
+  desc.on_file_dropped = [&pictures](const std::string& path) { pictures.read(path); };
   for (const Screenshot& shot : options.screenshots) desc.screenshots[shot.frame] = shot.path;
 
   try {
@@ -121,10 +133,12 @@ int run_game(const Options& options) {
     if (!options.import_picture.empty()) import_picture(options.import_picture);
     if (!options.open_level.empty()) engine::services().deliver_level_link(options.open_level);
     StartedGame started(content, options);
-    runner.run(started.scene(), started.frame_hooks([&script, &dialog](std::uint64_t frame) {
-      dialog.deliver_answers();
-      if (script) script->feed(frame, engine::input());
-    }));
+    runner.run(started.scene(),
+               started.frame_hooks([&script, &dialog, &pictures](std::uint64_t frame) {
+                 dialog.deliver_answers();
+                 pictures.deliver_answers();
+                 if (script) script->feed(frame, engine::input());
+               }));
     engine::preferences().save();
     if (!options.dump_state.empty()) write_state_dump(options.dump_state, started.game());
   } catch (const std::exception& e) {

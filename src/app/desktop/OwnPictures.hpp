@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/platform/Services.hpp"
+#include "engine/platform/desktop/PictureInput.hpp"
 
 #include <string>
 
@@ -12,7 +13,8 @@ namespace shardsight::app {
 inline constexpr int kImportDifficulty = 1;
 
 // The picture in the file, or one line saying why there is none.
-engine::PictureArrival picture_from_file(const std::string& path);
+engine::PictureArrival picture_from_file(const std::string& path,
+                                         const engine::PictureLimits& limits = {});
 
 // Makes a level of the picture, keeps it in the installed own-level storage and says in one line
 // what it made and the level's link. A picture that cannot be used is handed to the game as a

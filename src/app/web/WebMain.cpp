@@ -1,5 +1,8 @@
 // The browser's entry point: the page's URL parameters as options, the web back ends, the scene
-// once the fonts have loaded, and the hooks the page (and its tests) call.
+// once the fonts have loaded, and the hooks the page (and its tests) call. The start runs in
+// steps, each a task of the page's own (WebTasks.hpp), so that the page stays responsive and no
+// task holds it for long: the back ends, the canvas and its context, then the scene's build step
+// by step, then the first frame.
 //
 // URL parameters name the command line's options without their dashes (?autoplay=12&seed=3);
 // lang, seed, fixed-dt, dpi, frames and autoplay are taken, and step=manual runs frames only
@@ -19,6 +22,7 @@
 #include "engine/platform/web/WebPreferenceStorage.hpp"
 #include "engine/platform/web/WebRunner.hpp"
 #include "engine/platform/web/WebShare.hpp"
+#include "engine/platform/web/WebTasks.hpp"
 #include "engine/platform/web/WebUrl.hpp"
 
 #include <emscripten.h>
@@ -54,6 +58,20 @@ EM_JS(char*, web_query, (), {
 // clang-format off
 EM_JS(void, web_tell_page, (const char* name, const char* detail), {
   window.dispatchEvent(new CustomEvent(UTF8ToString(name), {detail : UTF8ToString(detail)}));
+});
+// clang-format on
+
+// A log line to the browser's console at its level: info, warning or error.
+// clang-format off
+EM_JS(void, web_console, (int level, const char* line), {
+  const text = UTF8ToString(line);
+  if (level == 0) {
+    console.info(text);
+  } else if (level == 1) {
+    console.warn(text);
+  } else {
+    console.error(text);
+  }
 });
 // clang-format on
 
@@ -97,8 +115,9 @@ struct WebGame {
   Query query;
   std::unique_ptr<engine::WebRunner> runner;
   std::optional<engine::InstalledPlatform> platform;  // for as long as the page lives
-  std::unique_ptr<StartedGame> started;
-  std::string answer;  // the last text handed to the page
+  std::unique_ptr<StartedGame> building;              // while its scene is built, step by step
+  std::unique_ptr<StartedGame> started;               // once it is
+  std::string answer;                                 // the last text handed to the page
 };
 
 WebGame& web_game() {
@@ -117,10 +136,20 @@ std::vector<std::string> font_files() {
   return fonts;
 }
 
-void start_scene() {
+// Runs the next step of the scene's build in a task of its own, and starts the frames after the
+// last.
+void build_scene() {
   WebGame& run = web_game();
   try {
-    run.started = std::make_unique<StartedGame>(kContent, run.query.options);
+    if (!run.building) {
+      run.building =
+          std::make_unique<StartedGame>(kContent, run.query.options, StartedGame::InSteps{});
+    }
+    if (run.building->build_next()) {
+      engine::run_in_own_task(build_scene);
+      return;
+    }
+    run.started = std::move(run.building);
     run.runner->start(run.started->scene(), run.started->frame_hooks());
     web_tell_page("shardsight-started", "");
     // A level link the page was opened with reaches the game once it listens.
@@ -131,21 +160,33 @@ void start_scene() {
   }
 }
 
-int start() {
+void open_canvas() {
   WebGame& run = web_game();
-  run.query = read_query();
-  const Options& options = run.query.options;
-  if (!std::filesystem::is_directory(kContent)) {
-    engine::log_error("content", "the page's data package holds no content folder");
-    web_tell_page("shardsight-failed", "the game's content did not load");
-    return 1;
+  try {
+    run.runner->open();
+  } catch (const engine::NoWebGl2& e) {
+    engine::log_error("", e.what());
+    web_tell_page("shardsight-failed", "no-webgl2");
+    return;
+  } catch (const std::exception& e) {
+    engine::log_error("", e.what());
+    web_tell_page("shardsight-failed", e.what());
+    return;
   }
+  engine::load_web_fonts(font_files(), [] { engine::run_in_own_task(build_scene); });
+}
+
+// The platform's back ends, read from the page: its storage, sound and links.
+void install_platform() {
+  WebGame& run = web_game();
+  const Options& options = run.query.options;
   engine::Platform platform = describe_run(options, kContent);
   platform.storage = std::make_unique<engine::WebPreferenceStorage>();
   platform.analytics = [](const std::string& json) { web_tell_page_event(json.c_str()); };
   platform.open_url = engine::open_url_in_browser;
   platform.ask_for_picture = engine::ask_for_picture_in_browser;
   platform.share_link = engine::share_link_in_browser;
+  platform.link_address = engine::page_address;
   platform.export_file = engine::download_in_browser;
   platform.own_levels = std::make_unique<engine::WebOwnLevelStorage>();
   platform.audio = engine::open_web_audio();
@@ -155,21 +196,25 @@ int start() {
   desc.fixed_delta = options.fixed_dt;
   desc.frames = options.frames;
   desc.manual_frames = run.query.manual_frames;
+  desc.rests = options.rests();
   desc.dpi = options.dpi;
   desc.on_quit = [] { web_tell_page("shardsight-quit", ""); };
-  try {
-    run.runner = std::make_unique<engine::WebRunner>(std::move(desc));
-    run.runner->open();
-  } catch (const engine::NoWebGl2& e) {
-    engine::log_error("", e.what());
-    web_tell_page("shardsight-failed", "no-webgl2");
-    return 1;
-  } catch (const std::exception& e) {
-    engine::log_error("", e.what());
-    web_tell_page("shardsight-failed", e.what());
+  run.runner = std::make_unique<engine::WebRunner>(std::move(desc));
+  engine::run_in_own_task(open_canvas);
+}
+
+int start() {
+  engine::set_log_sink([](engine::LogLevel level, const std::string& line) {
+    web_console(static_cast<int>(level), line.c_str());
+  });
+  WebGame& run = web_game();
+  run.query = read_query();
+  if (!std::filesystem::is_directory(kContent)) {
+    engine::log_error("content", "the page's data package holds no content folder");
+    web_tell_page("shardsight-failed", "the game's content did not load");
     return 1;
   }
-  engine::load_web_fonts(font_files(), start_scene);
+  engine::run_in_own_task(install_platform);
   return 0;
 }
 
@@ -193,8 +238,9 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_state() {
   return run.answer.c_str();
 }
 
-// The run as JSON: frame, stopped, background, firstFrameMs, drawCalls, the screen's size and
-// density, the device language, and the levels the bot played.
+// The run as JSON: frame, stopped, background, firstFrameMs, framesDrawn (frames that drew
+// something new), drawCalls, the screen's size and density, the device language, and the levels
+// the bot played.
 EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
   auto& run = web_game();
   nlohmann::json status = {{"started", run.started != nullptr}};
@@ -203,6 +249,7 @@ EMSCRIPTEN_KEEPALIVE const char* shardsight_status() {
     status["stopped"] = run.runner->stopped();
     status["background"] = run.runner->in_background();
     status["firstFrameMs"] = run.runner->first_frame_ms();
+    status["framesDrawn"] = run.runner->frames_drawn();
     status["drawCalls"] = run.runner->draw_calls();
     status["width"] = shardsight::engine::screen().width;
     status["height"] = shardsight::engine::screen().height;

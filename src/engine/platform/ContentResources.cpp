@@ -3,11 +3,12 @@
 
 #include "engine/render/GltfLoader.hpp"
 
-#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -33,32 +34,37 @@ bool is_level_file(const std::filesystem::path& file) {
   return extension == ".glb" || extension == ".gltf";
 }
 
-// The entries of a folder that `wanted` takes, sorted by name byte for byte; nullopt when there
-// is no folder.
-std::optional<std::vector<std::filesystem::path>> list_folder(
-    const std::filesystem::path& folder,
+bool is_hidden(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  return !name.empty() && name.front() == '.';
+}
+
+// The entries of a folder that `wanted` takes: the first `keep` of them by name, byte for byte,
+// and how many there are in all. A folder of a million entries costs no more than `keep` of them.
+struct Listing {
+  std::vector<std::filesystem::path> first;
+  std::size_t total = 0;
+};
+
+std::optional<Listing> list_folder(
+    const std::filesystem::path& folder, std::size_t keep,
     const std::function<bool(const std::filesystem::directory_entry&)>& wanted) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
-  std::vector<std::filesystem::path> files;
+  std::set<std::string> names;
+  Listing listing;
   std::filesystem::directory_iterator it(folder, error);
   for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-    if (wanted(*it)) files.push_back(it->path());
+    if (!wanted(*it)) continue;
+    ++listing.total;
+    names.insert(it->path().filename().string());
+    if (names.size() > keep) names.erase(std::prev(names.end()));
   }
   if (error) {
     throw std::runtime_error(folder.string() + ": cannot be listed: " + error.message());
   }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-    return a.filename().string() < b.filename().string();
-  });
-  return files;
-}
-
-std::optional<std::vector<std::filesystem::path>> list_files(const std::filesystem::path& folder) {
-  return list_folder(folder, [](const std::filesystem::directory_entry& entry) {
-    std::error_code type_error;
-    return entry.is_regular_file(type_error);
-  });
+  for (const std::string& name : names) listing.first.push_back(folder / name);
+  return listing;
 }
 
 }  // namespace
@@ -87,12 +93,16 @@ std::optional<std::string> ContentResources::load_text(std::string_view path) {
   if (name.empty() || name == ".") {
     throw std::invalid_argument("resource path '" + std::string(path) + "' names no text");
   }
-  const auto files = list_files(wanted.parent_path());
+  const auto files = list_folder(
+      wanted.parent_path(), SIZE_MAX, [&name](const std::filesystem::directory_entry& entry) {
+        std::error_code type_error;
+        const std::filesystem::path& file = entry.path();
+        return file.stem() == name && file.has_extension() && entry.is_regular_file(type_error);
+      });
   if (!files) return std::nullopt;
 
   const std::filesystem::path* best = nullptr;
-  for (const auto& file : *files) {
-    if (file.stem() != name || !file.has_extension()) continue;
+  for (const auto& file : files->first) {
     // The list is in name order, so the first file of the best rank is the one.
     if (best == nullptr || extension_rank(file) < extension_rank(*best)) best = &file;
   }
@@ -103,16 +113,24 @@ std::optional<std::string> ContentResources::load_text(std::string_view path) {
   return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<Template> ContentResources::load_templates(std::string_view folder) {
+FolderTemplates ContentResources::load_templates(std::string_view folder, std::size_t count) {
   // Whatever bears a level's name holds a level's place, a directory too: its template says
   // what it is, and the levels after it keep their numbers.
-  const auto files = list_folder(
-      resolve(folder),
-      [](const std::filesystem::directory_entry& entry) { return is_level_file(entry.path()); });
-  std::vector<Template> templates;
-  if (!files) return templates;
-  for (const auto& file : *files) templates.push_back(load_level_template(file));
-  return templates;
+  const auto files = list_folder(resolve(folder), count + kUnreadNamesKept,
+                                 [](const std::filesystem::directory_entry& entry) {
+                                   return is_level_file(entry.path()) && !is_hidden(entry.path());
+                                 });
+  FolderTemplates found;
+  if (!files) return found;
+  for (const auto& file : files->first) {
+    if (found.templates.size() < count) {
+      found.templates.push_back(load_level_template(file));
+    } else {
+      found.unread_names.push_back(file.filename().string());
+    }
+  }
+  found.unread = files->total - found.templates.size();
+  return found;
 }
 
 }  // namespace shardsight::engine

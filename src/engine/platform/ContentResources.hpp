@@ -18,10 +18,11 @@ class ContentResources : public Resources {
   // first file name in byte order, so the choice never depends on the file system.
   std::optional<std::string> load_text(std::string_view path) override;
 
-  // Every .glb and .gltf entry of <root>/<folder>, in byte order of the names, read at once. An
-  // entry that is not a level (a broken file, a directory) still takes its place: its template
-  // throws when instantiated.
-  std::vector<Template> load_templates(std::string_view folder) override;
+  // The first `count` .glb and .gltf entries of <root>/<folder>, in byte order of the names,
+  // read at once; the rest are counted, never read. An entry that is not a level (a broken file,
+  // a directory) still takes its place: its template throws when instantiated. Hidden entries
+  // (what macOS leaves on a stick as "._00-apple.glb") take none.
+  FolderTemplates load_templates(std::string_view folder, std::size_t count) override;
 
  private:
   // Throws std::invalid_argument for a path that is absolute or climbs out of the root.

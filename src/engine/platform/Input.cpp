@@ -2,10 +2,23 @@
 #include "engine/platform/Input.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace shardsight::engine {
+namespace {
+
+// The stick presses a direction beyond this share of its reach, and may press it again once it
+// has come back within the second: a hand resting near the threshold does not press twice.
+constexpr float kStickPress = 0.6f;
+constexpr float kStickRearm = 0.3f;
+// Within this share of its reach the stick steers nothing: a pad's stick rarely rests at zero.
+constexpr float kStickDeadZone = 0.2f;
+
+}  // namespace
 
 Vec2 window_to_game(Vec2 window, float window_height) {
   return {window.x, window_height - window.y};
@@ -17,7 +30,8 @@ void Input::set_window_size(int width, int height) {
 }
 
 void Input::begin_frame() {
-  back_pressed_ = false;
+  pressed_.fill(false);
+  went_down_.fill(false);
   wheel_delta_ = 0.0f;
   pointer_went_down_ = false;
   pointer_went_up_ = false;
@@ -73,8 +87,70 @@ void Input::touch_up(std::int64_t id) {
   pointer_changed(was_held);
 }
 
-void Input::key_back() {
-  back_pressed_ = true;
+void Input::key_down(Key key, bool repeat) {
+  pressed_[index(key)] = true;
+  if (repeat) return;
+  went_down_[index(key)] = true;
+  std::uint8_t& holders = held_[index(key)];
+  if (holders < 255) ++holders;
+}
+
+void Input::key_up(Key key) {
+  std::uint8_t& holders = held_[index(key)];
+  if (holders > 0) --holders;
+}
+
+void Input::key_tap(Key key) {
+  key_down(key);
+  key_up(key);
+}
+
+void Input::pad_button(PadButton button, bool down) {
+  const std::optional<Key> key = key_of(button);
+  if (!key) return;
+  if (down) {
+    key_down(*key);
+  } else {
+    key_up(*key);
+  }
+}
+
+void Input::set_stick(Vec2 stick) {
+  stick_ = glm::clamp(stick, Vec2{-1.0f}, Vec2{1.0f});
+  const std::array<std::pair<Key, float>, 4> reach = {{{Key::Left, -stick_.x},
+                                                       {Key::Right, stick_.x},
+                                                       {Key::Up, stick_.y},
+                                                       {Key::Down, -stick_.y}}};
+  for (std::size_t i = 0; i < reach.size(); ++i) {
+    const auto [key, along] = reach[i];
+    if (along < kStickRearm) stick_armed_[i] = true;
+    if (along >= kStickPress && stick_armed_[i]) {
+      stick_armed_[i] = false;
+      pressed_[index(key)] = true;
+    }
+  }
+}
+
+void Input::release_keys() {
+  held_.fill(0);
+  went_down_.fill(false);
+  set_stick({0.0f, 0.0f});
+}
+
+void Input::consume(Key key) {
+  pressed_[index(key)] = false;
+}
+
+Vec2 Input::steering() const {
+  auto axis = [this](Key negative, Key positive) {
+    return (steers(positive) ? 1.0f : 0.0f) - (steers(negative) ? 1.0f : 0.0f);
+  };
+  Vec2 steering{axis(Key::Left, Key::Right), axis(Key::Down, Key::Up)};
+  const float length = std::min(glm::length(stick_), 1.0f);
+  if (length > kStickDeadZone) {
+    steering += glm::normalize(stick_) * ((length - kStickDeadZone) / (1.0f - kStickDeadZone));
+  }
+  return glm::clamp(steering, Vec2{-1.0f}, Vec2{1.0f});
 }
 
 void Input::wheel(float dy) {

@@ -1,4 +1,5 @@
-// The input state the game reads each frame: mouse, touches, back key, wheel and pointer edges.
+// The input state the game reads each frame: mouse, touches, keys, the stick, wheel and pointer
+// edges.
 //
 // The platform feeds it before each frame, in window pixels with the origin at the top-left (the
 // SDL event pump and the input script both do); the game reads it in game pixels with the origin
@@ -9,10 +10,15 @@
 // held, else the first tracked touch. Its down and up edges are changes of "held" (button held or
 // any touch present) seen since begin_frame(), so a press and release inside one frame still show
 // as both edges.
+//
+// Keys are what the game does with them (Keys.hpp): a gamepad feeds its buttons as keys and its
+// left stick as a direction, so a key and a pad button are one thing to the game.
 #pragma once
 
 #include "engine/math/Types.hpp"
+#include "engine/platform/Keys.hpp"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -44,8 +50,21 @@ class Input {
   void touch_down(std::int64_t id, float x, float y);
   void touch_move(std::int64_t id, float x, float y);
   void touch_up(std::int64_t id);
-  // Escape on a desktop, the back key on a phone.
-  void key_back();
+  // `repeat`: the system's auto-repeat of a key held down, which presses it again. Several
+  // sources may hold one key (an arrow and its WASD letter): it is held until each lets go.
+  void key_down(Key key, bool repeat = false);
+  void key_up(Key key);
+  // Down and up within the frame, as a phone's back key or a script's tap.
+  void key_tap(Key key);
+  void key_back() { key_tap(Key::Back); }
+  void pad_button(PadButton button, bool down);
+  // The left stick, each axis from -1 to 1, x to the right and y up. Pushed most of the way in a
+  // direction, it presses that direction's key once, so that it also steps through the menu.
+  void set_stick(Vec2 stick);
+  // Nothing stays held: the window lost the keyboard, or the pad went away.
+  void release_keys();
+  // A press that one reader has handled; nobody else sees it this frame.
+  void consume(Key key);
   // Positive when the wheel turns away from the user; several turns in a frame add up.
   void wheel(float dy);
 
@@ -63,8 +82,14 @@ class Input {
   bool multi_touch_enabled() const { return multi_touch_; }
   void set_multi_touch_enabled(bool enabled);
 
-  // The back key went down since begin_frame().
-  bool back_pressed_this_frame() const { return back_pressed_; }
+  bool key_held(Key key) const { return held_[index(key)] > 0; }
+  // Went down, or repeated, since begin_frame().
+  bool key_pressed(Key key) const { return pressed_[index(key)]; }
+  bool back_pressed_this_frame() const { return key_pressed(Key::Back); }
+  Vec2 stick() const { return stick_; }
+  // Where the held directions and the stick steer, x to the right and y up, each from -1 to 1.
+  // A direction tapped within the frame steers for that frame; the stick's middle is dead.
+  Vec2 steering() const;
   float wheel_delta() const { return wheel_delta_; }
 
   bool pointer_held() const { return mouse_held_ || !touches_.empty(); }
@@ -79,6 +104,9 @@ class Input {
   bool ignored(std::int64_t id) const;
   // Records the pointer's edges and position after any change; `was_held` is from before it.
   void pointer_changed(bool was_held);
+  static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+  // Held, or down at some time this frame.
+  bool steers(Key key) const { return key_held(key) || went_down_[index(key)]; }
 
   int window_width_ = 540;
   int window_height_ = 960;
@@ -87,7 +115,12 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<std::int64_t> ignored_touches_;
   bool multi_touch_ = true;
-  bool back_pressed_ = false;
+  std::array<std::uint8_t, kKeyCount> held_{};
+  std::array<bool, kKeyCount> pressed_{};
+  std::array<bool, kKeyCount> went_down_{};
+  Vec2 stick_{0.0f};
+  // Per direction: the stick came back near the middle since it last pressed that direction.
+  std::array<bool, 4> stick_armed_{true, true, true, true};
   float wheel_delta_ = 0.0f;
   Vec2 pointer_position_{};
   bool pointer_went_down_ = false;

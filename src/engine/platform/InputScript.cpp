@@ -10,13 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <optional>
 #include <sstream>
 
 namespace shardsight::engine {
 namespace {
 
 constexpr const char* kExpectedCommand =
-    "expected 'down X Y', 'move X Y', 'up', 'key back' or 'drop PATH'";
+    "expected 'down X Y', 'move X Y', 'up', 'key NAME', 'pad BUTTON', 'stick X Y' or 'drop PATH'";
 
 std::vector<std::string_view> split_words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -28,6 +29,45 @@ std::vector<std::string_view> split_words(std::string_view line) {
     if (i > start) words.push_back(line.substr(start, i - start));
   }
   return words;
+}
+
+// `word` as the value of Enum that `named` finds, into `value`; what is wrong with it, or nothing.
+// `what` names one value ("key"), `them` all ("keys"), listed by `name` for a word that is none.
+template <class Enum>
+std::string read_name(std::string_view word, std::optional<Enum> (*named)(std::string_view),
+                      std::string_view (*name)(Enum), std::size_t count, const char* what,
+                      const char* them, Enum& value) {
+  if (const std::optional<Enum> found = named(word)) {
+    value = *found;
+    return {};
+  }
+  std::string known;
+  for (std::size_t i = 0; i < count; ++i) {
+    known += (i > 0 ? ", " : "") + std::string{name(static_cast<Enum>(i))};
+  }
+  return "unknown " + std::string{what} + " '" + printable_for_line(word) + "'; " + them + ": " +
+         known;
+}
+
+// A `key NAME [down|up]` or `pad BUTTON [down|up]` line into `event`; what is wrong with it, or
+// nothing.
+std::string read_press(const std::vector<std::string_view>& words, InputScript::Event& event) {
+  const std::string command{words[1]};
+  const bool key = command == "key";
+  event.action = key ? InputScript::Action::KeyPress : InputScript::Action::PadPress;
+  std::string problem =
+      key ? read_name(words[2], key_named, key_name, kKeyCount, "key", "keys", event.key)
+          : read_name(words[2], pad_button_named, pad_button_name, kPadButtonCount, "pad button",
+                      "buttons", event.button);
+  if (!problem.empty()) return problem;
+  if (words.size() == 4) {
+    if (words[3] != "down" && words[3] != "up") {
+      return "expected '" + command + " NAME', '" + command + " NAME down' or '" + command +
+             " NAME up', got '" + printable_for_line(words[3]) + "' after the name";
+    }
+    event.stroke = words[3] == "down" ? InputScript::Stroke::Hold : InputScript::Stroke::Release;
+  }
+  return {};
 }
 
 bool parse_frame(std::string_view word, std::uint64_t& frame) {
@@ -103,8 +143,14 @@ InputScript InputScript::parse(std::string_view text, std::string_view name) {
       }
     } else if (command == "up" && words.size() == 2) {
       event.action = Action::Up;
-    } else if (command == "key" && words.size() == 3 && words[2] == "back") {
-      event.action = Action::KeyBack;
+    } else if ((command == "key" || command == "pad") && (words.size() == 3 || words.size() == 4)) {
+      if (std::string problem = read_press(words, event); !problem.empty()) fail(problem);
+    } else if (command == "stick" && words.size() == 4) {
+      event.action = Action::Stick;
+      if (!parse_coordinate(words[2], event.x) || !parse_coordinate(words[3], event.y) ||
+          std::abs(event.x) > 1.0f || std::abs(event.y) > 1.0f) {
+        fail("expected 'stick X Y' with X and Y from -1 to 1, got " + quoted_rest());
+      }
     } else if (command == "drop" && words.size() > 2) {
       event.action = Action::Drop;
       // The words are views into the line: the path runs from the first to the last of them.

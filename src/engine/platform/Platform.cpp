@@ -21,6 +21,7 @@ struct InstalledPlatform::State {
         services(ServiceBackEnds{.open_url = std::move(platform.open_url),
                                  .ask_for_picture = std::move(platform.ask_for_picture),
                                  .share_link = std::move(platform.share_link),
+                                 .link_address = std::move(platform.link_address),
                                  .export_file = std::move(platform.export_file)}),
         own_levels(platform.own_levels ? std::move(platform.own_levels)
                                        : std::make_unique<MemoryOwnLevelStorage>()),

@@ -36,6 +36,8 @@ struct Platform {
   PicturePicker ask_for_picture = {};
   // The share sheet or the clipboard. Empty: the link is only logged.
   LinkSharer share_link = {};
+  // The address links open on this platform. Empty: the one the build was given, if any.
+  LinkAddress link_address = {};
   // Hands a file to the player (a download, a file in a folder). Empty: exporting fails.
   FileExporter export_file = {};
   // Where the player's own levels are kept. Empty: in memory for the run.

@@ -3,6 +3,7 @@
 
 #include "engine/scene/Template.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,16 @@
 
 namespace shardsight::engine {
 
+// A folder's first templates, and the level files after them that were left unread.
+struct FolderTemplates {
+  std::vector<Template> templates;
+  std::size_t unread = 0;
+  // The first of the unread files' names, in order: kUnreadNamesKept of them at most.
+  std::vector<std::string> unread_names;
+};
+
+inline constexpr std::size_t kUnreadNamesKept = 8;
+
 class Resources {
  public:
   virtual ~Resources() = default;
@@ -18,8 +29,9 @@ class Resources {
   // "localized_texts/LStrings" finds content/localized_texts/LStrings.xml (any extension).
   virtual std::optional<std::string> load_text(std::string_view path) = 0;
 
-  // Every template in the folder, in file-name order; a missing folder gives none.
-  virtual std::vector<Template> load_templates(std::string_view folder) = 0;
+  // The first `count` templates in the folder, in file-name order; hidden files (".name") are
+  // none. A missing folder gives none.
+  virtual FolderTemplates load_templates(std::string_view folder, std::size_t count) = 0;
 };
 
 // The installed platform's resources (Platform.hpp); throws std::logic_error when it has none.

@@ -4,6 +4,23 @@
 #include "engine/platform/Input.hpp"
 
 namespace shardsight::engine {
+namespace {
+
+void press(const InputScript::Event& event, Input& input) {
+  const auto hold = [&](bool down) {
+    if (event.action == InputScript::Action::PadPress) {
+      input.pad_button(event.button, down);
+    } else if (down) {
+      input.key_down(event.key);
+    } else {
+      input.key_up(event.key);
+    }
+  };
+  if (event.stroke != InputScript::Stroke::Release) hold(true);
+  if (event.stroke != InputScript::Stroke::Hold) hold(false);
+}
+
+}  // namespace
 
 void ScriptPlayer::feed(std::uint64_t frame, Input& input) {
   const auto& events = script_.events();
@@ -20,8 +37,12 @@ void ScriptPlayer::feed(std::uint64_t frame, Input& input) {
       case InputScript::Action::Up:
         input.mouse_button(false);
         break;
-      case InputScript::Action::KeyBack:
-        input.key_back();
+      case InputScript::Action::KeyPress:
+      case InputScript::Action::PadPress:
+        press(event, input);
+        break;
+      case InputScript::Action::Stick:
+        input.set_stick({event.x, event.y});
         break;
       case InputScript::Action::Drop:
         if (on_file_dropped_) on_file_dropped_(event.path);

@@ -1,5 +1,6 @@
-// Plays an input script into the input state, frame by frame, as the primary mouse button, and
-// hands its dropped files to the run as the window's drop event does.
+// Plays an input script into the input state, frame by frame: the pointer as the primary mouse
+// button, keys and pad buttons as the keyboard and a gamepad feed them, and its dropped files to
+// the run as the window's drop event does.
 #pragma once
 
 #include "engine/platform/InputScript.hpp"

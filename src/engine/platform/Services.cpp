@@ -25,12 +25,12 @@ void Services::ask_for_picture() {
   back_ends_.ask_for_picture();
 }
 
-LinkShared Services::share_link(const std::string& link) {
+LinkShared Services::share_link(const std::string& link, const std::string& app_link) {
   if (!back_ends_.share_link) {
     log_info("share", link + " (no way to share on this platform)");
     return LinkShared::Failed;
   }
-  return back_ends_.share_link(link);
+  return back_ends_.share_link(link, app_link);
 }
 
 std::string Services::export_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -62,6 +62,7 @@ void Services::deliver_picture(PictureArrival arrival) {
     return;
   }
   picture_handler_(std::move(arrival));
+  request_frame();
 }
 
 void Services::deliver_level_link(std::string link) {
@@ -70,6 +71,7 @@ void Services::deliver_level_link(std::string link) {
     return;
   }
   link_handler_(link);
+  request_frame();
 }
 
 }  // namespace shardsight::engine

@@ -3,6 +3,7 @@
 // outside (a picture, a level link).
 #pragma once
 
+#include "engine/platform/Refusal.hpp"
 #include "maker/Image.hpp"
 
 #include <cstdint>
@@ -18,12 +19,14 @@ namespace shardsight::engine {
 using UrlOpener = std::function<bool(const std::string& url)>;
 
 // A picture the player handed in (a chooser's answer, a dropped file, --import): either the
-// decoded picture, or one line saying why there is none. `name` is the file's name as the player
-// knows it ("cat.jpg"), empty when there is none. Neither picture nor error: the player cancelled.
+// decoded picture, or one line saying why there is none and the kind of refusal it is. `name` is
+// the file's name as the player knows it ("cat.jpg"), empty when there is none. Neither picture
+// nor error: the player cancelled.
 struct PictureArrival {
   std::optional<maker::Image> picture = {};
   std::string error = {};
   std::string name = {};
+  Refusal refusal = Refusal::NotAPicture;
 };
 
 // Opens the platform's picture chooser. It returns at once; the answer comes later as an arrival
@@ -32,8 +35,12 @@ using PicturePicker = std::function<void()>;
 
 // What sharing a link did, so the game can say it.
 enum class LinkShared { Shared, Copied, Failed };
-// Offers the link to the system's share sheet, else copies it to the clipboard.
-using LinkSharer = std::function<LinkShared(const std::string& link)>;
+// Offers the link to the system's share sheet, else copies it to the clipboard: its web address
+// (or, without one, the form an installed game opens), and that form beside it.
+using LinkSharer = std::function<LinkShared(const std::string& link, const std::string& app_link)>;
+// The address that links to levels open on this platform, when it has one of its own (the web
+// page's), else empty.
+using LinkAddress = std::function<std::string()>;
 
 // Hands the bytes out as a file of that name (a download, or a file in a folder the player
 // finds). Returns where it went, for the game to say ("/home/ana/Downloads/u1a2b3c4d5e.glb",
@@ -49,6 +56,7 @@ struct ServiceBackEnds {
   UrlOpener open_url = {};
   PicturePicker ask_for_picture = {};
   LinkSharer share_link = {};
+  LinkAddress link_address = {};
   FileExporter export_file = {};
 };
 
@@ -71,7 +79,11 @@ class Services {
   // Opens the chooser; logs one line and does nothing when the platform has none.
   void ask_for_picture();
   // Failed, with one line logged, when the platform has no way to share.
-  LinkShared share_link(const std::string& link);
+  LinkShared share_link(const std::string& link, const std::string& app_link);
+  // Empty when the platform has no address of its own.
+  std::string link_address() const {
+    return back_ends_.link_address ? back_ends_.link_address() : "";
+  }
   // Throws when the platform cannot export, or the export failed.
   std::string export_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
@@ -80,9 +92,18 @@ class Services {
   void on_picture_arrival(PictureArrivalHandler handler);
   void on_level_link(LevelLinkHandler handler);
   // Back ends deliver with these, on the frame thread and never from inside a frame callback
-  // of the game: the handler runs inside the call.
+  // of the game: the handler runs inside the call, and a frame is asked for.
   void deliver_picture(PictureArrival arrival);
   void deliver_level_link(std::string link);
+
+  // Something from outside changed what the game may show: the frame loop runs a frame at once,
+  // even while it rests (FramePace.hpp). The loop sets what asks it.
+  void request_frame() const {
+    if (frame_requester_) frame_requester_();
+  }
+  void on_frame_request(std::function<void()> requester) {
+    frame_requester_ = std::move(requester);
+  }
 
  private:
   ServiceBackEnds back_ends_;
@@ -92,6 +113,7 @@ class Services {
   LevelLinkHandler link_handler_;
   std::vector<PictureArrival> waiting_pictures_;
   std::vector<std::string> waiting_links_;
+  std::function<void()> frame_requester_;
 };
 
 // The services of the installed platform (Platform.hpp).

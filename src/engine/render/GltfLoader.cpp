@@ -3,6 +3,7 @@
 
 #include "engine/LineText.hpp"
 #include "engine/render/GltfAccessor.hpp"
+#include "engine/render/GltfReader.hpp"
 #include "engine/render/LevelFileAccess.hpp"
 #include "engine/render/LevelGeometryCheck.hpp"
 
@@ -13,7 +14,6 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -24,72 +24,14 @@
 namespace shardsight::engine {
 namespace {
 
-// What tinygltf says about a file can quote the file's own bytes: a data URI of any length.
-constexpr std::size_t kFaultQuoteLimit = 300;
-
 [[noreturn]] void fail(const std::string& why) {
   throw std::runtime_error(why);
-}
-
-// Levels are vertex-coloured; decoding a texture that nothing draws would only cost time.
-bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, int,
-                const unsigned char*, int, void*) {
-  return true;
-}
-
-// tinygltf reports several faults a line each; our log takes one line.
-std::string one_line(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += "; ";
-    } else if (c != '\r') {
-      out += c;
-    }
-  }
-  return out.empty() ? "unknown error" : out;
-}
-
-tinygltf::Model parse_bytes(const std::vector<unsigned char>& bytes, LevelFolderAccess* access) {
-  tinygltf::TinyGLTF reader;
-  reader.SetImageLoader(skip_image, nullptr);
-  tinygltf::FsCallbacks confined{};
-  if (access) {
-    confined = access->callbacks();
-  } else {
-    // Bytes from outside a folder may name no file at all.
-    confined.FileExists = [](const std::string&, void*) { return false; };
-    confined.ExpandFilePath = [](const std::string& path, void*) { return path; };
-    confined.ReadWholeFile = [](std::vector<unsigned char>*, std::string* error,
-                                const std::string& path, void*) {
-      *error = "names the file " + path + "; a level handed in as bytes may name none";
-      return false;
-    };
-    confined.WriteWholeFile = [](std::string*, const std::string&,
-                                 const std::vector<unsigned char>&, void*) { return false; };
-  }
-  reader.SetFsCallbacks(confined);
-  tinygltf::Model model;
-  std::string error;
-  std::string warning;
-  const std::string folder = access ? access->folder() : std::string();
-  const auto size = static_cast<unsigned int>(bytes.size());
-  const bool binary = bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0;
-  const bool ok =
-      binary
-          ? reader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(), size, folder)
-          : reader.LoadASCIIFromString(&model, &error, &warning,
-                                       reinterpret_cast<const char*>(bytes.data()), size, folder);
-  if (!ok && access && !access->refusal().empty()) fail(access->refusal());
-  if (!ok) fail("is not valid glTF: " + printable_for_line(one_line(error), kFaultQuoteLimit));
-  return model;
 }
 
 tinygltf::Model parse(const std::filesystem::path& file) {
   const std::vector<unsigned char> bytes = read_level_file(file);
   LevelFolderAccess access(file, bytes.size());
-  return parse_bytes(bytes, &access);
+  return read_gltf(bytes, &access);
 }
 
 // The node whose mesh is the level, with its transform in the file's scene.
@@ -147,24 +89,40 @@ std::vector<int> root_nodes(const tinygltf::Model& model) {
   return roots;
 }
 
-void collect_mesh_nodes(const tinygltf::Model& model, int index, const MeshNode& parent,
-                        std::vector<bool>& visited, std::vector<MeshNode>& found) {
-  if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) {
-    fail("refers to node " + std::to_string(index) + ", which does not exist");
+// Walks the hierarchy with a stack of its own: a file may chain its nodes as deep as it likes.
+std::vector<MeshNode> collect_mesh_nodes(const tinygltf::Model& model) {
+  struct Visit {
+    int index;
+    MeshNode parent;
+  };
+  std::vector<Visit> due;
+  const std::vector<int> roots = root_nodes(model);
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root) due.push_back({*root, {}});
+  std::vector<bool> visited(model.nodes.size(), false);
+  std::vector<MeshNode> found;
+  while (!due.empty()) {
+    const Visit visit = due.back();
+    due.pop_back();
+    const int index = visit.index;
+    if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size()) {
+      fail("refers to node " + std::to_string(index) + ", which does not exist");
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (visited[at]) fail("has node " + std::to_string(index) + " in two places of its hierarchy");
+    visited[at] = true;
+    const tinygltf::Node& node = model.nodes[at];
+    const MeshNode here{index, visit.parent.world * local_matrix(node),
+                        visit.parent.scale * local_scale(node)};
+    if (node.mesh >= 0) found.push_back(here);
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+      due.push_back({*child, here});
+    }
   }
-  const auto at = static_cast<std::size_t>(index);
-  if (visited[at]) fail("has node " + std::to_string(index) + " in two places of its hierarchy");
-  visited[at] = true;
-  const tinygltf::Node& node = model.nodes[at];
-  const MeshNode here{index, parent.world * local_matrix(node), parent.scale * local_scale(node)};
-  if (node.mesh >= 0) found.push_back(here);
-  for (int child : node.children) collect_mesh_nodes(model, child, here, visited, found);
+  return found;
 }
 
 MeshNode find_mesh_node(const tinygltf::Model& model) {
-  std::vector<bool> visited(model.nodes.size(), false);
-  std::vector<MeshNode> found;
-  for (int root : root_nodes(model)) collect_mesh_nodes(model, root, MeshNode{}, visited, found);
+  const std::vector<MeshNode> found = collect_mesh_nodes(model);
   if (found.empty()) fail("has no mesh node in its scene");
   if (found.size() > 1) {
     fail("has " + std::to_string(found.size()) + " mesh nodes; a level has exactly one");
@@ -405,7 +363,7 @@ LevelModel load_level_model(const std::vector<unsigned char>& bytes, const std::
       fail("is " + std::to_string(bytes.size()) + " bytes; a level may have " +
            std::to_string(kLevelFileByteLimit) + " at most");
     }
-    return read_level(parse_bytes(bytes, nullptr), name);
+    return read_level(read_gltf(bytes, nullptr), name);
   } catch (const std::exception& e) {
     throw std::runtime_error(name + ": " + e.what());
   }

@@ -14,8 +14,9 @@
 // them); a mesh holds colours as they are drawn on screen, so they are converted to sRGB.
 // Textures and the files' material properties are ignored: levels are vertex-coloured.
 //
-// A level reads only files of its own folder (LevelFileAccess.hpp) and must make a picture that
-// can be seen and played (LevelGeometryCheck.hpp); anything else is a fault of the file.
+// A level reads only files of its own folder (LevelFileAccess.hpp), is glTF within the bounds
+// of a level (GltfReader.hpp) and must make a picture that can be seen, played and drawn
+// (LevelGeometryCheck.hpp); anything else is a fault of the file.
 #pragma once
 
 #include "engine/render/LevelModel.hpp"

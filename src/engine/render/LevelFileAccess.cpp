@@ -91,8 +91,21 @@ bool lies_in(const fs::path& path, const fs::path& folder) {
 }  // namespace
 
 std::vector<unsigned char> read_level_file(const fs::path& file) {
+  // The file's real place is what is read, so a link cannot lead the read elsewhere after the
+  // check; a file that cannot be resolved is left for the read to say why.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  const fs::path real = fs::canonical(absolute, error);
+  if (!error) {
+    const fs::path real_folder = fs::canonical(absolute.parent_path(), error);
+    if (error || !lies_in(real, real_folder)) {
+      throw std::runtime_error(
+          "is a link to a file outside its folder; a level reads only regular files of its own "
+          "folder");
+    }
+  }
   try {
-    return read_regular(file, kLevelFileByteLimit);
+    return read_regular(error ? file : real, kLevelFileByteLimit);
   } catch (const std::runtime_error& e) {
     const std::string why = e.what();
     throw std::runtime_error(why == "is a directory" ? why + ", not a level file" : why);

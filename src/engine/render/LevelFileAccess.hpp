@@ -1,10 +1,11 @@
 // Reading a level file, and the files it names, without reaching outside its folder.
 //
-// Level files come from players too, so a file's buffers and images are read only from the
-// level's own folder (symbolic links resolved), only when they are regular files, and never
-// searched for in the current directory; data URIs need no file at all. Nothing is opened in a
-// way that can block (a FIFO is refused, not waited on), and no file larger than
-// kLevelFileByteLimit is read: its size is known before a byte of it is.
+// Level files come from players too, so a level file, and the buffers and images it names, are
+// read only from the level's own folder (symbolic links resolved), only when they are regular
+// files, and never searched for in the current directory; data URIs need no file at all. A
+// level file that is a link counts as lying where it leads. Nothing is opened in a way that can
+// block (a FIFO is refused, not waited on), and no file larger than kLevelFileByteLimit is read:
+// its size is known before a byte of it is.
 #pragma once
 
 #include <tiny_gltf.h>
@@ -19,7 +20,8 @@ namespace shardsight::engine {
 // Sixteen megabytes: two hundred times the richest shipped level.
 inline constexpr std::size_t kLevelFileByteLimit = 16u << 20;
 
-// The file's bytes; throws std::runtime_error saying why not (no "<file>: " prefix).
+// The file's bytes; throws std::runtime_error saying why not (no "<file>: " prefix), also when
+// the file is a link to one outside its folder.
 std::vector<unsigned char> read_level_file(const std::filesystem::path& file);
 
 // tinygltf's file access for one level file: the confined reads above, the bytes of every file

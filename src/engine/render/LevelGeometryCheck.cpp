@@ -22,10 +22,14 @@ bool finite(const V& v) {
   return true;
 }
 
-std::string point(glm::dvec3 p) {
-  char text[96];
-  std::snprintf(text, sizeof text, "(%g, %g, %g)", p.x, p.y, p.z);
+std::string number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
   return text;
+}
+
+std::string point(glm::dvec3 p) {
+  return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")";
 }
 
 }  // namespace
@@ -67,12 +71,22 @@ void check_level_geometry(const Mesh& mesh, Vec3 scale) {
       high = glm::max(high, glm::max(a, glm::max(b, c)));
     }
   }
-  const double extent = std::max(high.x - low.x, high.y - low.y);
+  const glm::dvec2 size = high - low;
+  const double extent = std::max(size.x, size.y);
   // A millionth of the square around it: nothing a player could see.
   if (!(extent > 0.0) || area * 0.5 <= 1e-6 * extent * extent) {
     fail(
         "has no area as the player sees it: its vertices lie on one point or one line, or its "
         "triangles are edge-on to the view");
+  }
+  if (extent < kLevelSizeMinimum) {
+    fail("is " + number(extent) + " units across; a level's picture is at least " +
+         number(kLevelSizeMinimum) + " units across");
+  }
+  const double cover = area * 0.5 / (size.x * size.y);
+  if (cover > kLevelCoverLimit) {
+    fail("has triangles that cover its picture " + number(cover) +
+         " times over; a level's may cover it " + number(kLevelCoverLimit) + " times at most");
   }
 }
 

@@ -27,6 +27,7 @@ class ParticleBurst : public Component, public Drawable {
 
   void play();
   std::size_t alive() const { return sparks_.size(); }
+  float next_change() const override { return sparks_.empty() ? kNoChange : 0.0f; }
 
   void draw(DrawList& list) const override;
 

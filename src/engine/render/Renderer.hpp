@@ -31,7 +31,7 @@ class Renderer {
 
   // A drawable of `width` by `height` pixels, cleared to `clear`, which the camera's view fills.
   virtual void begin_frame(int width, int height, Color clear) = 0;
-  // Three vertices a triangle.
+  // Three vertices a triangle, which stay where they are until end_frame().
   virtual void draw(const Mat4& view_projection, const DrawState& state,
                     std::span<const Vertex> triangles) = 0;
   virtual void end_frame() = 0;

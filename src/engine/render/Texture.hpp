@@ -8,15 +8,20 @@
 
 namespace shardsight::engine {
 
+// How a texture is read between its pixels: blended (pictures), or each pixel a sharp square
+// (a code to scan, whose modules must keep their edges however it is scaled).
+enum class Sampling { Smooth, Sharp };
+
 class Texture {
  public:
-  Texture(Image image, std::string name)
-      : image_(std::move(image)), name_(std::move(name)), id_(next_id()) {}
+  Texture(Image image, std::string name, Sampling sampling = Sampling::Smooth)
+      : image_(std::move(image)), name_(std::move(name)), sampling_(sampling), id_(next_id()) {}
 
   const Image& image() const { return image_; }
   int width() const { return image_.width; }
   int height() const { return image_.height; }
   const std::string& name() const { return name_; }
+  Sampling sampling() const { return sampling_; }
 
   // Unique for the run, so that a back end's cache never mistakes a new texture for a freed one.
   std::uint64_t id() const { return id_; }
@@ -30,6 +35,7 @@ class Texture {
  private:
   Image image_;
   std::string name_;
+  Sampling sampling_;
   std::uint64_t id_;
   std::uint64_t revision_ = 0;
 

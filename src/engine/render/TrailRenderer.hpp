@@ -21,6 +21,8 @@ class TrailRenderer : public Component, public Drawable {
   // Drops every point: the next frame starts a new ribbon where the object is.
   void clear() { points_.clear(); }
   std::size_t point_count() const { return points_.size(); }
+  // A ribbon fades as its points age; a lone point draws nothing.
+  float next_change() const override { return points_.size() > 1 ? 0.0f : kNoChange; }
 
   void draw(DrawList& list) const override;
 

@@ -18,7 +18,12 @@
 
 #include "engine/scene/Routine.hpp"
 
+#include <limits>
+
 namespace shardsight::engine {
+
+// What next_change() says when nothing will change until something comes from outside.
+inline constexpr float kNoChange = std::numeric_limits<float>::infinity();
 
 class Scene;
 class SceneObject;
@@ -41,6 +46,12 @@ class Component {
   void set_enabled(bool enabled);
   // Enabled, created, and its object active in the hierarchy.
   bool live() const { return live_; }
+
+  // How soon this component's on_update may next change what is drawn when nothing comes from
+  // outside (input, the screen's size, a call from the platform): 0 for the next frame, else
+  // seconds of game time, or kNoChange. Frame loops rest on it, so a component that updates and
+  // does not say is taken to change something in every frame.
+  virtual float next_change() const { return 0.0f; }
 
   RoutineHandle start_routine(Routine routine);
   void stop_routine(RoutineHandle& handle) { handle.stop(); }

@@ -49,6 +49,24 @@ std::size_t RoutineScheduler::count() const {
       routines_.begin(), routines_.end(), [](const auto& state) { return !state->finished; }));
 }
 
+float RoutineScheduler::next_wake() const {
+  float soonest = kNoChange;
+  for (const auto& state : routines_) {
+    if (state->finished) continue;
+    switch (state->wait) {
+      case RoutineState::Wait::NextFrame:
+      case RoutineState::Wait::None:
+        return 0.0f;
+      case RoutineState::Wait::Seconds:
+        soonest = std::min(soonest, std::max(state->duration - state->waited, 0.0f));
+        break;
+      case RoutineState::Wait::Routine:  // the awaited routine says when
+        break;
+    }
+  }
+  return soonest;
+}
+
 void RoutineScheduler::step(RoutineState& state) {
   state.running = true;
   state.wait = RoutineState::Wait::None;

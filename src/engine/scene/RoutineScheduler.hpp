@@ -48,6 +48,9 @@ class RoutineScheduler {
   void resume(float delta);
 
   std::size_t count() const;
+  // Seconds of game time until the next routine resumes: 0 when one waits for the next frame,
+  // kNoChange (Component.hpp) when none waits for a frame or for time.
+  float next_wake() const;
 
  private:
   friend struct NextFrame;

@@ -46,11 +46,33 @@ Scene::~Scene() {
 }
 
 void Scene::load(const std::function<void(Scene&)>& build) {
-  ++building_;
-  build(*this);
-  --building_;
-  loaded_ = true;
-  for (std::size_t i = 0; i < roots_.size(); ++i) refresh(*roots_[i]);
+  SceneLoad load(*this, {build});
+  while (load.step()) {
+  }
+}
+
+SceneLoad::SceneLoad(Scene& scene, std::vector<std::function<void(Scene&)>> builds)
+    : scene_(scene), builds_(std::move(builds)) {
+  if (builds_.empty()) {
+    scene_.loaded_ = true;
+  } else {
+    ++scene_.building_;
+  }
+}
+
+bool SceneLoad::step() {
+  if (built_ < builds_.size()) {
+    builds_[built_++](scene_);
+    if (built_ == builds_.size()) {
+      --scene_.building_;
+      scene_.loaded_ = true;
+    }
+    return true;
+  }
+  // Creation may make more roots on the way; they are created in their turn.
+  if (created_ >= scene_.roots_.size()) return false;
+  scene_.refresh(*scene_.roots_[created_++]);
+  return true;
 }
 
 SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
@@ -135,6 +157,17 @@ void Scene::frame(float real_seconds) {
   std::erase_if(updating_, [](const Component* c) { return !c->updates_; });
   routines_.resume(time_.delta());
   flush_destroyed();
+}
+
+float Scene::next_change() const {
+  for (const Component* c : unstarted_) {
+    if (c->live_ && !c->started_) return 0.0f;
+  }
+  float soonest = routines_.next_wake();
+  for (const Component* c : updating_) {
+    if (c->live_ && c->started_ && c->updates_) soonest = std::min(soonest, c->next_change());
+  }
+  return soonest;
 }
 
 void Scene::refresh(SceneObject& object) {

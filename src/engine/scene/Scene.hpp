@@ -19,6 +19,8 @@
 
 namespace shardsight::engine {
 
+class SceneLoad;
+
 class Scene {
  public:
   // The newest scene becomes the active one, the scene that the game's singletons search.
@@ -29,7 +31,7 @@ class Scene {
   ~Scene();
 
   // Builds the scene's objects; their components are created together once `build` returns,
-  // so that every creation comes before any first frame.
+  // so that every creation comes before any first frame. SceneLoad does the same in steps.
   void load(const std::function<void(Scene&)>& build);
 
   // The scene that the game's lazily found singletons search; nullptr when none is alive.
@@ -56,6 +58,10 @@ class Scene {
 
   // Runs one frame of game logic after `real_seconds` of wall time.
   void frame(float real_seconds);
+  // Seconds of game time until a frame may draw something new when nothing comes from outside:
+  // 0 for the next frame, kNoChange when nothing is under way. The soonest of every live
+  // component's next_change(), of the routines' waits and of components yet to start.
+  float next_change() const;
 
   GameTime& time() { return time_; }
   const GameTime& time() const { return time_; }
@@ -68,6 +74,7 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class SceneLoad;
 
   // Brings every component below `object` in line with its object's activity.
   void refresh(SceneObject& object);
@@ -91,6 +98,23 @@ class Scene {
   int building_ = 0;
   bool loaded_ = false;
   bool tearing_down_ = false;
+};
+
+// Loads a scene in steps, for a start that must not hold its thread for long: each build step,
+// then the creation of each root object's components, one step a call, in the order Scene::load
+// keeps. Until the last step the scene is loading: what is built is not yet created
+// (Component.hpp), and no frame may run.
+class SceneLoad {
+ public:
+  SceneLoad(Scene& scene, std::vector<std::function<void(Scene&)>> builds);
+  // Runs the next step; false once the scene is loaded, when there was none left to run.
+  bool step();
+
+ private:
+  Scene& scene_;
+  std::vector<std::function<void(Scene&)>> builds_;
+  std::size_t built_ = 0;
+  std::size_t created_ = 0;  // roots whose components are created
 };
 
 }  // namespace shardsight::engine

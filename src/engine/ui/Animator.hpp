@@ -30,6 +30,8 @@ class Animator : public Component {
   // The state playing, or empty when none is.
   const std::string& playing() const { return playing_; }
 
+  float next_change() const override { return playing_.empty() ? kNoChange : 0.0f; }
+
  protected:
   void on_update() override;
   void on_disable() override;

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerRouter.hpp"
+#include "engine/ui/UiFocus.hpp"
 
 #include <exception>
 
@@ -33,6 +34,7 @@ void Button::on_create() {
 void Button::on_disable() {
   set_pressed(false);
   PointerRouter::forget(*this);
+  UiFocus::forget(*this);
 }
 
 }  // namespace shardsight::engine

@@ -22,6 +22,8 @@ class Button : public Component {
   Color pressed_tint{0.75f, 0.75f, 0.75f, 1.0f};
   // The widget that shows the press; the graphic on the button's own object when left empty.
   Graphic* target = nullptr;
+  // The way out of the panel it is on: the back key presses it while it can be pressed.
+  bool cancels = false;
 
   // What a tap does: `on_click`, then `clicked`. An exception from either is logged.
   void click();

@@ -32,6 +32,8 @@ class Canvas : public Component {
   // The root rectangle, added to the canvas's object when it has none yet, so that the scene
   // assembly can anchor widgets to it while it builds them.
   RectTransform& rect_transform();
+  // It follows what changes elsewhere, whose frame is drawn again anyway.
+  float next_change() const override { return kNoChange; }
 
  protected:
   void on_create() override;

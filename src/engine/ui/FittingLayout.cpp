@@ -13,14 +13,15 @@ void FittingLayout::fit() {
   const Vec2 room = parent->rect().size() - Vec2{2.0f * margin};
   int way = static_cast<int>(ways.size()) - 1;
   for (int i = 0; i < way; ++i) {
-    if (ways[i].size.x <= room.x && ways[i].size.y <= room.y) {
+    const Vec2 size = ways[i].place.size;
+    if (size.x <= room.x && size.y <= room.y) {
       way = i;
       break;
     }
   }
   if (way == chosen_) return;
   chosen_ = way;
-  rect->set_size(ways[way].size);
+  ways[way].place.apply(*rect);
   for (const auto& [inside, place] : ways[way].places) {
     if (inside) place.apply(*inside);
   }

@@ -1,6 +1,6 @@
 // A rectangle laid out one of several ways: the first whose size fits the room its parent has, or
 // else the last. A panel is tall on a phone and wide on a short landscape window, each way with
-// its own places for what it holds.
+// its own place and its own places for what it holds.
 #pragma once
 
 #include "engine/math/Types.hpp"
@@ -17,7 +17,8 @@ class RectTransform;
 class FittingLayout : public Component {
  public:
   struct Way {
-    Vec2 size;
+    // Where the rectangle itself stands this way, whose size must fit.
+    RectPlace place;
     // Where the rectangles inside go this way.
     std::vector<std::pair<RectTransform*, RectPlace>> places;
   };
@@ -29,9 +30,13 @@ class FittingLayout : public Component {
   // The way in force; -1 before the first fit.
   int chosen() const { return chosen_; }
   void fit();
+  // Follows its parent's room, which only the screen changes.
+  float next_change() const override { return kNoChange; }
 
  protected:
   void on_create() override { fit(); }
+  // Shown, it fits at once: the focus looks for its buttons in the same frame.
+  void on_enable() override { fit(); }
   void on_update() override { fit(); }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace shardsight::engine {
@@ -16,8 +17,15 @@ class LayerStack : public Component {
   // In drawing order, the last one on top; each fades through its object's widget group.
   std::vector<WidgetGroup*> layers;
 
+  // A panel opened by a routine, after this frame's update, is hidden beneath in the next.
+  float next_change() const override;
+
  protected:
   void on_update() override;
+
+ private:
+  // Calls `visit` with each layer and its alpha: none under a shown layer.
+  void visit_alphas(const std::function<void(WidgetGroup&, float)>& visit) const;
 };
 
 }  // namespace shardsight::engine

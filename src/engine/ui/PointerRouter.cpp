@@ -83,6 +83,15 @@ SceneObject* PointerRouter::hit(const Scene& scene, Vec2 screen_point, const Cam
   return top;
 }
 
+Button* PointerRouter::button_at(const Scene& scene, Vec2 screen_point, const Camera& camera) {
+  return nearest<Button>(hit(scene, screen_point, camera));
+}
+
+ScrollView* PointerRouter::scroll_view_at(const Scene& scene, Vec2 screen_point,
+                                          const Camera& camera) {
+  return nearest<ScrollView>(hit(scene, screen_point, camera));
+}
+
 void PointerRouter::forget(const Component& control) {
   for (PointerRouter* router : routers()) {
     if (router->pressed_ == &control) router->pressed_ = nullptr;
@@ -119,7 +128,8 @@ void PointerRouter::route(const Scene& scene, const PointerState& pointer, const
       dragging_ = true;
       if (pressed_) pressed_->set_pressed(false);
       pressed_ = nullptr;
-      if (drag_target_) drag_target_->begin_drag(at, camera);
+      // From the press, so that the list follows the finger one to one, threshold included.
+      if (drag_target_) drag_target_->begin_drag(press_position_, camera);
     }
     if (dragging_ && drag_target_) drag_target_->drag(at, camera);
     if (pressed_) pressed_->set_pressed(nearest<Button>(hit(scene, at, camera)) == pressed_);

@@ -46,6 +46,7 @@ class SafeAreaFit : public Component {
 
   // Follows the canvas and the screen's insets; runs on creation and every frame.
   void fit();
+  float next_change() const override { return kNoChange; }
 
  protected:
   void on_create() override;

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/PointerRouter.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiFocus.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -60,11 +61,7 @@ ScrollView::Span ScrollView::view_span() const {
 }
 
 ScrollView::Span ScrollView::content_span() const {
-  const Mat4 to_viewport = viewport->transform().world_to_local();
-  const auto corners = content->world_corners();
-  const float bottom = Vec3{to_viewport * Vec4{corners[0], 1.0f}}.y;
-  const float top = Vec3{to_viewport * Vec4{corners[1], 1.0f}}.y;
-  Span span{std::min(bottom, top), std::max(bottom, top)};
+  Span span = span_in_view(*content);
   const float missing = view_span().size() - span.size();
   if (missing > 0.0f) {
     span.min -= missing * content->pivot().y;
@@ -147,12 +144,49 @@ void ScrollView::end_drag() {
   dragging_ = false;
 }
 
-void ScrollView::scroll(float notches) {
-  if (!content || !viewport || notches == 0.0f) return;
-  float delta = -notches * scroll_sensitivity;
+void ScrollView::move_within_ends(float delta) {
   delta += correction_after(delta);
   set_content_y(content_y() + delta);
   velocity_ = 0.0f;
+}
+
+void ScrollView::scroll(float notches) {
+  if (!content || !viewport || notches == 0.0f) return;
+  move_within_ends(-notches * scroll_sensitivity);
+}
+
+void ScrollView::page(float pages) {
+  if (!content || !viewport) return;
+  // A page keeps a little of the last one in view, to read on from.
+  move_within_ends(pages * view_span().size() * 0.9f);
+}
+
+ScrollView::Span ScrollView::span_in_view(const RectTransform& item) const {
+  const Mat4 to_viewport = viewport->transform().world_to_local();
+  const auto corners = item.world_corners();
+  const float bottom = Vec3{to_viewport * Vec4{corners[0], 1.0f}}.y;
+  const float top = Vec3{to_viewport * Vec4{corners[1], 1.0f}}.y;
+  return {std::min(bottom, top), std::max(bottom, top)};
+}
+
+void ScrollView::reveal(const RectTransform& item, float margin) {
+  if (!content || !viewport) return;
+  const Span view = view_span();
+  const Span shown = span_in_view(item);
+  float delta = 0.0f;
+  if (shown.max > view.max - margin || shown.size() > view.size() - 2.0f * margin) {
+    delta = view.max - margin - shown.max;
+  } else if (shown.min < view.min + margin) {
+    delta = view.min + margin - shown.min;
+  }
+  if (delta != 0.0f) move_within_ends(delta);
+}
+
+bool ScrollView::shows(const RectTransform& item) const {
+  if (!content || !viewport) return false;
+  const Span view = view_span();
+  const Span shown = span_in_view(item);
+  return shown.min >= view.min - kEpsilon && shown.max <= view.max + kEpsilon;
 }
 
 void ScrollView::on_update() {
@@ -187,10 +221,18 @@ void ScrollView::on_update() {
   }
 }
 
+float ScrollView::next_change() const {
+  if (!content || !viewport) return kNoChange;
+  // Below a unit a second the speed is spent: a coast stops there, a drag's measure is nil.
+  if (std::abs(velocity_) >= 1.0f) return 0.0f;
+  return dragging_ || correction_after(0.0f) == 0.0f ? kNoChange : 0.0f;
+}
+
 void ScrollView::on_disable() {
   dragging_ = false;
   velocity_ = 0.0f;
   PointerRouter::forget(*this);
+  UiFocus::forget(*this);
 }
 
 }  // namespace shardsight::engine

@@ -43,6 +43,9 @@ class ScrollView : public Component {
   float velocity() const { return velocity_; }
   bool dragging() const { return dragging_; }
   void stop_movement() { velocity_ = 0.0f; }
+
+  // Moving while it coasts, springs back from past an end, or measures a drag's speed.
+  float next_change() const override;
   // A press landed on the list: it stops, and the result says whether it was moving faster
   // than `catch_speed`, in which case the press was only meant to stop it.
   bool catch_movement();
@@ -52,6 +55,15 @@ class ScrollView : public Component {
   void drag(Vec2 screen_point, const Camera& camera);
   void end_drag();
   void scroll(float notches);
+
+  // Keyboard scrolling: the content moves by `pages` of the viewport's height, positive towards
+  // the content's end, and stays within its ends.
+  void page(float pages);
+  // Moves the content the least that shows `item` (a rectangle within the content) whole, with
+  // `margin` UI units to spare where the content's ends allow; a taller item shows its top.
+  void reveal(const RectTransform& item, float margin);
+  // `item` lies wholly inside the viewport.
+  bool shows(const RectTransform& item) const;
 
  protected:
   void on_create() override;
@@ -76,6 +88,10 @@ class ScrollView : public Component {
   Span content_span() const;
   // How far content moved by `delta` must come back to stay within its ends.
   float correction_after(float delta) const;
+  // Where `item` lies along the viewport's height, in the viewport's units.
+  Span span_in_view(const RectTransform& item) const;
+  // Moves the content by `delta` within its ends, ending any coasting.
+  void move_within_ends(float delta);
   float content_y() const;
   void set_content_y(float y);
   Reported report() const;

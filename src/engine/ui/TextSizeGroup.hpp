@@ -15,8 +15,15 @@ class TextSizeGroup : public Component {
   // The labels of the row; those on hidden objects do not count.
   std::vector<Text*> members;
 
+  // A label shown or rewritten after this frame's update takes the row's size in the next.
+  float next_change() const override;
+
  protected:
   void on_update() override;
+
+ private:
+  // The largest size at which every shown member fits; 0 when none shows.
+  float shared_size() const;
 };
 
 }  // namespace shardsight::engine

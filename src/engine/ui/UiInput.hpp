@@ -23,6 +23,8 @@ class UiInput : public Component {
   // Screen pixels a press must move to become a drag: the event system's threshold.
   float drag_threshold() const;
   const PointerRouter& router() const { return router_; }
+  // Routes what comes from outside; a source of its own may move by itself.
+  float next_change() const override { return source ? 0.0f : kNoChange; }
 
  protected:
   void on_create() override;

@@ -12,11 +12,13 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiImage.hpp"
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/catalogue/PackData.hpp"
 #include "game/core/PictureArea.hpp"
+#include "game/dialogs/StorePages.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
 #include "game/localization/LocalizedTextStyle.hpp"
@@ -24,13 +26,12 @@
 #include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace shardsight::game {
 namespace {
-
-// The store page of the game that the cross-promotion panel offers.
-constexpr const char* kCrossPromoLink = "market://details?id=" SHARDSIGHT_CROSS_PROMO_ID;
 
 GameController*& cached_instance() {
   static GameController* instance = nullptr;
@@ -205,6 +206,16 @@ void GameController::on_update() {
   }
 }
 
+float GameController::next_change() const {
+  if (!polyImage) return engine::kNoChange;
+  if (tutorial.tutorialHand->scene_object().active_in_hierarchy()) return 0.0f;
+  if (solved || intro || animateHelp || panels.IsShown(Panel::Settings)) return engine::kNoChange;
+  if (drag.Moving()) return 0.0f;
+  float soonest = std::floor(levelDuration) + 1.0f - levelDuration;
+  if (solvedTime > 0.0f) soonest = std::min(soonest, std::max(solveDelay - solvedTime, 0.0f));
+  return soonest;
+}
+
 void GameController::ToggleSounds() {
   PlayerSetting<bool>& soundsOn = Managers::PlayerManager().SoundsOn;
   const bool wasOn = soundsOn.Value();
@@ -251,7 +262,9 @@ void GameController::OpenCrossPromoLink() {
                                 {"theme", Managers::PlayerManager().ThemeIndex.Value()}});
   Managers::PlayerManager().CrossPromoInstallClicked.Value(true);
   HideCrossPromo();
-  engine::services().open_url(kCrossPromoLink);
+  if (const std::string page = StorePages::Read().crossPromo; !page.empty()) {
+    engine::services().open_url(page);
+  }
 }
 
 void GameController::Quit() {

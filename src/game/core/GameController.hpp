@@ -85,6 +85,8 @@ class GameController : public engine::Component {
   // turns the shards by the drag's sensitivity (170 degrees): the same turn for the same share
   // of the picture on every screen.
   float DragWidth() const;
+  // A level is being played: the arrow keys and the stick turn it rather than move the focus.
+  bool TakesSteering() const { return polyImage && !solved; }
 
   // Level flow.
   void StartLevel(const LevelData& level);
@@ -114,6 +116,10 @@ class GameController : public engine::Component {
   void ShowQuit() { panels.Show(Panel::Quit); }
   void HideQuit() { panels.Hide(Panel::Quit); }
   void Quit();
+
+  // The tutorial hand and a coast move in every frame; the timer shows whole seconds; a view
+  // held at the solution is solved once its delay is over.
+  float next_change() const override;
 
   // The routine factories.
   engine::Routine ShowGame(bool fadeIn);

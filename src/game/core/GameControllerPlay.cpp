@@ -81,8 +81,12 @@ void GameController::UpdateGameInput() {
   } else if (in.touch_count() > 0) {
     pointer = in.touch(0).position;
   }
+  const engine::Vec2 steering = in.steering();
+  // A finger on the screen wins over the keys: it holds the shards where it drags them.
   const DragTurn turn =
-      drag.Update(pointer, time().delta(), DragWidth(), DragLimitFor(*currentLevel));
+      pointer == Drag::kNoPointer && steering != engine::Vec2{0.0f}
+          ? drag.Steer(steering, time().delta(), DragLimitFor(*currentLevel))
+          : drag.Update(pointer, time().delta(), DragWidth(), DragLimitFor(*currentLevel));
   for (int step = 0; step < turn.steps; ++step) TurnInWorld(turn.aboutX, turn.aboutY);
 }
 

@@ -56,6 +56,8 @@ class PictureArea : public engine::Component {
   // every screen where the picture is no larger.
   float Zoom() const { return zoom_; }
   Arrangement Current() const { return arrangement_; }
+  // It follows the screen and the controls, whose changes are drawn anyway.
+  float next_change() const override { return engine::kNoChange; }
 
  protected:
   void on_create() override;

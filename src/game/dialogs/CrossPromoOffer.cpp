@@ -3,6 +3,7 @@
 
 #include "game/catalogue/Managers.hpp"
 #include "game/core/GameController.hpp"
+#include "game/dialogs/StorePages.hpp"
 #include "game/progress/PlayerManager.hpp"
 
 namespace shardsight::game {
@@ -10,6 +11,8 @@ namespace shardsight::game {
 void CrossPromoOffer::on_enable() {
   if (offered || !Managers::PlayerManager().ShowCrossPromoOnNextMenu()) return;
   offered = true;
+  // A game with no page to install it from is not offered.
+  if (StorePages::Read().crossPromo.empty()) return;
   GameController::i().ShowCrossPromo();
 }
 

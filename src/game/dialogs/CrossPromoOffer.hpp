@@ -1,5 +1,6 @@
 // Offers the cross-promotion panel once a run, when the menu comes back after the player earned
-// the offer (the last free pack opened, or every free pack completed).
+// the offer (the last free pack opened, or every free pack completed), if the content names a
+// page of the game it offers.
 #pragma once
 
 #include "engine/scene/Component.hpp"
@@ -12,7 +13,7 @@ class CrossPromoOffer : public engine::Component {
   void on_enable() override;
 
  private:
-  // Set once the panel was shown; stays set for the run.
+  // Set once the offer came due; stays set for the run.
   bool offered = false;
 };
 

@@ -5,15 +5,13 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiImage.hpp"
+#include "game/dialogs/StorePages.hpp"
 #include "game/look/CommonScript.hpp"
 
 #include <stdexcept>
+#include <string>
 
 namespace shardsight::game {
-namespace {
-// The game's own store page.
-constexpr const char* kStoreLink = "market://details?id=" SHARDSIGHT_PACKAGE_ID;
-}  // namespace
 
 void RateUs::SetStars(int cnt) {
   activeStars = cnt;
@@ -27,12 +25,16 @@ void RateUs::SetStars(int cnt) {
 }
 
 void RateUs::Rate() {
-  if (activeStars < 4) {
-    start_routine(ThenkYa());
-  } else {
-    engine::services().open_url(kStoreLink);
-    Close();
+  if (activeStars >= 4) {
+    // Without a page to rate the game on, a high rating is thanked like any other.
+    const std::string page = StorePages::Read().rate;
+    if (!page.empty()) {
+      engine::services().open_url(page);
+      Close();
+      return;
+    }
   }
+  start_routine(ThenkYa());
 }
 
 engine::Routine RateUs::ThenkYa() {

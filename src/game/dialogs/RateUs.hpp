@@ -1,4 +1,5 @@
-// The rating panel: one to five stars; four or five open the store page, fewer say thank you.
+// The rating panel: one to five stars; four or five open the page where the game is rated (when
+// the content names one), fewer say thank you.
 #pragma once
 
 #include "engine/scene/Component.hpp"

@@ -18,6 +18,9 @@ class SaveFailureNotice : public engine::Component {
   // Set in the scene.
   engine::SceneObject* notice = nullptr;
 
+  // Saves happen in frames that draw, or away from the screen.
+  float next_change() const override { return engine::kNoChange; }
+
  protected:
   void on_update() override;
 };

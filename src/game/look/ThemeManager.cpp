@@ -4,6 +4,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/TrailRenderer.hpp"
+#include "engine/ui/FocusRing.hpp"
 #include "game/catalogue/Managers.hpp"
 #include "game/progress/PlayerManager.hpp"
 
@@ -38,6 +39,10 @@ void ThemeManager::ResetGraphics() {
   tutorialTrail->end_color = {hand.r, hand.g, hand.b, 0.0f};
   tutorialTrail->start_color = {hand.r, hand.g, hand.b, 0.0f};
   effectMaterial->set_color(theme.foregroundColor);
+  if (focusRing) {
+    focusRing->color = theme.headerButtonColor;
+    focusRing->halo = theme.backgroundColor;
+  }
 }
 
 }  // namespace shardsight::game

@@ -1,5 +1,5 @@
 // Owns the themes, knows the current one from the stored theme number, and repaints what is not
-// a widget: the camera background, the tutorial trail and the effect material.
+// a widget: the camera background, the tutorial trail, the effect material and the focus ring.
 #pragma once
 
 #include "engine/scene/Component.hpp"
@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace shardsight::engine {
+class FocusRing;
 class Material;
 class TrailRenderer;
 }  // namespace shardsight::engine
@@ -20,6 +21,9 @@ class ThemeManager : public engine::Component {
   std::vector<Theme> themes;
   engine::TrailRenderer* tutorialTrail = nullptr;
   std::shared_ptr<engine::Material> effectMaterial;
+  // Drawn in the accent of the header buttons, inside a halo of the background, which that
+  // colour reads on in every theme.
+  engine::FocusRing* focusRing = nullptr;
 
   // The stored number folded into the list, so that a number from a build with more themes
   // still shows a theme.

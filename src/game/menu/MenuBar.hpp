@@ -14,8 +14,15 @@ class MenuBar : public engine::Component {
   // Set in the scene.
   const MenuScrollView* menu = nullptr;
 
+  // The menu shown or hidden after this frame's update moves the bar's ends in the next.
+  float next_change() const override;
+
  protected:
   void on_update() override;
+
+ private:
+  // How far in from the safe area's sides the bar's ends stand now.
+  float inset() const;
 };
 
 }  // namespace shardsight::game

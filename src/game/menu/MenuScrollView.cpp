@@ -15,6 +15,7 @@
 #include "game/progress/PlayerManager.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace shardsight::game {
@@ -48,6 +49,11 @@ void MenuScrollView::on_update() {
   if (MenuGrid::For(scrollArea->content->rect().width) == grid_) return;
   ResetMenuItems();
   RecalculateVisibleMenuItems();
+}
+
+void MenuScrollView::on_enable() {
+  if (std::exchange(scrollRestoreDue_, false)) ResetMenuScrollPosition();
+  if (std::exchange(visibilityPassDue_, false)) RecalculateVisibleMenuItems();
 }
 
 void MenuScrollView::on_destroy() {
@@ -164,6 +170,10 @@ engine::RectTransform* MenuScrollView::InstantiateMenuItem(const std::string& ke
 }
 
 void MenuScrollView::RecalculateVisibleMenuItems() {
+  if (!live()) {
+    visibilityPassDue_ = true;
+    return;
+  }
   const float H = static_cast<float>(engine::screen().height);
   const float low = H * -0.3f;
   const float high = H * 1.3f;
@@ -187,6 +197,10 @@ void MenuScrollView::RecalculateVisibleMenuItems() {
 }
 
 void MenuScrollView::ResetMenuScrollPosition() {
+  if (!live()) {
+    scrollRestoreDue_ = true;
+    return;
+  }
   const std::string key = Managers::PlayerManager().LastLevelKey.Value();
   if (key.empty()) return;
   if (uninstantiatedMenuItems.contains(key)) InstantiateMenuItem(key);

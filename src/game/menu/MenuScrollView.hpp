@@ -1,5 +1,6 @@
 // The level menu: every pack's header and buttons laid out as pending items, created only when
-// they first come near the screen, then merely shown and hidden as they scroll in and out.
+// they first come near the screen while the menu shows, then merely shown and hidden as they
+// scroll in and out.
 #pragma once
 
 #include "engine/math/Types.hpp"
@@ -48,6 +49,8 @@ class MenuScrollView : public engine::Component {
   std::map<std::string, engine::RectTransform*> menuItems;
 
   void ResetMenuItems();
+  // Follows the screen's width alone.
+  float next_change() const override { return engine::kNoChange; }
   // The grid the items were last laid out on.
   const MenuGrid& Grid() const { return grid_; }
   void ResetMenuScrollPosition();
@@ -70,6 +73,7 @@ class MenuScrollView : public engine::Component {
  protected:
   void on_create() override;
   void on_update() override;
+  void on_enable() override;
   void on_destroy() override;
 
  private:
@@ -77,6 +81,10 @@ class MenuScrollView : public engine::Component {
   void ForgetOwnPackItems();
 
   MenuGrid grid_;
+  // Asked for while the menu was hidden (a level played), done as it shows again: an item made
+  // under a hidden menu would wait, half made, for its components to be created.
+  bool scrollRestoreDue_ = false;
+  bool visibilityPassDue_ = false;
   engine::Subscription resetMenu_;
   engine::Subscription ownLevelsChanged_;
 };

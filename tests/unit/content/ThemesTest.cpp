@@ -72,6 +72,8 @@ TEST(Themes, TextAndControlsStandOutFromTheBackground) {
     EXPECT_GE(contrast(theme.at("foregroundColor"), background), 3.0);
     EXPECT_GE(contrast(theme.at("goldColor"), background), 3.0);
     EXPECT_GE(contrast(theme.at("tutorialHandColor"), background), 3.0);
+    // The focus ring: the header buttons' accent inside a halo of the background.
+    EXPECT_GE(contrast(theme.at("headerButtonColor"), background), 3.0);
     // Button captions are white and large on the premium gradient.
     EXPECT_GE(contrast("#FFFFFF", theme.at("premiumGradientStartColor")), 3.0);
     EXPECT_GE(contrast("#FFFFFF", theme.at("premiumGradientEndColor")), 3.0);

@@ -57,16 +57,45 @@ TEST_F(ContentFolder, LevelsComeInByteOrderOfTheirFileNamesAndOtherFilesAreIgnor
   folder.write("PolyObjects/Free/cats/01-a.glb.bak", "an old level");
   write_level("PolyObjects/Free/cats/inner/00-inner.glb");
 
-  const auto templates = content.load_templates("PolyObjects/Free/cats");
-  EXPECT_THAT(names_of(templates), ElementsAre("02-a", "03-c", "05-E", "10-b", "Z-last"));
-  EXPECT_THAT(names_of(content.load_templates("PolyObjects/Free/cats/")),
+  const FolderTemplates read = content.load_templates("PolyObjects/Free/cats", 12);
+  EXPECT_THAT(names_of(read.templates), ElementsAre("02-a", "03-c", "05-E", "10-b", "Z-last"));
+  EXPECT_EQ(read.unread, 0u);
+  EXPECT_THAT(names_of(content.load_templates("PolyObjects/Free/cats/", 12).templates),
               ElementsAre("02-a", "03-c", "05-E", "10-b", "Z-last"));
 }
 
+// A stick from a Mac carries "._<name>" beside every file; a pack that counted them would shift
+// each level by one, and its stars would belong to other pictures.
+TEST_F(ContentFolder, HiddenFilesAreNoLevels) {
+  for (const char* name : {"00-apple.glb", "01-pear.glb"}) write_level(std::string("pack/") + name);
+  folder.write("pack/._00-apple.glb", std::string("\0\x05\x16\x07Mac OS X", 12));
+  folder.write("pack/.hidden.gltf", "{}");
+  const FolderTemplates read = content.load_templates("pack", 12);
+  EXPECT_THAT(names_of(read.templates), ElementsAre("00-apple", "01-pear"));
+  EXPECT_EQ(read.unread, 0u);
+  EXPECT_THAT(logged, IsEmpty());
+}
+
+TEST_F(ContentFolder, FilesPastTheCountAreNamedButNeverRead) {
+  // Past the count, files that would fail are never read: nothing says they are broken.
+  for (int i = 0; i < 30; ++i) {
+    folder.write("pack/" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "-x.glb",
+                 "not a level");
+  }
+  write_level("pack/00-x.glb");
+  write_level("pack/01-x.glb");
+  const FolderTemplates read = content.load_templates("pack", 2);
+  EXPECT_THAT(names_of(read.templates), ElementsAre("00-x", "01-x"));
+  for (const Template& level : read.templates) EXPECT_EQ(level.fault, "");
+  EXPECT_EQ(read.unread, 28u);
+  EXPECT_THAT(read.unread_names, ElementsAre("02-x.glb", "03-x.glb", "04-x.glb", "05-x.glb",
+                                             "06-x.glb", "07-x.glb", "08-x.glb", "09-x.glb"));
+}
+
 TEST_F(ContentFolder, MissingFolderHasNoLevels) {
-  EXPECT_THAT(content.load_templates("PolyObjects/Free/none"), IsEmpty());
+  EXPECT_THAT(content.load_templates("PolyObjects/Free/none", 12).templates, IsEmpty());
   folder.write("PolyObjects/Free/file", "a file where a folder should be");
-  EXPECT_THAT(content.load_templates("PolyObjects/Free/file"), IsEmpty());
+  EXPECT_THAT(content.load_templates("PolyObjects/Free/file", 12).templates, IsEmpty());
 }
 
 TEST_F(ContentFolder, BrokenLevelKeepsItsPlaceAndFailsOnlyWhenUsed) {
@@ -80,7 +109,7 @@ TEST_F(ContentFolder, BrokenLevelKeepsItsPlaceAndFailsOnlyWhenUsed) {
   write_level("pack/05-ok.gltf");
 
   std::vector<Template> templates;
-  ASSERT_NO_THROW(templates = content.load_templates("pack"));
+  ASSERT_NO_THROW(templates = content.load_templates("pack", 12).templates);
   EXPECT_THAT(logged, IsEmpty());
   ASSERT_THAT(names_of(templates),
               ElementsAre("00-ok", "01-broken", "02-grey", "03-folder", "04-pipe", "05-ok"));
@@ -141,6 +170,6 @@ TEST_F(ContentFolder, PathsLeavingTheContentFolderAreRejected) {
       EXPECT_THAT(e.what(), HasSubstr(std::string("resource path '") + path + "'"));
       EXPECT_THAT(e.what(), HasSubstr("content folder"));
     }
-    EXPECT_THROW((void)nested.load_templates(path), std::invalid_argument);
+    EXPECT_THROW((void)nested.load_templates(path, 12), std::invalid_argument);
   }
 }

@@ -18,8 +18,10 @@ TEST(FittingLayout, TakesTheFirstWayThatFitsAndPlacesItsContents) {
     SceneObject& box = add_widget(room->scene_object(), "Box", {});
     button = add_widget(box, "Button", {}).get_component<RectTransform>();
     layout = &box.add_component<FittingLayout>();
-    layout->ways = {{{360, 600}, {{button, RectPlace::at({0.5f, 0}, {100, 60}, {0, 20})}}},
-                    {{600, 360}, {{button, RectPlace::at({1, 0.5f}, {100, 60}, {-20, 0})}}}};
+    layout->ways = {{RectPlace::at({0.5f, 0.5f}, {360, 600}),
+                     {{button, RectPlace::at({0.5f, 0}, {100, 60}, {0, 20})}}},
+                    {RectPlace::at({0.5f, 0.5f}, {600, 360}),
+                     {{button, RectPlace::at({1, 0.5f}, {100, 60}, {-20, 0})}}}};
   });
   struct Case {
     Vec2 room;
@@ -36,7 +38,7 @@ TEST(FittingLayout, TakesTheFirstWayThatFitsAndPlacesItsContents) {
     room->set_size_delta(c.room);
     ui.frames(1);
     EXPECT_EQ(layout->chosen(), c.way) << c.room.x << "x" << c.room.y;
-    const Vec2 size = layout->ways[c.way].size;
+    const Vec2 size = layout->ways[c.way].place.size;
     EXPECT_EQ(layout->scene_object().get_component<RectTransform>()->size(), size);
     const Vec3 at = button->local_position() +
                     Vec3{(0.5f - button->pivot().x) * 100, (0.5f - button->pivot().y) * 60, 0};

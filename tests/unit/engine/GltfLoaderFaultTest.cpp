@@ -159,8 +159,32 @@ TEST_F(LevelFile, UnreadableFilesFailWhenUsedNamingTheParseError) {
   EXPECT_THAT(fault_of(folder.path() / "absent.glb"), HasSubstr("absent.glb: does not exist"));
 }
 
+namespace {
+
+// `count` triangles, each one half of the same square or the other.
+std::function<void(LevelFileBuilder&)> square_halves(int count) {
+  return [count](LevelFileBuilder& b) {
+    std::vector<float> positions, normals, colours;
+    for (int t = 0; t < count; ++t) {
+      const float corners[2][9] = {{0, 0, 0, 3, 0, 0, 3, 3, 0}, {0, 0, 0, 3, 3, 0, 0, 3, 0}};
+      positions.insert(positions.end(), corners[t % 2], corners[t % 2] + 9);
+      for (int v = 0; v < 3; ++v) {
+        normals.insert(normals.end(), {0, 0, -1});
+        colours.insert(colours.end(), {1, 0.5f, 0});
+      }
+    }
+    auto& attributes = b.model.meshes[0].primitives[0].attributes;
+    attributes["POSITION"] = b.floats(positions, TINYGLTF_TYPE_VEC3);
+    attributes["NORMAL"] = b.floats(normals, TINYGLTF_TYPE_VEC3);
+    attributes["COLOR_0"] = b.floats(colours, TINYGLTF_TYPE_VEC3);
+  };
+}
+
+}  // namespace
+
 // The picture is what the player turns and solves: it must be made of finite numbers within
-// reach and show some area from the front.
+// reach, show some area from the front, be large enough to fit to the screen and cheap enough to
+// draw every frame.
 TEST_F(LevelFile, PicturesThatCannotBeSeenOrPlayedFailWhenUsedNamingTheFault) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -217,6 +241,16 @@ TEST_F(LevelFile, PicturesThatCannotBeSeenOrPlayedFailWhenUsedNamingTheFault) {
          b.model.meshes[0].primitives[0].indices =
              b.unsigned_shorts(std::vector<std::uint16_t>(30003, 0), TINYGLTF_TYPE_SCALAR, false);
        }},
+      // A picture in denormal numbers, or one barely larger: the fit to the screen would scale
+      // it beyond what a float holds.
+      {"is 3e-40 units across; a level's picture is at least 1e-06 units across",
+       positions({0, 0, 0, 3e-40f, 0, 0, 0, 3e-40f, 0})},
+      {"is 3e-38 units across; a level's picture is at least 1e-06 units across",
+       positions({0, 0, 0, 3e-38f, 0, 0, 0, 3e-38f, 0})},
+      // Drawn every frame, 10,000 of them took over a third of a second a frame.
+      {"has triangles that cover its picture 17 times over; a level's may cover it 16 times at "
+       "most",
+       square_halves(34)},
       {"has 30003 vertices; a level may have 30000 at most",
        [](LevelFileBuilder& b) {
          auto& primitive = b.model.meshes[0].primitives[0];
@@ -233,6 +267,29 @@ TEST_F(LevelFile, PicturesThatCannotBeSeenOrPlayedFailWhenUsedNamingTheFault) {
     c.change(builder);
     const auto file = builder.write(folder.path() / "picture.glb");
     EXPECT_THAT(fault_of(file), StartsWith(file.string() + ": " + c.fault));
+  }
+}
+
+TEST_F(LevelFile, PicturesAtTheLimitsOfSizeAndCoverLoad) {
+  struct Case {
+    const char* name;
+    std::function<void(LevelFileBuilder&)> change;
+    std::size_t triangles;
+  };
+  const Case cases[] = {
+      {"two millionths of a unit across",
+       [](LevelFileBuilder& b) {
+         b.model.nodes[0].scale = {2e-6 / 3, 2e-6 / 3, 1};
+       },
+       1},
+      {"covered 16 times over", square_halves(32), 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelFileBuilder builder = LevelFileBuilder::one_triangle();
+    c.change(builder);
+    const auto file = builder.write(folder.path() / "picture.glb");
+    EXPECT_EQ(mesh_of(instantiate(file)).triangle_count(), c.triangles);
   }
 }
 

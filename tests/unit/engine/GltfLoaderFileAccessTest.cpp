@@ -94,3 +94,40 @@ TEST_F(LevelFile, BuffersCountTowardsTheSizeLimitOfTheLevel) {
   EXPECT_THAT(fault_of(file), HasSubstr("names the file \"huge.bin\", which is 17825792 bytes; a "
                                         "level and the files it names may hold 16 MB at most"));
 }
+
+// A level file that is a link counts as lying where the link leads: one out of its folder would
+// play a level (or show part of a text) from anywhere on the disk.
+TEST_F(LevelFile, LevelFileThatLinksOutOfItsFolderIsRefusedUnread) {
+  const fs::path pack = folder.path() / "pack";
+  const fs::path outside = folder.path() / "outside";
+  const LevelFileBuilder level = LevelFileBuilder::one_triangle();
+  level.write(outside / "level.glb");
+  level.write(pack / "01-real.glb");
+  level.write(pack / "inner" / "level.glb");
+  folder.write("outside/notes.txt", "{\"password\": \"hunter2\"");
+  struct Case {
+    const char* name;
+    fs::path target;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"to a level outside", outside / "level.glb", false},
+      {"to a text outside", outside / "notes.txt", false},
+      {"to a level outside, by a relative path", "../outside/level.glb", false},
+      {"to a level beside it", "01-real.glb", true},
+      {"to a level in a folder of its folder", pack / "inner" / "level.glb", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = pack / "00-link.glb";
+    fs::remove(file);
+    fs::create_symlink(c.target, file);
+    if (c.loads) {
+      EXPECT_EQ(mesh_of(instantiate(file)).triangle_count(), 1u);
+    } else {
+      EXPECT_EQ(fault_of(file), file.string() +
+                                    ": is a link to a file outside its folder; a level reads only "
+                                    "regular files of its own folder");
+    }
+  }
+}

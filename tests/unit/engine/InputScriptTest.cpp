@@ -32,7 +32,11 @@ std::string parse_error(const std::string& text) {
 }  // namespace
 
 TEST(InputScriptParse, MalformedLinesNameTheFileAndLine) {
-  const std::string expected = "expected 'down X Y', 'move X Y', 'up', 'key back' or 'drop PATH'";
+  const std::string expected =
+      "expected 'down X Y', 'move X Y', 'up', 'key NAME', 'pad BUTTON', 'stick X Y' or 'drop PATH'";
+  const std::string keys =
+      "keys: back, enter, space, left, right, up, down, tab, shift+tab, pageup, pagedown, home, "
+      "end";
   struct Case {
     std::string text;
     std::string message;
@@ -41,8 +45,31 @@ TEST(InputScriptParse, MalformedLinesNameTheFileAndLine) {
       {"# header\n\n3 jump 4", "script.txt:3: " + expected + ", got 'jump 4'"},
       {"1 down 5", "script.txt:1: " + expected + ", got 'down 5'"},
       {"1 up now", "script.txt:1: " + expected + ", got 'up now'"},
-      {"1 key escape", "script.txt:1: " + expected + ", got 'key escape'"},
+      {"1 key escape", "script.txt:1: unknown key 'escape'; " + keys},
+      {"1 key Left", "script.txt:1: unknown key 'Left'; " + keys},
       {"1 key", "script.txt:1: " + expected + ", got 'key'"},
+      {"1 key left now",
+       "script.txt:1: expected 'key NAME', 'key NAME down' or 'key NAME up', "
+       "got 'now' after the name"},
+      {"1 key left down up", "script.txt:1: " + expected + ", got 'key left down up'"},
+      {"1 pad start", "(no error)"},
+      {"1 pad z",
+       "script.txt:1: unknown pad button 'z'; buttons: a, b, x, y, back, guide, start, "
+       "leftstick, rightstick, leftshoulder, rightshoulder, dpup, dpdown, dpleft, "
+       "dpright"},
+      {"1 pad b held",
+       "script.txt:1: expected 'pad NAME', 'pad NAME down' or 'pad NAME up', "
+       "got 'held' after the name"},
+      {"1 stick 1", "script.txt:1: " + expected + ", got 'stick 1'"},
+      {"1 stick 1.5 0",
+       "script.txt:1: expected 'stick X Y' with X and Y from -1 to 1, got "
+       "'stick 1.5 0'"},
+      {"1 stick 0 -1.01",
+       "script.txt:1: expected 'stick X Y' with X and Y from -1 to 1, got "
+       "'stick 0 -1.01'"},
+      {"1 stick nan 0",
+       "script.txt:1: expected 'stick X Y' with X and Y from -1 to 1, got "
+       "'stick nan 0'"},
       {"1 DOWN 4 5", "script.txt:1: " + expected + ", got 'DOWN 4 5'"},
       {"1 drop", "script.txt:1: " + expected + ", got 'drop'"},
       {"1 drop   \t", "script.txt:1: " + expected + ", got 'drop'"},
@@ -82,7 +109,46 @@ TEST(InputScriptParse, ReadsEventsSkippingCommentsAndBlankLines) {
   EXPECT_EQ(events[1].x, 271.5f);
   EXPECT_EQ(events[2].frame, 5u);
   EXPECT_EQ(events[2].action, InputScript::Action::Up);
-  EXPECT_EQ(events[3].action, InputScript::Action::KeyBack);
+  EXPECT_EQ(events[3].action, InputScript::Action::KeyPress);
+  EXPECT_EQ(events[3].key, Key::Back);
+  EXPECT_EQ(events[3].stroke, InputScript::Stroke::Tap);
+}
+
+TEST(InputScriptParse, KeysAndPadButtonsAreTappedOrHeldAndTheStickTakesItsAxes) {
+  struct Case {
+    std::string line;
+    InputScript::Action action;
+    Key key;
+    PadButton button;
+    InputScript::Stroke stroke;
+  };
+  using A = InputScript::Action;
+  using S = InputScript::Stroke;
+  const Case cases[] = {
+      {"3 key enter", A::KeyPress, Key::Enter, PadButton::A, S::Tap},
+      {"3 key shift+tab", A::KeyPress, Key::ShiftTab, PadButton::A, S::Tap},
+      {"3 key left down", A::KeyPress, Key::Left, PadButton::A, S::Hold},
+      {"3 key pagedown up", A::KeyPress, Key::PageDown, PadButton::A, S::Release},
+      {"3 pad b", A::PadPress, Key::Back, PadButton::B, S::Tap},
+      {"3 pad dpleft down", A::PadPress, Key::Back, PadButton::DpadLeft, S::Hold},
+      {"3 pad rightshoulder up", A::PadPress, Key::Back, PadButton::RightShoulder, S::Release},
+  };
+  for (const auto& c : cases) {
+    const auto events = InputScript::parse(c.line, "keys.txt").events();
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].action, c.action) << c.line;
+    if (c.action == A::KeyPress) {
+      EXPECT_EQ(events[0].key, c.key) << c.line;
+    } else {
+      EXPECT_EQ(events[0].button, c.button) << c.line;
+    }
+    EXPECT_EQ(events[0].stroke, c.stroke) << c.line;
+  }
+  const auto stick = InputScript::parse("4 stick -0.5 1", "stick.txt").events();
+  ASSERT_EQ(stick.size(), 1u);
+  EXPECT_EQ(stick[0].action, A::Stick);
+  EXPECT_EQ(stick[0].x, -0.5f);
+  EXPECT_EQ(stick[0].y, 1.0f);
 }
 
 TEST(InputScriptParse, DropTakesTheRestOfTheLineAsItsPath) {
@@ -177,6 +243,47 @@ TEST(ScriptPlayer, DrivesThePrimaryButtonFrameByFrameInGamePixels) {
     ++frame;
   }
   EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlayer, HoldsKeysPadButtonsAndTheStickAsTheDevicesWould) {
+  ScriptPlayer player(
+      InputScript::parse("2 key right down\n"
+                         "3 pad dpright down\n"
+                         "4 key right up\n"
+                         "5 pad dpright up\n"
+                         "5 pad a\n"
+                         "6 stick 0 -1\n"
+                         "7 pad rightshoulder\n"
+                         "8 stick 0 0\n",
+                         "keys.txt"));
+  struct Frame {
+    bool right_held;
+    bool enter_pressed;
+    bool page_down_pressed;
+    Vec2 steering;
+  };
+  const Frame expected[] = {
+      {false, false, false, {0, 0}},   // 1: nothing yet
+      {true, false, false, {1, 0}},    // 2: the key goes down
+      {true, false, false, {1, 0}},    // 3: the d-pad holds it too
+      {true, false, false, {1, 0}},    // 4: the d-pad still holds it
+      {false, true, false, {0, 0}},    // 5: let go; A is Enter
+      {false, false, false, {0, -1}},  // 6: the stick pushed down
+      {false, false, true, {0, -1}},   // 7: the right shoulder pages down
+      {false, false, false, {0, 0}},   // 8: the stick at rest
+  };
+  Input input;
+  std::uint64_t frame = 1;
+  for (const auto& e : expected) {
+    input.begin_frame();
+    player.feed(frame, input);
+    EXPECT_EQ(input.key_held(Key::Right), e.right_held) << "frame " << frame;
+    EXPECT_EQ(input.key_pressed(Key::Enter), e.enter_pressed) << "frame " << frame;
+    EXPECT_EQ(input.key_pressed(Key::PageDown), e.page_down_pressed) << "frame " << frame;
+    EXPECT_EQ(input.steering(), e.steering) << "frame " << frame;
+    ++frame;
+  }
+  EXPECT_FALSE(input.mouse_button_held());
 }
 
 TEST(ScriptPlayer, FeedsSkippedFramesLateRatherThanNever) {

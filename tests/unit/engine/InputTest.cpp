@@ -1,8 +1,10 @@
-// The per-frame input state: coordinates, touches and the multi-touch switch, edges of a frame.
+// The per-frame input state: coordinates, touches and the multi-touch switch, edges of a frame,
+// keys and their holders, pad buttons, the stick and what steers.
 #include "engine/platform/Input.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -174,4 +176,149 @@ TEST(InputAccessor, IsOneSharedState) {
   EXPECT_TRUE(input().back_pressed_this_frame());
   input().begin_frame();
   EXPECT_FALSE(input().back_pressed_this_frame());
+}
+
+TEST_F(InputState, AKeyStaysHeldUntilEverySourceHoldingItLetsGo) {
+  input.key_down(Key::Left);  // the arrow
+  input.key_down(Key::Left);  // and A, its letter
+  input.key_up(Key::Left);
+  EXPECT_TRUE(input.key_held(Key::Left));
+  input.key_up(Key::Left);
+  EXPECT_FALSE(input.key_held(Key::Left));
+  input.key_up(Key::Left);
+  input.key_down(Key::Left);
+  EXPECT_TRUE(input.key_held(Key::Left)) << "a stray release does not count against a press";
+}
+
+TEST_F(InputState, PressesAreEdgesOfAFrameAndRepeatsPressAgainWithoutHolding) {
+  input.begin_frame();
+  input.key_down(Key::Down);
+  EXPECT_TRUE(input.key_pressed(Key::Down));
+  input.begin_frame();
+  EXPECT_FALSE(input.key_pressed(Key::Down));
+  EXPECT_TRUE(input.key_held(Key::Down));
+  input.key_down(Key::Down, true);
+  EXPECT_TRUE(input.key_pressed(Key::Down)) << "the system's repeat";
+  input.key_up(Key::Down);
+  EXPECT_FALSE(input.key_held(Key::Down)) << "a repeat is no second hold";
+
+  input.begin_frame();
+  input.key_tap(Key::Tab);
+  EXPECT_TRUE(input.key_pressed(Key::Tab));
+  EXPECT_FALSE(input.key_held(Key::Tab));
+  input.consume(Key::Tab);
+  EXPECT_FALSE(input.key_pressed(Key::Tab));
+}
+
+TEST_F(InputState, PadButtonsAreTheKeysTheyStandFor) {
+  struct Case {
+    PadButton button;
+    std::optional<Key> key;
+  };
+  const Case cases[] = {
+      {PadButton::A, Key::Enter},
+      {PadButton::B, Key::Back},
+      {PadButton::DpadUp, Key::Up},
+      {PadButton::DpadDown, Key::Down},
+      {PadButton::DpadLeft, Key::Left},
+      {PadButton::DpadRight, Key::Right},
+      {PadButton::LeftShoulder, Key::PageUp},
+      {PadButton::RightShoulder, Key::PageDown},
+      {PadButton::X, std::nullopt},
+      {PadButton::Start, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    input.begin_frame();
+    input.pad_button(c.button, true);
+    for (std::size_t k = 0; k < kKeyCount; ++k) {
+      const Key key = static_cast<Key>(k);
+      EXPECT_EQ(input.key_held(key), c.key == key)
+          << pad_button_name(c.button) << " holds " << key_name(key);
+    }
+    input.pad_button(c.button, false);
+    if (c.key) {
+      EXPECT_FALSE(input.key_held(*c.key)) << pad_button_name(c.button);
+    }
+  }
+}
+
+TEST_F(InputState, SteeringAddsTheHeldDirectionsAndTheStickPastItsDeadZone) {
+  struct Case {
+    std::vector<Key> held;
+    Vec2 stick;
+    Vec2 steering;
+  };
+  const Case cases[] = {
+      {{}, {0, 0}, {0, 0}},
+      {{Key::Right}, {0, 0}, {1, 0}},
+      {{Key::Left, Key::Up}, {0, 0}, {-1, 1}},
+      {{Key::Left, Key::Right}, {0, 0}, {0, 0}},
+      {{}, {0.15f, -0.1f}, {0, 0}},  // a stick at rest near its middle
+      {{}, {0, -1}, {0, -1}},
+      {{}, {0.6f, 0}, {0.5f, 0}},  // past the dead zone, scaled to reach 1 at the rim
+      {{}, {1, 1}, {0.70710677f, 0.70710677f}},
+      {{Key::Right}, {1, 0}, {1, 0}},  // the sum is held within reach
+  };
+  for (const Case& c : cases) {
+    input.release_keys();
+    input.begin_frame();
+    for (Key key : c.held) input.key_down(key);
+    input.set_stick(c.stick);
+    EXPECT_NEAR(input.steering().x, c.steering.x, 1e-5f);
+    EXPECT_NEAR(input.steering().y, c.steering.y, 1e-5f);
+  }
+}
+
+TEST_F(InputState, AKeyTappedWithinAFrameSteersForThatFrame) {
+  input.begin_frame();
+  input.key_tap(Key::Up);
+  EXPECT_EQ(input.steering(), Vec2(0, 1));
+  input.begin_frame();
+  EXPECT_EQ(input.steering(), Vec2(0, 0));
+}
+
+TEST_F(InputState, TheStickPressesADirectionOnceUntilItComesBack) {
+  struct Step {
+    Vec2 stick;
+    bool right_pressed;
+  };
+  const Step steps[] = {
+      {{0.5f, 0}, false},                      // not far enough
+      {{0.7f, 0}, true},  {{1.0f, 0}, false},  // held there: once
+      {{0.4f, 0}, false}, {{0.8f, 0}, false},  // not back near the middle yet
+      {{0.1f, 0}, false}, {{0.9f, 0}, true},
+  };
+  for (const Step& s : steps) {
+    input.begin_frame();
+    input.set_stick(s.stick);
+    EXPECT_EQ(input.key_pressed(Key::Right), s.right_pressed) << s.stick.x;
+    EXPECT_FALSE(input.key_held(Key::Right)) << "the stick steers, it holds no key";
+  }
+  input.begin_frame();
+  input.set_stick({0, -0.9f});
+  EXPECT_TRUE(input.key_pressed(Key::Down));
+}
+
+TEST_F(InputState, ReleasingTheKeysLetsGoOfEverything) {
+  input.key_down(Key::Left);
+  input.key_down(Key::Left);
+  input.pad_button(PadButton::DpadUp, true);
+  input.set_stick({1, 0});
+  input.release_keys();
+  EXPECT_FALSE(input.key_held(Key::Left));
+  EXPECT_FALSE(input.key_held(Key::Up));
+  EXPECT_EQ(input.steering(), Vec2(0, 0));
+}
+
+TEST(KeyNames, EveryKeyAndButtonHasTheNameItIsFoundBy) {
+  for (std::size_t k = 0; k < kKeyCount; ++k) {
+    const Key key = static_cast<Key>(k);
+    EXPECT_EQ(key_named(key_name(key)), key) << key_name(key);
+  }
+  for (std::size_t b = 0; b < kPadButtonCount; ++b) {
+    const PadButton button = static_cast<PadButton>(b);
+    EXPECT_EQ(pad_button_named(pad_button_name(button)), button) << pad_button_name(button);
+  }
+  EXPECT_EQ(key_named("Enter"), std::nullopt);
+  EXPECT_EQ(pad_button_named(""), std::nullopt);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -137,6 +138,16 @@ std::filesystem::path LevelFileBuilder::write(const std::filesystem::path& file)
     throw std::runtime_error("could not write " + file.string());
   }
   return file;
+}
+
+std::string LevelFileBuilder::json() const {
+  tinygltf::TinyGLTF writer;
+  std::ostringstream out;
+  // The stream writer leaves buffers as the model holds them: embedded when they have no uri.
+  if (!writer.WriteGltfSceneToStream(&model, out, false, false)) {
+    throw std::runtime_error("could not write the level's JSON");
+  }
+  return out.str();
 }
 
 std::filesystem::path LevelFileBuilder::write_external(const std::filesystem::path& file,

@@ -40,6 +40,8 @@ class LevelFileBuilder {
 
   // Binary for a .glb file, JSON with embedded base64 buffers otherwise.
   std::filesystem::path write(const std::filesystem::path& file) const;
+  // The JSON of a .gltf file, buffers embedded, on one line.
+  std::string json() const;
   // A .gltf file whose buffer is the file `uri` names, relative to the .gltf's folder, written
   // there when `buffer` is given (else the uri names whatever a test puts there).
   std::filesystem::path write_external(const std::filesystem::path& file, const std::string& uri,

@@ -18,6 +18,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace shardsight::engine;
 using namespace shardsight::engine::testing;
@@ -113,15 +114,32 @@ TEST_F(ListWithButton, ADragPastTheThresholdScrollsInsteadOfTapping) {
   }
 }
 
-TEST_F(ListWithButton, TheDragMovesTheContentFromWhereItPassedTheThreshold) {
-  press(on_button);
-  move(on_button + Vec2{0, 10});
-  EXPECT_TRUE(router.dragging());
-  EXPECT_EQ(button->target->state_tint(), Color{1.0f}) << "no longer pressed";
-  move(on_button + Vec2{0, 40});
-  EXPECT_NEAR(content_y(), 60.0f, 1e-3f) << "30 pixels are 60 units";
-  lift(on_button + Vec2{0, 40});
-  EXPECT_EQ(taps, 0);
+TEST_F(ListWithButton, TheContentFollowsTheFingerOneToOneFromThePress) {
+  struct Case {
+    const char* what;
+    std::vector<float> path;  // pixels upwards from the press, one frame each
+  };
+  const Case cases[] = {
+      {"crossing the threshold midway", {10, 40}},
+      {"in one jump", {40}},
+      {"creeping up to it", {2, 4, 6, 7, 8, 9, 40}},
+      {"and back down", {10, 40, 25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    content->set_anchored_position({0, 0});
+    press(on_button);
+    for (float moved : c.path) {
+      move(on_button + Vec2{0, moved});
+      if (!router.dragging()) continue;
+      EXPECT_EQ(button->target->state_tint(), Color{1.0f}) << "no longer pressed";
+      EXPECT_NEAR(content_y(), moved * 2.0f, 1e-3f) << "a pixel is 2 units";
+    }
+    EXPECT_TRUE(router.dragging());
+    lift(on_button + Vec2{0, c.path.back()});
+    EXPECT_EQ(taps, 0);
+    view->stop_movement();
+  }
 }
 
 TEST_F(ListWithButton, ReleasedContentCoastsToAStop) {

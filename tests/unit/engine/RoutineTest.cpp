@@ -94,6 +94,24 @@ TEST_F(Routines, WaitEndsOnTheFirstFrameWithEnoughGameTime) {
   }
 }
 
+TEST_F(Routines, TheSceneSaysWhenTheNextRoutineResumes) {
+  frames(1);  // the host starts
+  EXPECT_EQ(scene.next_change(), kNoChange) << "no routine";
+  RoutineHandle slow = host->start_routine(host->Waits(5.0f));
+  RoutineHandle quick = host->start_routine(host->Waits(0.3f));
+  EXPECT_FLOAT_EQ(scene.next_change(), 0.3f) << "the soonest wait";
+  frames(1);
+  EXPECT_FLOAT_EQ(scene.next_change(), 0.2f) << "less what the frame took";
+  frames(2);
+  EXPECT_FALSE(quick.running());
+  EXPECT_FLOAT_EQ(scene.next_change(), 4.7f);
+  RoutineHandle outer = host->start_routine(host->Outer());
+  EXPECT_EQ(scene.next_change(), 0.0f) << "a routine waiting on one that runs every frame";
+  outer.stop();
+  slow.stop();
+  EXPECT_EQ(scene.next_change(), kNoChange);
+}
+
 TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
   host->start_routine(host->Outer());
   frames(3);

@@ -219,3 +219,81 @@ TEST_F(SceneLifecycle, TransformComposesThroughParents) {
   child.transform().set_position({5, 2, 3});
   EXPECT_EQ(child.transform().local_position(), (Vec3{2, 0, 0}));
 }
+
+namespace {
+
+// Updates every frame, and says when it next changes what is drawn.
+class Timed : public Component {
+ public:
+  explicit Timed(float change) : change(change) {}
+  float change;
+  float next_change() const override { return change; }
+
+ protected:
+  void on_update() override {}
+};
+
+// Updates every frame and says nothing about when it changes.
+class Silent : public Component {
+ protected:
+  void on_update() override {}
+};
+
+// Has no per-frame call at all.
+class Idle : public Component {};
+
+}  // namespace
+
+TEST_F(SceneLifecycle, NextChangeIsTheSoonestThatALiveUpdatingComponentSays) {
+  Timed* soon = nullptr;
+  Timed* later = nullptr;
+  SceneObject* switched = nullptr;
+  scene.load([&](Scene& s) {
+    s.create_object("idle").add_component<Idle>();
+    later = &s.create_object("later").add_component<Timed>(2.0f);
+    switched = &s.create_object("soon");
+    soon = &switched->add_component<Timed>(0.5f);
+  });
+  EXPECT_EQ(scene.next_change(), 0.0f) << "components yet to start change in their first frame";
+  scene.frame(0.1f);
+  EXPECT_EQ(scene.next_change(), 0.5f);
+  switched->set_active(false);
+  EXPECT_EQ(scene.next_change(), 2.0f) << "an inactive object's component says nothing";
+  later->change = kNoChange;
+  EXPECT_EQ(scene.next_change(), kNoChange);
+  switched->set_active(true);
+  soon->set_enabled(false);
+  EXPECT_EQ(scene.next_change(), kNoChange) << "a disabled component says nothing";
+
+  // One that does not say is taken to change every frame.
+  scene.instantiate({.name = "silent", .build = [](SceneObject& o) { o.add_component<Silent>(); }});
+  scene.frame(0.1f);
+  EXPECT_EQ(scene.next_change(), 0.0f);
+}
+
+TEST_F(SceneLifecycle, ALoadInStepsCreatesNothingUntilBuiltThenOneRootAStep) {
+  SceneLoad load(scene,
+                 {[&](Scene& s) { s.create_object("a").add_component<Recorder>(journal, "a"); },
+                  [&](Scene& s) {
+                    auto& b = s.create_object("b");
+                    b.add_component<Recorder>(journal, "b");
+                    s.create_object("c", &b).add_component<Recorder>(journal, "c");
+                  }});
+  ASSERT_TRUE(load.step());
+  EXPECT_TRUE(journal.empty()) << "a first build step creates nothing";
+  EXPECT_FALSE(scene.loaded());
+  ASSERT_TRUE(load.step());
+  EXPECT_TRUE(journal.empty()) << "nor does the last one";
+  EXPECT_TRUE(scene.loaded());
+  ASSERT_TRUE(load.step());
+  EXPECT_THAT(journal, ElementsAre("a.create", "a.enable"));
+  ASSERT_TRUE(load.step());
+  EXPECT_THAT(journal,
+              ElementsAre("a.create", "a.enable", "b.create", "b.enable", "c.create", "c.enable"))
+      << "a root's whole tree in its step, in the order a load at once keeps";
+  EXPECT_FALSE(load.step());
+  journal.clear();
+  scene.frame(0.1f);
+  EXPECT_THAT(journal,
+              ElementsAre("a.start", "b.start", "c.start", "a.update", "b.update", "c.update"));
+}

@@ -1,10 +1,13 @@
-// SDL events into the input feed: buttons, touches without double counting, back key, wheel.
+// SDL events into the input feed: buttons, touches without double counting, keys and their
+// repeats, a gamepad's buttons and stick, the wheel.
 #include "engine/platform/desktop/SdlInput.hpp"
 
 #include "engine/platform/Input.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace shardsight::engine;
 
@@ -39,11 +42,33 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID dev
   return e;
 }
 
-SDL_Event key_down(SDL_Keycode key, Uint8 repeat = 0) {
+SDL_Event key_down(SDL_Keycode key, Uint8 repeat = 0, Uint16 modifiers = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = modifiers;
   e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event key_up(SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+  SDL_Event e = key_down(key, 0, modifiers);
+  e.type = SDL_KEYUP;
+  return e;
+}
+
+SDL_Event pad_button(Uint32 type, SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = type;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
+SDL_Event pad_axis(SDL_GameControllerAxis axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = value;
   return e;
 }
 
@@ -116,6 +141,107 @@ TEST_F(SdlInputFeed, EscapeAndAndroidBackAreTheBackKeyButNotTheirRepeats) {
     feed(key_down(c.key, c.repeat));
     EXPECT_EQ(input.back_pressed_this_frame(), c.back) << SDL_GetKeyName(c.key);
   }
+}
+
+TEST_F(SdlInputFeed, KeysAreWhatTheGameDoesWithThem) {
+  struct Case {
+    SDL_Keycode key;
+    Uint16 modifiers;
+    std::optional<Key> key_pressed;
+  };
+  const Case cases[] = {
+      {SDLK_LEFT, KMOD_NONE, Key::Left},
+      {SDLK_a, KMOD_NONE, Key::Left},
+      {SDLK_RIGHT, KMOD_NONE, Key::Right},
+      {SDLK_d, KMOD_NONE, Key::Right},
+      {SDLK_UP, KMOD_NONE, Key::Up},
+      {SDLK_w, KMOD_NONE, Key::Up},
+      {SDLK_DOWN, KMOD_NONE, Key::Down},
+      {SDLK_s, KMOD_NONE, Key::Down},
+      {SDLK_RETURN, KMOD_NONE, Key::Enter},
+      {SDLK_KP_ENTER, KMOD_NONE, Key::Enter},
+      {SDLK_SPACE, KMOD_NONE, Key::Space},
+      {SDLK_TAB, KMOD_NONE, Key::Tab},
+      {SDLK_TAB, KMOD_LSHIFT, Key::ShiftTab},
+      {SDLK_PAGEUP, KMOD_NONE, Key::PageUp},
+      {SDLK_PAGEDOWN, KMOD_NONE, Key::PageDown},
+      {SDLK_HOME, KMOD_NONE, Key::Home},
+      {SDLK_END, KMOD_NONE, Key::End},
+      {SDLK_ESCAPE, KMOD_NONE, Key::Back},
+      {SDLK_q, KMOD_NONE, std::nullopt},
+      {SDLK_F1, KMOD_NONE, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    input.begin_frame();
+    feed(key_down(c.key, 0, c.modifiers));
+    for (std::size_t k = 0; k < kKeyCount; ++k) {
+      const Key key = static_cast<Key>(k);
+      EXPECT_EQ(input.key_pressed(key), c.key_pressed == key)
+          << SDL_GetKeyName(c.key) << " pressing " << key_name(key);
+    }
+    feed(key_up(c.key, c.modifiers));
+    if (c.key_pressed) {
+      EXPECT_FALSE(input.key_held(*c.key_pressed)) << SDL_GetKeyName(c.key);
+    }
+  }
+}
+
+TEST_F(SdlInputFeed, HeldArrowsRepeatButEnterSpaceAndBackPressOnce) {
+  struct Case {
+    SDL_Keycode key;
+    Key as;
+    bool repeats;
+  };
+  const Case cases[] = {
+      {SDLK_DOWN, Key::Down, true},         {SDLK_TAB, Key::Tab, true},
+      {SDLK_PAGEDOWN, Key::PageDown, true}, {SDLK_RETURN, Key::Enter, false},
+      {SDLK_SPACE, Key::Space, false},      {SDLK_ESCAPE, Key::Back, false},
+  };
+  for (const auto& c : cases) {
+    feed(key_down(c.key));
+    input.begin_frame();
+    feed(key_down(c.key, 1));
+    EXPECT_EQ(input.key_pressed(c.as), c.repeats) << SDL_GetKeyName(c.key);
+    EXPECT_TRUE(input.key_held(c.as)) << SDL_GetKeyName(c.key);
+    feed(key_up(c.key));
+    EXPECT_FALSE(input.key_held(c.as)) << SDL_GetKeyName(c.key) << ": one release for one press";
+  }
+}
+
+TEST_F(SdlInputFeed, TabLetsGoWhicheverWayShiftWent) {
+  feed(key_down(SDLK_TAB, 0, KMOD_LSHIFT));
+  feed(key_up(SDLK_TAB));  // Shift went up first
+  EXPECT_FALSE(input.key_held(Key::ShiftTab));
+  EXPECT_FALSE(input.key_held(Key::Tab));
+}
+
+TEST_F(SdlInputFeed, APadsButtonsAndLeftStickDriveTheGame) {
+  feed(pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(input.key_pressed(Key::Enter));
+  feed(pad_button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+  feed(pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  EXPECT_TRUE(input.key_held(Key::Left));
+  feed(pad_button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  EXPECT_FALSE(input.key_held(Key::Left));
+  feed(pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B));
+  EXPECT_TRUE(input.back_pressed_this_frame());
+  // A button the game leaves alone, and one SDL added after the d-pad.
+  input.begin_frame();
+  feed(pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y));
+  feed(pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_MISC1));
+  for (std::size_t k = 0; k < kKeyCount; ++k) EXPECT_FALSE(input.key_pressed(static_cast<Key>(k)));
+
+  // SDL's y grows downwards; the game's goes up.
+  feed(pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  feed(pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -32768));
+  EXPECT_EQ(input.stick(), Vec2(1, 1));
+  feed(pad_axis(SDL_CONTROLLER_AXIS_RIGHTX, -32768));
+  feed(pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767));
+  EXPECT_EQ(input.stick(), Vec2(1, 1)) << "the right stick and the triggers steer nothing";
+  feed(pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0));
+  feed(pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 16384));
+  EXPECT_NEAR(input.stick().y, -0.5f, 1e-3f);
+  EXPECT_EQ(input.stick().x, 0.0f);
 }
 
 TEST_F(SdlInputFeed, WheelFollowsTheUsersDirection) {

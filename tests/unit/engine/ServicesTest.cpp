@@ -1,5 +1,5 @@
-// What the player hands the game from outside reaches it once, even before it listens; the
-// in-memory own-level storage keeps levels in the order they were kept.
+// What the player hands the game from outside reaches it once, even before it listens, and
+// wakes the frame loop; the in-memory own-level storage keeps levels in the order they were kept.
 #include "engine/platform/OwnLevelStorage.hpp"
 #include "engine/platform/Services.hpp"
 
@@ -32,20 +32,33 @@ TEST(Services, DeliveriesBeforeAnyListenerWaitForItInOrder) {
   EXPECT_EQ(errors, (std::vector<std::string>{"not a PNG or JPEG picture"}));
 }
 
+TEST(Services, AHandledDeliveryAsksTheFrameLoopForAFrame) {
+  Services services;
+  int asked = 0;
+  services.on_frame_request([&asked] { ++asked; });
+  services.deliver_level_link("waits for a listener");
+  EXPECT_EQ(asked, 0) << "nothing shows before the game listens";
+  services.on_level_link([](const std::string&) {});
+  services.on_picture_arrival([](PictureArrival) {});
+  services.deliver_level_link("#level=AAAA");
+  services.deliver_picture({});
+  EXPECT_EQ(asked, 2);
+}
+
 TEST(Services, APlatformWithoutTheWaysOutSaysSo) {
   Services services;
   EXPECT_FALSE(services.can_ask_for_picture());
   services.ask_for_picture();
-  EXPECT_EQ(services.share_link("#level=AAAA"), LinkShared::Failed);
+  EXPECT_EQ(services.share_link("#level=AAAA", "web+shardsight:level=AAAA"), LinkShared::Failed);
   EXPECT_THROW(services.export_file("u0.glb", {1, 2, 3}), std::runtime_error);
 
   std::string shared;
-  Services with({.share_link = [&](const std::string& link) {
-    shared = link;
+  Services with({.share_link = [&](const std::string& link, const std::string& app_link) {
+    shared = link + " " + app_link;
     return LinkShared::Copied;
   }});
-  EXPECT_EQ(with.share_link("#level=AAAA"), LinkShared::Copied);
-  EXPECT_EQ(shared, "#level=AAAA");
+  EXPECT_EQ(with.share_link("#level=AAAA", "web+shardsight:level=AAAA"), LinkShared::Copied);
+  EXPECT_EQ(shared, "#level=AAAA web+shardsight:level=AAAA");
 }
 
 TEST(MemoryOwnLevelStorage, KeepsLevelsInTheOrderKeptAndForgetsRemovedOnes) {

@@ -1,12 +1,16 @@
-// A sample canvas rendered offscreen: images, a sprite, a Cyrillic label, a button, a faded group.
+// A sample canvas rendered offscreen: images, a sprite, a Cyrillic label, a button, a faded group,
+// the focus ring.
 #include "UiTestScene.hpp"
 
+#include "engine/platform/Input.hpp"
 #include "engine/platform/desktop/SdlWindow.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/FocusRing.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiFocus.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "engine/ui/WidgetGroup.hpp"
 
@@ -75,6 +79,9 @@ class SampleCanvas : public ::testing::Test {
           &image_at(canvas, "Play", {0, -250}, {200, 100}, {0, 1, 0, 1}).add_component<Button>();
       SceneObject& faded = image_at(canvas, "Faded", {0, -350}, {200, 60}, {1, 1, 1, 1});
       faded.add_component<WidgetGroup>().alpha = 0.5f;
+      focus = &canvas.scene().create_object("Focus").add_component<UiFocus>();
+      ring = &add_widget(canvas, "Ring", stretched).add_component<FocusRing>();
+      ring->focus = focus;
     });
   }
 
@@ -87,6 +94,8 @@ class SampleCanvas : public ::testing::Test {
   std::unique_ptr<UiTestScene> ui;
   Text* text = nullptr;
   Button* button = nullptr;
+  UiFocus* focus = nullptr;
+  FocusRing* ring = nullptr;
   static inline std::unique_ptr<SdlWindow> window_;
   static inline std::unique_ptr<GlesRenderer> renderer_;
 };
@@ -252,4 +261,30 @@ TEST_F(SampleCanvas, TextTooLargeForItsBoxShrinksToStayInside) {
     EXPECT_LT(top - bottom, (full[3] - full[2]) * 2) << c.text << ": shrunk, not spilt";
     EXPECT_GT(right - left, 90) << c.text << ": as large as fits, not the smallest size";
   }
+}
+
+TEST_F(SampleCanvas, TheFocusRingsTheFocusedButtonInsideAHaloOnBothSides) {
+  // Sizes of whole pixels at two UI units a pixel, so that each band has a solid middle.
+  ring->gap = 8;
+  ring->width = 10;
+  ring->halo_width = 6;
+  ring->color = {1, 0.5f, 0, 1};
+  ring->halo = {0, 0, 1, 1};
+  const Image before = render();
+  input().begin_frame();
+  input().key_tap(Key::Tab);
+  ui->frames(1);
+  input().begin_frame();
+  ASSERT_EQ(focus->ringed(), button);
+  const Image ringed = render();
+
+  // Out from the middle of the button's left edge (100 units left of its centre).
+  const auto out = [](float units) { return at({-100 - units, -250}); };
+  expect_color(pixel(ringed, out(4)), ring->halo, "the halo between the button and the band");
+  expect_color(pixel(ringed, out(13)), ring->color, "the band");
+  expect_color(pixel(ringed, out(21)), ring->halo, "the halo outside the band");
+  expect_color(pixel(ringed, out(30)), {0, 0, 0, 1}, "beyond it, what was there");
+  expect_color(pixel(ringed, at({0, -250 + 50 + 13})), ring->color, "above the button");
+  expect_color(pixel(before, out(13)), {0, 0, 0, 1}, "no ring before a key");
+  expect_color(pixel(ringed, at({0, -250})), {0, 1, 0, 1}, "the button itself untouched");
 }

@@ -26,10 +26,15 @@ using ::testing::ElementsAre;
 
 namespace {
 
-const std::string kCrossPromoLink = std::string{"market://details?id="} + SHARDSIGHT_CROSS_PROMO_ID;
+const std::string kCrossPromoPage = "https://shardsight.example/promoted";
 
 class DialogsTest : public test::LookTest {
  protected:
+  // The content names the promoted game's page.
+  void ServePromotedPage() {
+    texts["store"] = R"({"rate": "", "crossPromo": ")" + kCrossPromoPage + R"("})";
+  }
+
   // Hides the menu as a level does, then shows it again as the return to the menu does.
   static void BackToTheMenu(LookScene& look) {
     look.menu->set_active(false);
@@ -131,6 +136,7 @@ TEST_F(DialogsTest, QuitAsksThePlatformToEndTheRun) {
 
 TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
   engine::preferences().set_string("themeIndex", "2");
+  ServePromotedPage();
   LookScene look;
   look.Frame();
   GameController& c = *look.controller;
@@ -150,8 +156,8 @@ TEST_F(DialogsTest, CrossPromoReportsWithTheThemeHidesAndOpensThePromotedGame) {
   };
   c.ShowCrossPromo();
   c.OpenCrossPromoLink();
-  EXPECT_THAT(openedUrls, ElementsAre(kCrossPromoLink));
-  EXPECT_EQ(engine::services().last_opened_url(), kCrossPromoLink);
+  EXPECT_THAT(openedUrls, ElementsAre(kCrossPromoPage));
+  EXPECT_EQ(engine::services().last_opened_url(), kCrossPromoPage);
   EXPECT_FALSE(panelShownThen);
   EXPECT_TRUE(installRememberedThen);
   EXPECT_FALSE(engine::preferences().has_key("lastCrossPromoDate_Quartzel"));
@@ -186,6 +192,7 @@ TEST_F(DialogsTest, TheInstallLinkUsedOnceStaysRememberedAcrossRestarts) {
 }
 
 TEST_F(DialogsTest, TheMenuOffersCrossPromotionOnlyWhenAskedAndOnceARun) {
+  ServePromotedPage();
   LookScene look;
   look.Frame();
   GameController& c = *look.controller;
@@ -204,6 +211,7 @@ TEST_F(DialogsTest, TheMenuOffersCrossPromotionOnlyWhenAskedAndOnceARun) {
 }
 
 TEST_F(DialogsTest, CompletingEveryFreePackBringsTheOfferOnTheNextMenu) {
+  ServePromotedPage();
   LookScene look;
   look.Frame();
   look.menu->set_active(false);
@@ -214,4 +222,22 @@ TEST_F(DialogsTest, CompletingEveryFreePackBringsTheOfferOnTheNextMenu) {
   EXPECT_FALSE(look.controller->panels.crossPromo->active_self());
   look.menu->set_active(true);
   EXPECT_TRUE(look.controller->panels.crossPromo->active_self());
+}
+
+TEST_F(DialogsTest, AGameWithNoPageToInstallItFromIsNeverOffered) {
+  for (const char* store : {"", R"({"rate": "", "crossPromo": ""})"}) {
+    SCOPED_TRACE(store);
+    if (*store) {
+      texts["store"] = store;
+    } else {
+      texts.erase("store");
+    }
+    LookScene look;
+    look.Frame();
+    look.player().ShowCrossPromoOnNextMenu(true);
+    BackToTheMenu(look);
+    EXPECT_FALSE(look.controller->panels.crossPromo->active_self());
+    look.controller->OpenCrossPromoLink();
+    EXPECT_TRUE(openedUrls.empty());
+  }
 }

@@ -1,11 +1,12 @@
 // The drag in numbers: pointer places in, turns about the world's axes out, the coasting after a
-// release and the tutorial's one-way drags.
+// release, the tutorial's one-way drags, and the keys' and stick's steering.
 #include "game/core/Drag.hpp"
 
 #include "game/catalogue/LevelData.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace shardsight::game;
@@ -87,6 +88,18 @@ TEST(DragInNumbers, AReleaseCoastsOnTheSmoothedSpeedWhichDecays) {
   EXPECT_EQ(drag.lastTouchPos, Drag::kNoPointer);
 }
 
+TEST(DragInNumbers, ALongFrameSpendsTheCoastAndNeverTurnsItRound) {
+  Drag drag = PressedAt({500, 1020});
+  drag.Update({608, 1020}, kDt, kWidth, DragLimit::None);
+  ASSERT_TRUE(drag.Moving());
+  // A frame of a whole second: the decay of a 50th of a second would overshoot past zero.
+  const DragTurn turn = drag.Update(Drag::kNoPointer, 1.0f, kWidth, DragLimit::None);
+  EXPECT_EQ(drag.levelAccX, 0.0f);
+  EXPECT_EQ(drag.levelAccY, 0.0f);
+  EXPECT_EQ(turn.aboutY, 0.0f);
+  EXPECT_FALSE(drag.Moving());
+}
+
 TEST(DragInNumbers, TutorialLevelsAllowOneDirectionOfDrag) {
   struct Case {
     LevelData level;
@@ -133,4 +146,80 @@ TEST(DragInNumbers, ALimitedMoveIsLimitedBeforeItIsTurnedAndCoastedOn) {
   EXPECT_FLOAT_EQ(turn.aboutY, -1.0f);
   EXPECT_FLOAT_EQ(drag.levelAccY, 0.0f);
   EXPECT_FLOAT_EQ(drag.levelAccX, -8.5f);
+}
+
+TEST(DragInNumbers, SteeringMovesAsAFingerDraggingThatWayAtTheSteadyRate) {
+  struct Case {
+    const char* what;
+    Vec2 direction;
+    float aboutX, aboutY;
+  };
+  const float step = Drag::kSteerRate * kDt;  // 0.8° in a frame of 20 ms
+  const Case cases[] = {
+      {"right, as a finger moving right", {1, 0}, 0.0f, -step},
+      {"left", {-1, 0}, 0.0f, step},
+      {"up, as a finger moving up", {0, 1}, step, 0.0f},
+      {"half way down and left", {-0.5f, -0.5f}, -step * 0.5f, step * 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drag drag;
+    const DragTurn turn = drag.Steer(c.direction, kDt, DragLimit::None);
+    EXPECT_EQ(turn.steps, 1);
+    EXPECT_FLOAT_EQ(turn.aboutX, c.aboutX);
+    EXPECT_FLOAT_EQ(turn.aboutY, c.aboutY);
+    // The smoothed speed the drag would have, from rest.
+    EXPECT_FLOAT_EQ(drag.levelAccX, c.aboutY * 0.5f);
+    EXPECT_FLOAT_EQ(drag.levelAccY, c.aboutX * 0.5f);
+  }
+}
+
+TEST(DragInNumbers, SteeringCoastsTheDragsWayAndAPressAfterItStartsAnew) {
+  Drag drag;
+  for (int frame = 0; frame < 30; ++frame) drag.Steer({1, 0}, kDt, DragLimit::None);
+  const float step = Drag::kSteerRate * kDt;
+  EXPECT_NEAR(drag.levelAccX, -step, 1e-5f) << "the smoothed speed reaches the steady one";
+  const DragTurn coast = drag.Update(Drag::kNoPointer, kDt, kWidth, DragLimit::None);
+  EXPECT_NEAR(coast.aboutY, -step * (1.0f - 2.7f * kDt) * kDt * 10.0f, 1e-5f);
+
+  drag.Steer({1, 0}, kDt, DragLimit::None);
+  const DragTurn press = drag.Update({500, 1020}, kDt, kWidth, DragLimit::None);
+  EXPECT_EQ(press.steps, 0) << "no jump from where a pointer last was";
+  EXPECT_EQ(drag.levelAccX, 0.0f);
+}
+
+TEST(DragInNumbers, SteeringKeepsToTheTutorialsDirections) {
+  const float step = Drag::kSteerRate * kDt;
+  struct Case {
+    DragLimit limit;
+    Vec2 direction;
+    float aboutX, aboutY;
+  };
+  const Case cases[] = {
+      {DragLimit::RightOnly, {1, 1}, 0.0f, -step},
+      {DragLimit::RightOnly, {-1, 0}, 0.0f, 0.0f},
+      {DragLimit::DownOnly, {1, -1}, -step, 0.0f},
+      {DragLimit::RightAndDownTogether, {1, -1}, -step, -step},
+      {DragLimit::RightAndDownTogether, {1, 0}, 0.0f, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.direction.x) + ", " + std::to_string(c.direction.y));
+    Drag drag;
+    const DragTurn turn = drag.Steer(c.direction, kDt, c.limit);
+    EXPECT_FLOAT_EQ(turn.aboutX, c.aboutX);
+    EXPECT_FLOAT_EQ(turn.aboutY, c.aboutY);
+  }
+}
+
+TEST(DragInNumbers, ATapOfAKeyWithItsCoastingTurnsLessThanTheSolveWindowIsWide) {
+  // At 30 to 144 frames a second: one frame's steering, then the coasting until it stops.
+  for (const float dt : {1.0f / 30, 1.0f / 60, 1.0f / 144}) {
+    Drag drag;
+    float turned = drag.Steer({1, 0}, dt, DragLimit::None).aboutY;
+    for (int frame = 0; frame < 5000; ++frame) {
+      turned += drag.Update(Drag::kNoPointer, dt, kWidth, DragLimit::None).aboutY;
+    }
+    // The view is near the solution within 2° either way.
+    EXPECT_LT(std::abs(turned), 4.0f) << "at " << 1.0f / dt << " frames a second";
+  }
 }

@@ -50,13 +50,18 @@ class FakeResources : public engine::Resources {
   std::optional<std::string> load_text(std::string_view path) override {
     return path == "catalogue" ? catalogue : std::nullopt;
   }
-  std::vector<engine::Template> load_templates(std::string_view folder) override {
+  engine::FolderTemplates load_templates(std::string_view folder, std::size_t count) override {
     ++loads[std::string(folder)];
-    std::vector<engine::Template> found;
-    const auto count = objects_in.find(folder);
-    for (int i = 0; count != objects_in.end() && i < count->second; ++i) {
-      found.push_back({.name = std::string(folder) + "#" + std::to_string(i),
-                       .build = [](engine::SceneObject&) {}});
+    engine::FolderTemplates found;
+    const auto held = objects_in.find(folder);
+    const int objects = held == objects_in.end() ? 0 : held->second;
+    for (int i = 0; i < objects; ++i) {
+      const std::string name = std::string(folder) + "#" + std::to_string(i);
+      if (found.templates.size() < count) {
+        found.templates.push_back({.name = name, .build = [](engine::SceneObject&) {}});
+      } else if (++found.unread <= engine::kUnreadNamesKept) {
+        found.unread_names.push_back(name);
+      }
     }
     return found;
   }

@@ -370,6 +370,28 @@ TEST_F(MenuTest, ScrollRestoreLeavesTheListAloneWithoutAKnownKey) {
   }
 }
 
+TEST_F(MenuTest, AskedWhileHiddenTheMenuMakesNothingAndCatchesUpAsItShows) {
+  MenuScene& menu = Build(3, 2);
+  menu.Start();
+  const std::size_t made = menu.ObjectsUnderContent();
+  ASSERT_FALSE(menu.Created("b30"));
+  menu.HideMenu();
+  menu.player->LastLevelKey.Value("b30");
+  menu.menu->ResetMenuScrollPosition();
+  menu.menu->RecalculateVisibleMenuItems();
+  EXPECT_EQ(menu.ObjectsUnderContent(), made);
+  EXPECT_TRUE(menu.Pending("b30"));
+
+  menu.ShowMenu();
+  ASSERT_TRUE(menu.Created("b30"));
+  EXPECT_TRUE(menu.Shown("b30"));
+  EXPECT_NE(menu.Button("b30").uiRect, nullptr) << "made whole";
+  const auto corners = menu.menu->menuItems.at("b30")->world_corners();
+  const float centre = (menu.PixelY(corners[0]) + menu.PixelY(corners[1])) * 0.5f;
+  EXPECT_NEAR(centre, menu.ViewportTopY() * 0.5f, 0.05f);
+  EXPECT_FALSE(menu.Shown("b0")) << "scrolled away from the top";
+}
+
 TEST_F(MenuTest, StartedLevelIsStoredUnderTheKeyTheRestoreFinds) {
   struct Case {
     bool premium;

@@ -1,5 +1,6 @@
-// The rating panel: choosing stars, the store page for four and five, the thank-you for fewer,
-// and the "Rate Us" report whenever it closes.
+// The rating panel: choosing stars, the page the content names for four and five, the thank-you
+// for fewer (and for any rating while the content names no page), and the "Rate Us" report
+// whenever it closes.
 #include "LookScene.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
@@ -9,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,13 @@ using ::testing::IsEmpty;
 
 namespace {
 
-const std::string kStoreLink = std::string{"market://details?id="} + SHARDSIGHT_PACKAGE_ID;
+const std::string kRatePage = "https://shardsight.example/rate";
 
 class RateUsTest : public test::LookTest {
  protected:
   void SetUp() override {
     LookTest::SetUp();
+    ServeStore(R"({"rate": ")" + kRatePage + R"(", "crossPromo": ""})");
     look = std::make_unique<LookScene>();
     look->Frame();
     BuildPanel();
@@ -52,6 +55,15 @@ class RateUsTest : public test::LookTest {
     rate->btnClose = &s.create_object("Close", panel);
     rate->txtThank = &s.create_object("Thanks", panel);
     rate->txtThank->set_active(false);
+  }
+
+  // The packaged "store" resource holds `json`, or there is none.
+  void ServeStore(const std::optional<std::string>& json) {
+    if (json) {
+      texts["store"] = *json;
+    } else {
+      texts.erase("store");
+    }
   }
 
   // "*" for a star shown as chosen, "." for one that is not.
@@ -116,19 +128,60 @@ TEST_F(RateUsTest, ChoosingStarsMarksThatManyFromTheFirstAndShowsTheRateButton) 
   }
 }
 
-TEST_F(RateUsTest, FourOrFiveStarsOpenTheStorePageAtOnceAndClose) {
+TEST_F(RateUsTest, FourOrFiveStarsOpenTheRatePageAtOnceAndClose) {
   for (int stars : {4, 5}) {
     SCOPED_TRACE(stars);
     openedUrls.clear();
     panel->set_active(true);
     Choose(stars);
     rate->Rate();
-    EXPECT_THAT(openedUrls, ElementsAre(kStoreLink));
-    EXPECT_EQ(engine::services().last_opened_url(), kStoreLink);
+    EXPECT_THAT(openedUrls, ElementsAre(kRatePage));
+    EXPECT_EQ(engine::services().last_opened_url(), kRatePage);
     EXPECT_FALSE(panel->active_self());
     EXPECT_FALSE(rate->txtThank->active_self());
   }
   EXPECT_THAT(Events(), ElementsAre(RateUsEvent(4), RateUsEvent(5)));
+}
+
+TEST_F(RateUsTest, WithNoPageToRateOnEveryRatingIsThankedAndNothingOpens) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> store;
+    bool damaged;  // said in one line
+  };
+  const Case cases[] = {
+      {"no store resource", std::nullopt, false},
+      {"an empty address, as shipped", R"({"rate": "", "crossPromo": ""})", false},
+      {"no rate entry", R"({"crossPromo": "https://shardsight.example/other"})", false},
+      {"not JSON", R"({"rate": "https://)", true},
+      {"an address that is no text", R"({"rate": 5})", true},
+      {"a list", R"(["https://shardsight.example/rate"])", true},
+  };
+  for (const Case& c : cases) {
+    for (int stars : {4, 5}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(stars) + " stars");
+      ServeStore(c.store);
+      analyticsEvents.clear();
+      log.lines.clear();
+      panel->set_active(true);
+      Choose(stars);
+      rate->Rate();
+      EXPECT_TRUE(rate->txtThank->active_self());
+      EXPECT_FALSE(rate->btnRate->active_self());
+      look->RunFor(1.9f);
+      EXPECT_TRUE(panel->active_self()) << "still thanking";
+      look->RunFor(0.2f);
+      EXPECT_FALSE(panel->active_self());
+      EXPECT_THAT(Events(), ElementsAre(RateUsEvent(stars)));
+      EXPECT_THAT(openedUrls, IsEmpty());
+      if (c.damaged) {
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_THAT(log.lines[0], ::testing::HasSubstr("store.json"));
+      } else {
+        EXPECT_THAT(log.lines, IsEmpty());
+      }
+    }
+  }
 }
 
 TEST_F(RateUsTest, FewerStarsSayThankYouForTwoSecondsThenClose) {

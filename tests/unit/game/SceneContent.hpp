@@ -36,9 +36,18 @@ class SceneResources : public engine::Resources {
     if (path == "localized_texts/LStrings") return shipped_.load_text(path);
     return own_.load_text(path);
   }
-  std::vector<engine::Template> load_templates(std::string_view folder) override {
+  engine::FolderTemplates load_templates(std::string_view folder, std::size_t count) override {
+    engine::FolderTemplates read;
     const auto found = folders.find(folder);
-    return found == folders.end() ? std::vector<engine::Template>{} : found->second;
+    if (found == folders.end()) return read;
+    for (const engine::Template& level : found->second) {
+      if (read.templates.size() < count) {
+        read.templates.push_back(level);
+      } else if (++read.unread <= engine::kUnreadNamesKept) {
+        read.unread_names.push_back(level.name);
+      }
+    }
+    return read;
   }
 
  private:

@@ -30,7 +30,7 @@ class FakeResources : public engine::Resources {
     if (found == texts_.end()) return std::nullopt;
     return found->second;
   }
-  std::vector<engine::Template> load_templates(std::string_view) override { return {}; }
+  engine::FolderTemplates load_templates(std::string_view, std::size_t) override { return {}; }
 
  private:
   std::map<std::string, std::string, std::less<>> texts_;

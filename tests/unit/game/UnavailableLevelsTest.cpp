@@ -20,7 +20,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-// Folders of `count` level objects; the ones listed in `broken` could not be read.
+// Folders of `count` level objects, "00-x.glb" on; the ones listed in `broken` could not be read.
 class LevelFolders : public engine::Resources {
  public:
   struct Folder {
@@ -30,11 +30,17 @@ class LevelFolders : public engine::Resources {
   std::map<std::string, Folder, std::less<>> folders;
 
   std::optional<std::string> load_text(std::string_view) override { return std::nullopt; }
-  std::vector<engine::Template> load_templates(std::string_view path) override {
-    std::vector<engine::Template> found;
+  engine::FolderTemplates load_templates(std::string_view path, std::size_t count) override {
+    engine::FolderTemplates read;
     const auto folder = folders.find(path);
-    if (folder == folders.end()) return found;
+    if (folder == folders.end()) return read;
     for (int i = 0; i < folder->second.count; ++i) {
+      if (read.templates.size() == count) {
+        if (++read.unread <= engine::kUnreadNamesKept) {
+          read.unread_names.push_back(std::to_string(i) + "-x.glb");
+        }
+        continue;
+      }
       engine::Template level{.name = std::to_string(i), .build = [](engine::SceneObject&) {}};
       for (int b : folder->second.broken) {
         if (b != i) continue;
@@ -43,9 +49,9 @@ class LevelFolders : public engine::Resources {
           throw std::runtime_error(fault);
         };
       }
-      found.push_back(std::move(level));
+      read.templates.push_back(std::move(level));
     }
-    return found;
+    return read;
   }
 };
 
@@ -82,11 +88,20 @@ TEST_F(UnavailableLevelsTest, EachFaultOfAPackIsOneLineWhenThePackIsRead) {
        {"error: level: P holds 5 level files; only the first 5 of the pack's 12 levels can be "
         "played"},
        {true, true, false, false, false}},
+      // What lies past the twelfth file is never shown, so it is not read either: said once.
       {"broken",
-       {14, {1, 5}},
-       {"error: level: P/01-x.glb: is not valid glTF; the level is unavailable",
+       {14, {1, 5, 13}},
+       {"warning: level: P holds 14 level files; a pack shows its first 12, not \"12-x.glb\" and "
+        "\"13-x.glb\"",
+        "error: level: P/01-x.glb: is not valid glTF; the level is unavailable",
         "error: level: P/05-x.glb: is not valid glTF; the level is unavailable"},
-       {true, false, false, true, true}},
+       {true, false, false, true, false}},
+      {"crowded",
+       {40, {}},
+       {"warning: level: P holds 40 level files; a pack shows its first 12, not \"12-x.glb\", "
+        "\"13-x.glb\", \"14-x.glb\", \"15-x.glb\", \"16-x.glb\", \"17-x.glb\", \"18-x.glb\", "
+        "\"19-x.glb\" and 20 more"},
+       {true, true, true, true, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -113,7 +113,7 @@ TEST(Photo, OnAPlainBackgroundOnlyTheSubjectIsKept) {
       if ((x * 7 + y * 13) % 5 == 0) photo.at(x, y) = {0.95f, 0.96f, 0.94f, 1};
   disc(photo, 100, 110, 50, kRed);
   disc(photo, 200, 30, 3, kBlue);
-  ASSERT_TRUE(plain_background(photo));
+  ASSERT_TRUE(subject_separable(photo));
   const Image framed = frame_picture(photo, {.frame = Frame::RoundedSquare, .subject_only = true});
   ASSERT_EQ(framed.width(), 200);
   // The crop takes x from 20 on: the disc centre is at (80, 110), the speck at (180, 30).
@@ -124,13 +124,50 @@ TEST(Photo, OnAPlainBackgroundOnlyTheSubjectIsKept) {
   EXPECT_NEAR(alpha_sum(framed), M_PI * 50 * 50, M_PI * 50 * 2);
 }
 
+// A studio shot: a backdrop falling from light to dark grey-blue with darker corners, a ball
+// on it and the ball's soft shadow below, and sensor noise over all.
+Image studio_shot(int w, int h, float cx, float cy, float r) {
+  Image photo(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float u = (x + 0.5f) / w - 0.5f, v = (y + 0.5f) / h - 0.5f;
+      float light = (0.85f - 0.35f * (v + 0.5f)) * (1.0f - 0.6f * (u * u + v * v));
+      // The shadow: darkest under the ball, fading over a ball's width.
+      const float sx = (x - cx) / (1.4f * r), sy = (y - (cy + 1.1f * r)) / (0.45f * r);
+      light *= 1.0f - 0.45f * std::exp(-(sx * sx + sy * sy));
+      const float noise = static_cast<float>((x * 7919 + y * 104729) % 11) / 11.0f * 0.02f - 0.01f;
+      photo.at(x, y) = {0.75f * light + noise, 0.8f * light + noise, 0.95f * light + noise, 1};
+    }
+  disc(photo, cx, cy, r, {0.8f, 0.3f, 0.15f, 1});
+  return photo;
+}
+
+TEST(Photo, OnAGradientBackdropTheSubjectIsKeptWithoutVignetteOrShadow) {
+  const Image photo = studio_shot(300, 240, 140, 100, 45);
+  ASSERT_TRUE(subject_separable(photo));
+  const Image framed = frame_picture(photo, {.frame = Frame::RoundedSquare, .subject_only = true});
+  ASSERT_EQ(framed.width(), 240);
+  // The crop starts at x = 30: the ball's centre is at (110, 100), its shadow's at (110, 150).
+  EXPECT_EQ(framed.at(110, 100).a, 1.0f);
+  EXPECT_NEAR(framed.at(110, 100).r, 0.8f, 1e-4);
+  struct Case {
+    const char* where;
+    int x, y;
+  };
+  const Case backdrop[] = {{"the light top", 120, 15},     {"the dark bottom", 200, 225},
+                           {"a darker corner", 20, 40},    {"the shadow's middle", 110, 151},
+                           {"the shadow's edge", 60, 150}, {"beside the ball", 170, 100}};
+  for (const Case& c : backdrop) EXPECT_EQ(framed.at(c.x, c.y).a, 0.0f) << c.where;
+  EXPECT_NEAR(alpha_sum(framed), M_PI * 45 * 45, M_PI * 45 * 2);
+}
+
 TEST(Photo, WhereTheBackgroundIsNotPlainThePhotoStaysFramed) {
   Image busy(160, 160);
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < 160; ++x)
       busy.at(x, y) = {static_cast<float>((x * 37 + y * 11) % 97) / 97.0f,
                        static_cast<float>((x * 5 + y * 71) % 89) / 89.0f, 0.5f, 1};
-  EXPECT_FALSE(plain_background(busy));
+  EXPECT_FALSE(subject_separable(busy));
   const Image subject = frame_picture(busy, {.frame = Frame::Circle, .subject_only = true});
   const Image framed = frame_picture(busy, {.frame = Frame::Circle});
   EXPECT_EQ(alpha_sum(subject), alpha_sum(framed));

@@ -27,8 +27,10 @@ std::filesystem::path from_user_dirs(const std::filesystem::path& file, const st
 
 }  // namespace
 
-LinkShared copy_link_to_clipboard(const std::string& link) {
-  return SDL_SetClipboardText(link.c_str()) == 0 ? LinkShared::Copied : LinkShared::Failed;
+LinkShared copy_link_to_clipboard(const std::string& link, const std::string& app_link) {
+  // Without a web address the link already is the installed game's form.
+  const std::string text = app_link == link ? link : link + "\n" + app_link;
+  return SDL_SetClipboardText(text.c_str()) == 0 ? LinkShared::Copied : LinkShared::Failed;
 }
 
 std::filesystem::path download_folder(const char* xdg_download_dir, const char* xdg_config_home,

@@ -15,8 +15,8 @@
 
 namespace shardsight::engine {
 
-// The desktop's LinkSharer: Copied, or Failed when there is no clipboard.
-LinkShared copy_link_to_clipboard(const std::string& link);
+// The desktop's LinkSharer: both forms, a line each, Copied; or Failed when there is no clipboard.
+LinkShared copy_link_to_clipboard(const std::string& link, const std::string& app_link);
 
 // Where exported files go; empty when neither a download folder nor a home folder is known.
 std::filesystem::path download_folder(const char* xdg_download_dir, const char* xdg_config_home,

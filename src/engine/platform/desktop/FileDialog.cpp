@@ -17,14 +17,17 @@ namespace {
 
 const std::vector<std::vector<std::string>> kDialogs = {
     {"zenity", "--file-selection", "--title=Shardsight",
-     "--file-filter=*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG"},
-    {"kdialog", "--title", "Shardsight", "--getopenfilename", ".", "*.png *.jpg *.jpeg"},
+     "--file-filter=*.png *.jpg *.jpeg *.webp *.heic *.heif *.avif *.gif *.PNG *.JPG *.JPEG "
+     "*.WEBP *.HEIC *.HEIF *.AVIF *.GIF"},
+    {"kdialog", "--title", "Shardsight", "--getopenfilename", ".",
+     "*.png *.jpg *.jpeg *.webp *.heic *.heif *.avif *.gif"},
 };
 
 }  // namespace
 
-FileDialog::FileDialog(std::function<PictureArrival(const std::string& path)> read_picture)
-    : read_picture_(std::move(read_picture)) {}
+FileDialog::FileDialog(std::function<void(const std::string& path)> chosen,
+                       std::function<void()> answered)
+    : chosen_(std::move(chosen)), answered_(std::move(answered)) {}
 
 FileDialog::~FileDialog() {
   {
@@ -46,13 +49,17 @@ void FileDialog::run() {
   PictureArrival answer;
   try {
     const std::string path = choose();
-    if (!path.empty()) answer = read_picture_(path);
+    if (!path.empty()) chosen_(path);
   } catch (const std::exception& e) {
     answer.error = e.what();
+    answer.refusal = Refusal::CannotOpen;
   }
-  const std::lock_guard lock(mutex_);
-  if (answer.picture || !answer.error.empty()) answers_.push_back(std::move(answer));
-  open_ = false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!answer.error.empty()) answers_.push_back(std::move(answer));
+    open_ = false;
+  }
+  if (answered_) answered_();
 }
 
 std::string FileDialog::choose() {

@@ -4,8 +4,9 @@
 // Platform: desktop Linux. Limits: one dialog at a time (asking again while one is open does
 // nothing); without zenity or kdialog the answer says so, and a picture dropped on the window
 // still works. The dialog gets a fixed argument vector through posix_spawnp, never a shell.
-// The chosen file is read on the dialog's thread too; the answer reaches the game on the frame
-// thread, through deliver_answers().
+// The chosen path is handed on from the dialog's thread; a dialog that failed reaches the game as
+// a refused arrival on the frame thread, through deliver_answers(), after `answered` has woken the
+// frame loop.
 #pragma once
 
 #include "engine/platform/Services.hpp"
@@ -23,16 +24,18 @@ namespace shardsight::engine {
 
 class FileDialog {
  public:
-  // `read_picture` turns the chosen path into an arrival (it runs on the dialog's thread).
-  explicit FileDialog(std::function<PictureArrival(const std::string& path)> read_picture);
+  // `chosen` takes the chosen path, and `answered` tells the frame loop that the dialog is done;
+  // both run on the dialog's thread.
+  explicit FileDialog(std::function<void(const std::string& path)> chosen,
+                      std::function<void()> answered = {});
   ~FileDialog();
   FileDialog(const FileDialog&) = delete;
   FileDialog& operator=(const FileDialog&) = delete;
 
   // The PicturePicker.
   void ask();
-  // Hands what the dialog answered to services().deliver_picture; call on the frame thread,
-  // outside the game's frame.
+  // Hands a dialog's failure to services().deliver_picture; call on the frame thread, outside
+  // the game's frame.
   void deliver_answers();
 
  private:
@@ -40,7 +43,8 @@ class FileDialog {
   // The chosen path; empty when the player cancelled. Throws when no dialog could be started.
   std::string choose();
 
-  std::function<PictureArrival(const std::string&)> read_picture_;
+  std::function<void(const std::string&)> chosen_;
+  std::function<void()> answered_;
   std::thread thread_;
   std::mutex mutex_;
   bool open_ = false;

@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace shardsight::engine {
 namespace {
 
@@ -12,6 +15,64 @@ struct PixelScale {
   float x = 1.0f;
   float y = 1.0f;
 };
+
+std::optional<Key> key_of(SDL_Keycode key, Uint16 modifiers) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_LEFT:
+    case SDLK_a:
+      return Key::Left;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      return Key::Right;
+    case SDLK_UP:
+    case SDLK_w:
+      return Key::Up;
+    case SDLK_DOWN:
+    case SDLK_s:
+      return Key::Down;
+    case SDLK_TAB:
+      return (modifiers & KMOD_SHIFT) ? Key::ShiftTab : Key::Tab;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Held down, these press once: a repeat of Enter or Escape would press a button, or leave a
+// screen, the player has not seen yet.
+bool repeats(Key key) {
+  return key != Key::Back && key != Key::Enter && key != Key::Space;
+}
+
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT - SDL_CONTROLLER_BUTTON_A + 1 == kPadButtonCount);
+
+std::optional<PadButton> pad_button_of(Uint8 button) {
+  if (button >= SDL_CONTROLLER_BUTTON_A && button <= SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+    // SDL numbers the buttons in the order of PadButton.
+    return static_cast<PadButton>(button - SDL_CONTROLLER_BUTTON_A);
+  }
+  return std::nullopt;
+}
+
+// An axis of SDL's, from -32768 to 32767, as a share of its reach.
+float axis_share(Sint16 value) {
+  return std::max(static_cast<float>(value) / 32767.0f, -1.0f);
+}
 
 PixelScale pixels_per_window_unit(const Input& input, SDL_Window* window) {
   if (!window) return {};
@@ -69,12 +130,41 @@ bool feed_sdl_event(const SDL_Event& event, Input& input, SDL_Window* window) {
       return true;
     }
     case SDL_KEYDOWN: {
-      SDL_Keycode key = event.key.keysym.sym;
-      if (!event.key.repeat && (key == SDLK_ESCAPE || key == SDLK_AC_BACK)) input.key_back();
+      const std::optional<Key> key = key_of(event.key.keysym.sym, event.key.keysym.mod);
+      if (key && (!event.key.repeat || repeats(*key))) input.key_down(*key, event.key.repeat != 0);
       return true;
     }
-    case SDL_KEYUP:
+    case SDL_KEYUP: {
+      const std::optional<Key> key = key_of(event.key.keysym.sym, event.key.keysym.mod);
+      // Shift may have gone up before Tab: a Tab lets go of both of its keys.
+      if (key == Key::Tab || key == Key::ShiftTab) {
+        input.key_up(Key::Tab);
+        input.key_up(Key::ShiftTab);
+      } else if (key) {
+        input.key_up(*key);
+      }
       return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      if (const std::optional<PadButton> button = pad_button_of(event.cbutton.button)) {
+        input.pad_button(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+      }
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      Vec2 stick = input.stick();
+      // SDL's y grows downwards.
+      if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stick.x = axis_share(event.caxis.value);
+      } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stick.y = -axis_share(event.caxis.value);
+      } else {
+        return true;
+      }
+      input.set_stick(stick);
+      return true;
+    }
     default:
       return false;
   }

@@ -4,25 +4,23 @@
 #include "engine/Log.hpp"
 #include "engine/platform/AudioClip.hpp"
 #include "engine/platform/SilentAudio.hpp"
+#include "engine/platform/VorbisHeader.hpp"
 #include "engine/platform/WavData.hpp"
 
 #include <emscripten.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 namespace shardsight::engine {
 namespace {
 
 // The page's sound. No audio context exists until the player's first gesture (a context made
 // before one is only suspended, and browsers warn about it); clips are kept as audio buffers, which
-// need none, and voices started before it wait in `voices` without a source. Hidden or left, the
-// page suspends its context; shown again, it resumes it.
+// need none, and voices started before it, or before their buffer is decoded, wait in `voices`
+// without a source. Hidden or left, the page suspends its context; shown again, it resumes it.
 // clang-format off
 EM_JS(int, web_audio_open, (), {
   const Context = window.AudioContext || window.webkitAudioContext;
@@ -32,11 +30,14 @@ EM_JS(int, web_audio_open, (), {
     master : null,
     gain : 1,
     buffers : new Map(),
+    decoding : new Set(),  // buffers the browser is still decoding
+    decoders : new Map(),  // an offline context per sample rate, which decodes without a gesture
     voices : new Map(),
     hidden : document.visibilityState == "hidden",
   };
   Module.shardsightAudio = audio;
   audio.begin = (id, voice) => {
+    if (!audio.buffers.has(voice.buffer)) return;  // it starts once decoded
     const source = audio.context.createBufferSource();
     source.buffer = audio.buffers.get(voice.buffer);
     source.loop = voice.loop;
@@ -116,9 +117,36 @@ EM_JS(void, web_audio_buffer,
       });
 // clang-format on
 
+// Hands the bytes of an Ogg Vorbis file to the browser, which decodes them on a thread of its
+// own; voices of the buffer that wait for it start once it is there.
+// clang-format off
+EM_JS(void, web_audio_decode, (int id, const char* bytes, int size, int rate, const char* name), {
+  const audio = Module.shardsightAudio;
+  const file = UTF8ToString(name);
+  if (!audio.decoders.has(rate)) audio.decoders.set(rate, new OfflineAudioContext(1, 1, rate));
+  audio.decoding.add(id);
+  audio.decoders.get(rate).decodeAudioData(HEAPU8.slice(bytes, bytes + size).buffer).then(
+    (buffer) => {
+      if (!audio.decoding.delete(id)) return;  // released meanwhile
+      audio.buffers.set(id, buffer);
+      if (!audio.context) return;
+      audio.voices.forEach((voice, key) => {
+        if (voice.buffer == id && !voice.source) audio.begin(key, voice);
+      });
+    },
+    (error) => {
+      audio.decoding.delete(id);
+      console.warn("shardsight: warning: " + file + ": the browser cannot decode the sound (" +
+                   error + "); it stays silent");
+    });
+});
+// clang-format on
+
 // clang-format off
 EM_JS(void, web_audio_release, (int id), {
-  if (Module.shardsightAudio) Module.shardsightAudio.buffers.delete(id);
+  if (!Module.shardsightAudio) return;
+  Module.shardsightAudio.buffers.delete(id);
+  Module.shardsightAudio.decoding.delete(id);
 });
 // clang-format on
 
@@ -197,36 +225,10 @@ Decoded planar_of(const std::vector<float>& interleaved, int channels, int rate)
   return decoded;
 }
 
-Decoded decode_vorbis(const std::string& bytes, const std::string& path) {
-  int channels = 0, rate = 0;
-  short* samples = nullptr;
-  const int frames =
-      stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                               static_cast<int>(bytes.size()), &channels, &rate, &samples);
-  if (frames < 0 || channels < 1) {
-    std::free(samples);
-    throw AudioError(path + ": cannot read the Ogg Vorbis sound");
-  }
-  std::vector<float> interleaved(static_cast<std::size_t>(frames) * channels);
-  for (std::size_t i = 0; i < interleaved.size(); ++i) interleaved[i] = samples[i] / 32768.0f;
-  std::free(samples);
-  return planar_of(interleaved, channels, rate);
-}
-
-Decoded decode_file(const std::string& path) {
+std::string read_file(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw AudioError(path + ": cannot open the sound");
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WAVE") {
-    try {
-      const WavData wav = WavData::decode(bytes);
-      return planar_of(wav.samples, wav.channels, wav.sample_rate);
-    } catch (const std::runtime_error& e) {
-      throw AudioError(path + ": cannot read the WAV sound (" + e.what() + ")");
-    }
-  }
-  if (bytes.starts_with("OggS")) return decode_vorbis(bytes, path);
-  throw AudioError(path + ": not a WAV or Ogg Vorbis sound");
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 int to_js(VoiceId voice) {
@@ -245,7 +247,29 @@ WebAudio::~WebAudio() {
 
 std::shared_ptr<AudioClip> WebAudio::load_clip(const std::string& path) {
   static int next_buffer = 1;
-  const Decoded decoded = decode_file(path);
+  const std::string bytes = read_file(path);
+  if (bytes.starts_with("OggS")) {
+    VorbisHeader header;
+    try {
+      header = read_vorbis_header(bytes);
+    } catch (const std::runtime_error& e) {
+      throw AudioError(path + ": cannot read the Ogg Vorbis sound (" + e.what() + ")");
+    }
+    if (header.seconds <= 0.0) return std::make_shared<AudioClip>(path, 0.0);
+    const int id = next_buffer++;
+    web_audio_decode(id, bytes.data(), static_cast<int>(bytes.size()), header.rate, path.c_str());
+    return std::make_shared<AudioClip>(path, header.seconds, std::make_unique<WebSamples>(id));
+  }
+  if (!bytes.starts_with("RIFF") || bytes.size() < 12 || bytes.substr(8, 4) != "WAVE") {
+    throw AudioError(path + ": not a WAV or Ogg Vorbis sound");
+  }
+  Decoded decoded;
+  try {
+    const WavData wav = WavData::decode(bytes);
+    decoded = planar_of(wav.samples, wav.channels, wav.sample_rate);
+  } catch (const std::runtime_error& e) {
+    throw AudioError(path + ": cannot read the WAV sound (" + e.what() + ")");
+  }
   if (decoded.frames() == 0) {
     return std::make_shared<AudioClip>(path, 0.0);  // nothing to hear, and nothing to make
   }

@@ -1,13 +1,15 @@
-// Sound in the browser through the Web Audio API: clips decoded by us into audio buffers, one
-// buffer source and gain node per voice.
+// Sound in the browser through the Web Audio API: clips decoded into audio buffers, one buffer
+// source and gain node per voice.
 //
 // Platform: the web build (emscripten). Browsers keep sound off until the player first touches,
 // clicks or types, so the audio context is made only then; until then (and while the page is
 // hidden, when the context is suspended) a single play is kept silent and ends after its clip's
 // length, as the silent back end does, so no burst of old sounds follows, while a looping voice
-// (the music) waits and starts with that touch. Limits: PCM and float WAVs (WavData) and
-// Ogg Vorbis (stb_vorbis); clips must be loaded by this back end to play on it. Depends on
-// emscripten's EM_JS and stb_vorbis.
+// (the music) waits and starts with that touch. Ogg Vorbis is decoded by the browser, away from
+// the page's thread (decodeAudioData of an offline context, which needs no gesture): a clip knows
+// its length at once from its header, and a voice started before its buffer is ready waits for
+// it. Limits: PCM and float WAVs (WavData, decoded here) and Ogg Vorbis; clips must be loaded by
+// this back end to play on it. Depends on emscripten's EM_JS.
 #pragma once
 
 #include "engine/platform/AudioBackEnd.hpp"

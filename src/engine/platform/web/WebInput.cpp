@@ -31,6 +31,17 @@ EM_JS(void, web_input_attach, (const char* selector), {
     armed = true;
     history.pushState({shardsight : true}, "");
   };
+  // A phone's back gesture reaches a close watcher, even before any touch (browsers skip a
+  // history entry that no gesture made); each one closed is replaced by the next.
+  const watch = () => {
+    if (!window.CloseWatcher) return null;
+    const watcher = new CloseWatcher();
+    watcher.onclose = () => {
+      Module.shardsightInput.watcher = watch();
+      send(7, 0, 0, 0);
+    };
+    return watcher;
+  };
   const listeners = {
     pointerdown : (event) => {
       event.preventDefault();
@@ -69,7 +80,9 @@ EM_JS(void, web_input_attach, (const char* selector), {
   for (const name in listeners) canvas.addEventListener(name, listeners[name], {passive : false});
   const onKey = (event) => {
     arm();
-    if (event.key == "Escape" && !event.repeat) send(7, 0, 0, 0);
+    if (event.key != "Escape") return;
+    event.preventDefault();  // the key itself, not the close watcher as well
+    if (!event.repeat) send(7, 0, 0, 0);
   };
   const onBack = () => {
     armed = false;
@@ -78,6 +91,8 @@ EM_JS(void, web_input_attach, (const char* selector), {
   window.addEventListener("keydown", onKey);
   window.addEventListener("popstate", onBack);
   Module.shardsightInput = {canvas : canvas, listeners : listeners, onKey : onKey, onBack : onBack};
+  Module.shardsightInput.watcher = watch();
+  arm();
 });
 // clang-format on
 
@@ -90,6 +105,10 @@ EM_JS(void, web_input_detach, (), {
   }
   window.removeEventListener("keydown", attached.onKey);
   window.removeEventListener("popstate", attached.onBack);
+  if (attached.watcher) {
+    attached.watcher.onclose = null;
+    attached.watcher.destroy();
+  }
   Module.shardsightInput = null;
 });
 // clang-format on
@@ -105,9 +124,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shardsight_input(int kind, double id, float
   }
 }
 
-WebInput::WebInput(const std::string& selector) {
+WebInput::WebInput(const std::string& selector, std::function<void()> arrived)
+    : arrived_(std::move(arrived)) {
   current() = this;
   web_input_attach(selector.c_str());
+}
+
+void WebInput::push(const Event& event) {
+  queued_.push_back(event);
+  if (arrived_) arrived_();
 }
 
 WebInput::~WebInput() {

@@ -3,13 +3,17 @@
 // Platform: the web build (emscripten). Pointer Events tell mouse from touch (a pen counts as a
 // finger); positions are scaled from CSS pixels to the canvas's drawable pixels. The canvas takes
 // every gesture for itself: no page scroll, zoom, pull-to-refresh or long-press menu. Escape and
-// the browser's back gesture are the back key: the page keeps one history entry of its own, laid
-// again on the next touch after each back (browsers skip entries made without one). Events
-// arrive between frames and are queued, so a frame sees them all after its begin_frame().
+// the browser's back gesture are the back key: the page keeps one history entry of its own from
+// the start, laid again on the next touch after each back, and where the browser has close
+// watchers one of those, which a phone's back gesture reaches even before any touch (browsers
+// skip a history entry that no gesture made). Events
+// arrive between frames and are queued, so a frame sees them all after its begin_frame(); each
+// one tells the frame loop, which may be at rest.
 // Limits: the primary mouse button only; one canvas. Depends on emscripten's EM_JS.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,18 +40,20 @@ class WebInput {
     float y = 0.0f;
   };
 
-  // Listens on the canvas that `selector` finds; one WebInput at a time.
-  explicit WebInput(const std::string& selector);
+  // Listens on the canvas that `selector` finds, and calls `arrived` after queuing each event;
+  // one WebInput at a time.
+  WebInput(const std::string& selector, std::function<void()> arrived);
   ~WebInput();
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
-  void push(const Event& event) { queued_.push_back(event); }
+  void push(const Event& event);
   // Hands every queued event to `input`, in arrival order.
   void feed(Input& input);
 
  private:
   std::vector<Event> queued_;
+  std::function<void()> arrived_;
 };
 
 }  // namespace shardsight::engine

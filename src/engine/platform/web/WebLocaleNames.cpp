@@ -1,4 +1,5 @@
-// Locale names in the browser: navigator.language, and Intl.DisplayNames for its English name.
+// Locale names in the browser: navigator.language, and its English name from a table of the
+// system-language setting's values, else Intl.DisplayNames.
 //
 // Platform: the web build (emscripten). Limits: only the language part of a locale is named
 // ("de-AT" is "German"), as on the desktop; a browser without Intl.DisplayNames names English
@@ -13,12 +14,25 @@
 namespace shardsight::engine {
 namespace {
 
+// The languages that are values of the system-language setting, named as Intl.DisplayNames
+// names them: asking Intl makes the browser load its language names first, a few dozen
+// milliseconds of the start for the language a page nearly always has.
 // clang-format off
 EM_JS(char*, web_english_language, (const char* locale), {
+  const known = {
+    af : "Afrikaans", ar : "Arabic", eu : "Basque", be : "Belarusian", bg : "Bulgarian",
+    ca : "Catalan", zh : "Chinese", cs : "Czech", da : "Danish", nl : "Dutch", en : "English",
+    et : "Estonian", fo : "Faroese", fi : "Finnish", fr : "French", de : "German", el : "Greek",
+    he : "Hebrew", hi : "Hindi", hu : "Hungarian", is : "Icelandic", id : "Indonesian",
+    it : "Italian", ja : "Japanese", ko : "Korean", lv : "Latvian", lt : "Lithuanian",
+    no : "Norwegian", pl : "Polish", pt : "Portuguese", ro : "Romanian", ru : "Russian",
+    sk : "Slovak", sl : "Slovenian", es : "Spanish", sv : "Swedish", th : "Thai", tr : "Turkish",
+    uk : "Ukrainian", vi : "Vietnamese"
+  };
   const language = UTF8ToString(locale).split(/[-_]/)[0].toLowerCase();
-  let name = "";
+  let name = known[language] || "";
   try {
-    if (/^[a-z]{2,3}$/.test(language)) {
+    if (!name && /^[a-z]{2,3}$/.test(language)) {
       const names = new Intl.DisplayNames([ "en" ], {type : "language", fallback : "none"});
       name = names.of(language) || "";
     }

@@ -16,7 +16,8 @@
 namespace shardsight::engine {
 namespace {
 
-// The chooser is made once; a pick is decoded at most `side` pixels on its larger side, read as
+// The chooser is made once; a pick is decoded at most `side` pixels on its larger side, standing
+// up as its EXIF orientation says, read as
 // straight-alpha RGBA and copied into the game's memory, where shardsight_picture_arrived takes
 // it (and frees it). A file that does not decode goes to shardsight_picture_refused, and so does
 // a chooser closed without a pick, with no reason.
@@ -55,8 +56,11 @@ EM_JS(void, web_open_picture_chooser, (int side), {
     const scale = Math.min(1, side / Math.max(width, height));
     const w = Math.max(1, Math.round(width * scale));
     const h = Math.max(1, Math.round(height * scale));
+    // Upright as the photo's EXIF orientation says, as the <img> measured it: the default of
+    // older browsers was the stored pixels.
     const bitmap = await createImageBitmap(file, {resizeWidth : w, resizeHeight : h,
-                                                  resizeQuality : "high"});
+                                                  resizeQuality : "high",
+                                                  imageOrientation : "from-image"});
     const canvas = typeof OffscreenCanvas !== "undefined" ? new OffscreenCanvas(w, h)
                                                           : Object.assign(document.createElement("canvas"), {width : w, height : h});
     const context = canvas.getContext("2d");

@@ -3,6 +3,7 @@
 
 #include "engine/LineText.hpp"
 #include "engine/Log.hpp"
+#include "engine/platform/Services.hpp"
 #include "engine/platform/web/PreferenceJson.hpp"
 #include "engine/platform/web/WebLocalStorage.hpp"
 
@@ -96,6 +97,8 @@ void WebPreferenceStorage::written_elsewhere() const {
   } catch (const std::exception& e) {
     log_error("saves", std::string{"taking in what another tab stored failed: "} + e.what());
   }
+  // What it took in may show (a level's stars), and the frames may be at rest.
+  services().request_frame();
 }
 
 }  // namespace shardsight::engine

@@ -5,6 +5,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Services.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace shardsight::engine {
 namespace {
@@ -67,6 +70,8 @@ EM_JS(void, web_safe_area, (const char* selector, int* insets), {
 });
 // clang-format on
 
+// The page's events that concern the frames: hidden and shown, a lost and restored context, and
+// a canvas whose size on screen changed (a resize, a turned phone, the browser's zoom).
 // clang-format off
 EM_JS(void, web_watch_page, (const char* selector), {
   const background = () => _shardsight_background();
@@ -88,8 +93,29 @@ EM_JS(void, web_watch_page, (const char* selector), {
     _shardsight_context_lost();
   });
   canvas.addEventListener("webglcontextrestored", () => _shardsight_context_restored());
+  const resized = () => _shardsight_wake();
+  new ResizeObserver(resized).observe(canvas);
+  window.addEventListener("resize", resized);
 });
 // clang-format on
+
+// Tells the page the colour the scene clears to, "#RRGGBB", which the page and the browser's bars
+// take on (page.js).
+// clang-format off
+EM_JS(void, web_tell_background, (const char* colour), {
+  window.dispatchEvent(new CustomEvent("shardsight-background", {detail : UTF8ToString(colour)}));
+});
+// clang-format on
+
+std::string hex_of(Color colour) {
+  const auto channel = [](float value) {
+    return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+  };
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", channel(colour.r), channel(colour.g),
+                channel(colour.b));
+  return text;
+}
 
 }  // namespace
 
@@ -106,14 +132,20 @@ EMSCRIPTEN_KEEPALIVE void shardsight_context_lost() {
 EMSCRIPTEN_KEEPALIVE void shardsight_context_restored() {
   if (current()) current()->context_restored();
 }
+EMSCRIPTEN_KEEPALIVE void shardsight_wake() {
+  if (current()) current()->wake();
+}
 }
 
-WebRunner::WebRunner(WebRunDesc desc) : desc_(std::move(desc)) {
+WebRunner::WebRunner(WebRunDesc desc)
+    : desc_(std::move(desc)), pace_(desc_.rests && !desc_.manual_frames) {
   current() = this;
 }
 
 WebRunner::~WebRunner() {
   stopped_ = true;
+  if (timer_) emscripten_clear_timeout(timer_);
+  if (scene_) services().on_frame_request({});
   scene_renderer_.reset();
   renderer_.reset();
   input_.reset();
@@ -122,6 +154,10 @@ WebRunner::~WebRunner() {
 }
 
 void WebRunner::open() {
+  // Sized first, so that a context made now makes its drawing buffer once, at the size it keeps.
+  fit_canvas();
+  // The page may have made the canvas's context already (page.js), which the browser then hands
+  // back whatever is asked: these attributes are the page's too.
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;
@@ -131,14 +167,16 @@ void WebRunner::open() {
   attributes.depth = EM_TRUE;
   attributes.stencil = EM_FALSE;
   attributes.alpha = EM_FALSE;
+  // The renderer needs nothing beyond WebGL 2 itself; enabling every extension the browser offers
+  // costs the start a few dozen milliseconds.
+  attributes.enableExtensionsByDefault = EM_FALSE;
   context_ = emscripten_webgl_create_context(desc_.canvas.c_str(), &attributes);
   if (context_ <= 0) throw NoWebGl2();
   emscripten_webgl_make_context_current(context_);
-  renderer_ = std::make_unique<GlesRenderer>();
+  renderer_ = std::make_unique<ChangedFrameFilter>(std::make_unique<GlesRenderer>());
   scene_renderer_ = std::make_unique<SceneRenderer>();
-  input_ = std::make_unique<WebInput>(desc_.canvas);
+  input_ = std::make_unique<WebInput>(desc_.canvas, [this] { wake(); });
   web_watch_page(desc_.canvas.c_str());
-  fit_canvas();
 }
 
 void WebRunner::fit_canvas() {
@@ -159,13 +197,51 @@ void WebRunner::start(Scene& scene, FrameHooks hooks) {
   scene_ = &scene;
   hooks_ = std::move(hooks);
   scene.time().set_fixed_delta(desc_.fixed_delta);
-  if (!desc_.manual_frames) {
-    emscripten_request_animation_frame_loop(
-        [](double now_ms, void* runner) -> EM_BOOL {
-          return static_cast<WebRunner*>(runner)->run_frame(now_ms) ? EM_TRUE : EM_FALSE;
-        },
-        this);
+  services().on_frame_request([this] { wake(); });
+  if (!desc_.manual_frames) request_frame();
+}
+
+void WebRunner::request_frame() {
+  if (timer_) {
+    emscripten_clear_timeout(timer_);
+    timer_ = 0;
   }
+  if (frame_requested_) return;
+  frame_requested_ = true;
+  emscripten_request_animation_frame(
+      [](double now_ms, void* data) -> EM_BOOL {
+        auto* runner = static_cast<WebRunner*>(data);
+        runner->frame_requested_ = false;
+        if (runner->run_frame(now_ms)) runner->schedule();
+        return EM_FALSE;
+      },
+      this);
+}
+
+void WebRunner::schedule() {
+  if (in_background_ || desc_.manual_frames) return;  // the page shown again asks anew
+  switch (next_.wait) {
+    case FramePace::Wait::NextFrame:
+      request_frame();
+      break;
+    case FramePace::Wait::Seconds:
+      // A millisecond over, so that the frame comes after what the scene waits for, not before.
+      timer_ = emscripten_set_timeout(
+          [](void* data) {
+            auto* runner = static_cast<WebRunner*>(data);
+            runner->timer_ = 0;
+            runner->request_frame();
+          },
+          next_.seconds * 1000.0 + 1.0, this);
+      break;
+    case FramePace::Wait::Outside:
+      break;
+  }
+}
+
+void WebRunner::wake() {
+  if (!scene_ || stopped_ || in_background_ || desc_.manual_frames) return;
+  request_frame();
 }
 
 std::uint64_t WebRunner::step(int frames) {
@@ -179,10 +255,7 @@ std::uint64_t WebRunner::step(int frames) {
 bool WebRunner::run_frame(double now_ms) {
   if (stopped_ || !scene_) return false;
   if (in_background_) return true;
-  // A long stall (a hidden tab, a debugger) must not throw the animations far ahead.
-  const float real = last_ms_ < 0.0
-                         ? 0.0f
-                         : std::clamp(static_cast<float>((now_ms - last_ms_) / 1000.0), 0.0f, 0.1f);
+  const float real = last_ms_ < 0.0 ? 0.0f : pace_.frame_seconds((now_ms - last_ms_) / 1000.0);
   last_ms_ = now_ms;
   fit_canvas();
   input().begin_frame();
@@ -190,14 +263,23 @@ bool WebRunner::run_frame(double now_ms) {
   const std::uint64_t number = scene_->time().frame() + 1;
   if (hooks_.before_frame) hooks_.before_frame(number);
   scene_->frame(real);
+  bool drew = false;
   if (!context_lost_) {
     scene_renderer_->render(*scene_, *renderer_);
+    drew = renderer_->passed();
     if (first_frame_ms_ == 0.0) first_frame_ms_ = emscripten_get_now();
+  }
+  frames_drawn_ += drew ? 1 : 0;
+  if (const Camera* camera = Camera::main()) {
+    const std::string background = hex_of(camera->background());
+    if (background != told_background_) web_tell_background(background.c_str());
+    told_background_ = background;
   }
   if (services().quit_requested() || (desc_.frames && number >= *desc_.frames)) {
     stop();
     return false;
   }
+  next_ = pace_.after_frame(drew, scene_->next_change(), scene_->time().time_scale());
   return true;
 }
 
@@ -223,14 +305,17 @@ void WebRunner::go_to_background() {
 void WebRunner::come_to_foreground() {
   in_background_ = false;
   last_ms_ = -1.0;  // the time away does not count
+  wake();
 }
 
 void WebRunner::context_restored() {
   log_info("render", "the WebGL context is back; rebuilding the renderer");
-  renderer_.reset();
+  // The old back end goes first: its GL names mean nothing now, and may be the new one's.
+  renderer_->replace_back_end(nullptr);
   emscripten_webgl_make_context_current(context_);
-  renderer_ = std::make_unique<GlesRenderer>();
+  renderer_->replace_back_end(std::make_unique<GlesRenderer>());
   context_lost_ = false;
+  wake();
 }
 
 }  // namespace shardsight::engine

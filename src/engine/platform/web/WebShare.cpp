@@ -70,8 +70,10 @@ EM_JS(int, web_download, (const char* name, const std::uint8_t* bytes, int size)
 // clang-format off
 EM_JS(void, web_take_level_links, (), {
   const take = () => {
+    // "#level=...", or a link in the game's scheme handed to the page as its fragment (still
+    // percent-escaped, as a protocol handler's "#%s" gets it): the game's reader takes either.
     const fragment = window.location.hash;
-    if (!fragment.startsWith("#level=")) return;
+    if (!/^#(level=|web([+]|%2B)shardsight(:|%3A)level(=|%3D))/i.test(fragment)) return;
     history.replaceState(history.state, "", window.location.pathname + window.location.search);
     const size = lengthBytesUTF8(fragment) + 1;
     const out = _malloc(size);
@@ -86,17 +88,13 @@ EM_JS(void, web_take_level_links, (), {
 
 }  // namespace
 
-std::string link_in_page(std::string_view link) {
-  constexpr std::string_view kFragment = "#level=";
-  const std::size_t fragment = link.rfind(kFragment);
-  const std::string_view payload =
-      fragment == std::string_view::npos ? link : link.substr(fragment + kFragment.size());
+std::string page_address() {
   const std::unique_ptr<char, void (*)(void*)> address{web_page_address(), std::free};
-  return std::string{address.get()} + std::string{kFragment} + std::string{payload};
+  return address.get();
 }
 
-LinkShared share_link_in_browser(const std::string& link) {
-  switch (web_share_link(link_in_page(link).c_str())) {
+LinkShared share_link_in_browser(const std::string& link, const std::string& /*app_link*/) {
+  switch (web_share_link(link.c_str())) {
     case 1:
       return LinkShared::Shared;
     case 2:
