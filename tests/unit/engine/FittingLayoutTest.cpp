@@ -45,4 +45,12 @@ TEST(FittingLayout, TakesTheFirstWayThatFitsAndPlacesItsContents) {
     EXPECT_NEAR(at.x, c.button_centre.x, 1e-3f) << c.room.x << "x" << c.room.y;
     EXPECT_NEAR(at.y, c.button_centre.y, 1e-3f) << c.room.x << "x" << c.room.y;
   }
+
+  // The room changed while the box was hidden: shown, it stands its new way before any frame,
+  // where the focus looks for its buttons.
+  layout->scene_object().set_active(false);
+  room->set_size_delta({700, 400});
+  ui.frames(1);
+  layout->scene_object().set_active(true);
+  EXPECT_EQ(layout->chosen(), 1);
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace shardsight::engine;
@@ -35,4 +36,13 @@ TEST(LayerStack, OnlyTheTopShownLayerIsDrawn) {
   EXPECT_EQ(shown({true, true, true}), (std::vector<float>{0, 0, 1}));
   // Closed again, the settings come back as they were.
   EXPECT_EQ(shown({true, false, false}), (std::vector<float>{1, 1, 1}));
+
+  // A panel opened after the stack's update, by a routine, is due in the next frame; the frame
+  // loop rests only once it is drawn.
+  LayerStack& stack = *ui.canvas_object->get_component<LayerStack>();
+  EXPECT_TRUE(std::isinf(stack.next_change()));
+  layers[2]->scene_object().set_active(true);
+  EXPECT_EQ(stack.next_change(), 0.0f);
+  ui.frames(1);
+  EXPECT_TRUE(std::isinf(stack.next_change()));
 }

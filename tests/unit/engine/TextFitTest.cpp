@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -85,8 +87,13 @@ TEST(TextFit, SiblingsShowAtTheLargestSizeThatFitsThemAll) {
     EXPECT_FLOAT_EQ(text->drawn_font_size(), row[1]->drawn_font_size()) << text->text();
   }
   EXPECT_NEAR(row[1]->drawn_font_size(), medium, 0.5f) << "not the largest that fits";
-  // A hidden sibling no longer holds the others down.
+  // A hidden sibling no longer holds the others down: due at once, as a routine may hide it
+  // after the row's update, and at rest once the row has its new size.
+  const TextSizeGroup& group = *ui.canvas_object->get_component<TextSizeGroup>();
+  EXPECT_TRUE(std::isinf(group.next_change()));
   row[1]->scene_object().set_active(false);
+  EXPECT_EQ(group.next_change(), 0.0f);
   ui.frames(1);
   EXPECT_GT(row[0]->drawn_font_size(), medium);
+  EXPECT_TRUE(std::isinf(group.next_change()));
 }
