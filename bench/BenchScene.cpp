@@ -36,7 +36,7 @@ BenchScene::BenchScene(const BenchSceneDesc& desc)
     : platform_(engine::Platform{
           .resources = std::make_unique<engine::ContentResources>(desc.content),
           .language = "English",
-          .screen = {.width = desc.width, .height = desc.height},
+          .screen = {.width = desc.width, .height = desc.height, .dpi = desc.dpi},
       }) {
   engine::random().reseed(1);
   engine::input().set_window_size(desc.width, desc.height);

@@ -28,8 +28,10 @@ std::filesystem::path default_content_dir();
 
 struct BenchSceneDesc {
   std::filesystem::path content = default_content_dir();
+  // The game's headless screen: a phone of the layout's reference shape, 360 by 640 dp.
   int width = 540;
   int height = 960;
+  float dpi = 240.0f;
   float frame_time = 0.016f;
   // Every level of the catalogue stored as solved with three stars before the scene loads.
   bool all_solved = false;

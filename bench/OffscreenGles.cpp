@@ -30,7 +30,7 @@ void OffscreenGles::present() {
 }
 
 void OffscreenGles::empty_frame() {
-  renderer_->begin_frame(width_, height_, {0.0f, 0.0f, 0.0f, 1.0f}, 0, width_);
+  renderer_->begin_frame(width_, height_, {0.0f, 0.0f, 0.0f, 1.0f});
   renderer_->end_frame();
   present();
 }

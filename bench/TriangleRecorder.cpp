@@ -13,12 +13,11 @@ void TriangleRecorder::save(const std::string& path) const {
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 
-void TriangleRecorder::begin_frame(int width, int height, engine::Color clear, int view_left,
-                                   int view_width) {
+void TriangleRecorder::begin_frame(int width, int height, engine::Color clear) {
   in_recorded_frame_ = recording_;
   if (in_recorded_frame_) vertices_.clear();
   recording_ = false;
-  inner_.begin_frame(width, height, clear, view_left, view_width);
+  inner_.begin_frame(width, height, clear);
 }
 
 void TriangleRecorder::draw(const engine::Mat4& view_projection, const engine::DrawState& state,

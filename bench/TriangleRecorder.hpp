@@ -21,8 +21,7 @@ class TriangleRecorder : public engine::Renderer {
   // Writes the kept vertices as raw floats, the form frame_bare reads.
   void save(const std::string& path) const;
 
-  void begin_frame(int width, int height, engine::Color clear, int view_left,
-                   int view_width) override;
+  void begin_frame(int width, int height, engine::Color clear) override;
   void draw(const engine::Mat4& view_projection, const engine::DrawState& state,
             std::span<const engine::Vertex> triangles) override;
   void end_frame() override;

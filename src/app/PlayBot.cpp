@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,6 @@ using engine::Vec2;
 
 constexpr float kStepPixels = 8.0f;  // a finger's move in one frame
 constexpr int kHoldFrames = 14;      // held still before lifting: coasting halves every frame
-constexpr float kSensitivity = 170.0f;
 // Arrow presses that should have reached a button before Tab takes over.
 constexpr int kArrowStepsAtMost = 40;
 // Frames a tutorial level's one direction is held before the bot looks again.
@@ -66,6 +66,16 @@ engine::Vec3 decompose_yxy(const engine::Quat& turn) {
   return glm::degrees(engine::Vec3{a, b, c});
 }
 
+// The first object of that name in the tree below `object`, depth first.
+const engine::SceneObject* find_below(const engine::SceneObject& object, std::string_view name) {
+  for (std::size_t i = 0; i < object.child_count(); ++i) {
+    const engine::SceneObject& child = object.child(i);
+    if (child.name() == name) return &child;
+    if (const engine::SceneObject* found = find_below(child, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Vec2 PlayBot::screen_center(const engine::SceneObject& widget) {
@@ -91,11 +101,9 @@ void PlayBot::feed(engine::Input& input) {
       if (panel == c.panels.noInternet && c.currentLevel) {
         unavailable_.insert(game::MenuScrollView::GetLevelKey(*c.currentLevel));
       }
-      const engine::SceneObject* area = panel->find_child("Area");
-      const engine::SceneObject* box = area ? area->find_child("Box") : nullptr;
       // An own level's panel is the way into the level.
       const bool play = panel == own_panels().level;
-      const engine::SceneObject* close = box ? box->find_child(play ? "Play" : "Close") : nullptr;
+      const engine::SceneObject* close = find_below(*panel, play ? "Play" : "Close");
       if (hand_ != BotInput::Pointer && !play) {
         tap_key(engine::Key::Back);
       } else if (close) {
@@ -124,16 +132,15 @@ void PlayBot::feed(engine::Input& input) {
     feed_keys(step, input);
     return;
   }
-  // Steps are in game pixels; the window may hold the game in a column off its left edge.
+  // Steps are in game pixels, y up; the window's run down.
   const float window_height = static_cast<float>(input.window_height());
-  const float left = static_cast<float>(input.game_left());
   switch (step.kind) {
     case Step::Kind::Down:
-      input.mouse_move(left + step.at.x, window_height - step.at.y);
+      input.mouse_move(step.at.x, window_height - step.at.y);
       input.mouse_button(true);
       break;
     case Step::Kind::Move:
-      input.mouse_move(left + step.at.x, window_height - step.at.y);
+      input.mouse_move(step.at.x, window_height - step.at.y);
       break;
     case Step::Kind::Up:
       input.mouse_button(false);
@@ -274,8 +281,8 @@ void PlayBot::steer_turn(float degrees, bool vertical) {
 }
 
 void PlayBot::drag_turn(float degrees, bool vertical) {
-  // A drag across the whole width turns 170°; long turns take several strokes.
-  float pixels = degrees * width() / kSensitivity;
+  // Long turns take several strokes.
+  float pixels = degrees / game_.controller().DegreesPerPixel();
   const float longest = (vertical ? height() : width()) * 0.6f;
   while (std::abs(pixels) > 0.01f) {
     const float part = std::clamp(pixels, -longest, longest);

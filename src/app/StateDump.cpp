@@ -40,7 +40,8 @@ std::string state_dump_json(const scene::GameScene& game) {
                      {"solved", controller.solved},
                      {"intro", controller.intro},
                      {"euler", {e.x, e.y, e.z}},
-                     {"duration", controller.levelDuration}};
+                     {"duration", controller.levelDuration},
+                     {"degreesPerPixel", controller.DegreesPerPixel()}};
   } else {
     dump["level"] = nullptr;
   }

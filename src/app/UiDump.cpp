@@ -46,8 +46,7 @@ PixelRect on_screen(const engine::Camera& camera, std::span<const engine::Vec3> 
     bottom = std::min(bottom, p.y);
     top = std::max(top, p.y);
   }
-  return {left + static_cast<float>(screen.left), static_cast<float>(screen.height) - top,
-          right - left, top - bottom};
+  return {left, static_cast<float>(screen.height) - top, right - left, top - bottom};
 }
 
 PixelRect corners_on_screen(const engine::Camera& camera, const engine::RectTransform& rect,
@@ -64,8 +63,7 @@ PixelRect corners_on_screen(const engine::Camera& camera, const engine::RectTran
 
 bool on_the_game_area(const PixelRect& r) {
   const engine::Screen& screen = engine::screen();
-  const float left = static_cast<float>(screen.left);
-  return r.x < left + static_cast<float>(screen.width) && r.x + r.w > left &&
+  return r.x < static_cast<float>(screen.width) && r.x + r.w > 0.0f &&
          r.y < static_cast<float>(screen.height) && r.y + r.h > 0.0f;
 }
 
@@ -128,7 +126,9 @@ class Collector {
                          {"name", object.name()},
                          {"rect", box.json()},
                          {"text", text->text()},
-                         {"textSize", {tenths(extent.w), tenths(extent.h)}}};
+                         {"textSize", {tenths(extent.w), tenths(extent.h)}},
+                         {"fontSize", text->drawn_pixel_size()}};
+      if (const auto& lines = text->drawn_lines(); lines.size() > 1) entry["lines"] = lines;
       add(std::move(entry), box, clip);
       return;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/LayerStack.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
@@ -29,37 +30,44 @@ using game::Theme;
 
 void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   game::GameController& c = *controller_;
+  engine::LayerStack& layers = *layers_;
 
-  Panel more = panel(ui, canvas, "MoreStars", 300, LString::UNLOCK);
+  Panel more = panel(ui, layers, "MoreStars", 320, LString::UNLOCK);
   c.moreStarsText =
-      &ui.label(more.box, "Message", Place::at(kMiddle, {340, 100}, {0, 4}), "", {.size = 26.0f});
+      &ui.label(more.box, "Message", Place::at(kMiddle, {340, 100}, {0, 10}), "", {.size = 26.0f});
+  c.moreStarsText->balanced = true;
   c.moreStarsText->scene_object().add_component<game::ThemedText>();
-  icon_button(ui, more.box, "Unlock", Place::at({0.5f, 0}, {72, 72}, {0, 20}), "next",
+  icon_button(ui, more.box, "Unlock", Place::at({0.5f, 0}, {84, 84}, {0, 20}), "next",
               [&c] { c.UnlockLevelClicked(); });
   close_button(ui, more.box, [&c] { c.HideMoreStars(); });
 
-  Panel promo = panel(ui, canvas, "CrossPromo", 380, LString::NEW_IMAGES);
-  ui.image(promo.box, "Picture", Place::at(kMiddle, {150, 150}, {0, 6}), "promo");
-  text_button(ui, promo.box, "Install", Place::at({0.5f, 0}, {240, 64}, {0, 28}), LString::INSTALL,
-              [&c] { c.OpenCrossPromoLink(); });
+  // The offered game's mark in the theme's foreground, as every icon, so it reads on every box.
+  Panel promo = panel(ui, layers, "CrossPromo", 400, LString::NEW_IMAGES);
+  ui.image(promo.box, "Picture", Place::at(kMiddle, {150, 150}, {0, 15}), "promo")
+      .scene_object()
+      .add_component<game::ThemedImage>()
+      .colorType = Theme::ColorType::Foreground;
+  text_button(ui, promo.box, "Install", Place::at({0.5f, 0}, {240, kLeastTap}, {0, 28}),
+              LString::INSTALL, [&c] { c.OpenCrossPromoLink(); });
   close_button(ui, promo.box, [&c] { c.DismissCrossPromo(); });
 
   // Two sentences, so a message under the icon rather than a title.
-  Panel offline = panel(ui, canvas, "NoInternet", 340, "");
+  Panel offline = panel(ui, layers, "NoInternet", 340, "");
   ui.image(offline.box, "Icon", Place::at({0.5f, 1.0f}, {100, 100}, {0, -36}), "no_internet")
       .scene_object()
       .add_component<game::ThemedImage>()
       .colorType = Theme::ColorType::Foreground;
-  ui.localized(offline.box, "Message", Place::at({0.5f, 0}, {340, 150}, {0, 24}),
-               LString::CURRENTLY_UNAVAILABLE, {.size = 26.0f}, game::CASE_TYPE::UNFORMATTED)
-      .scene_object()
-      .add_component<game::ThemedText>();
+  engine::Text& unavailable =
+      ui.localized(offline.box, "Message", Place::at({0.5f, 0}, {340, 150}, {0, 24}),
+                   LString::CURRENTLY_UNAVAILABLE, {.size = 26.0f}, game::CASE_TYPE::UNFORMATTED);
+  unavailable.balanced = true;
+  unavailable.scene_object().add_component<game::ThemedText>();
   close_button(ui, offline.box, [&c] { c.HideNoInternet(); });
 
   // The rating panel opens from the settings panel, so it is built after it to draw above it.
-  Panel settings = panel(ui, canvas, "Settings", 300, LString::SETTINGS);
-  Panel rate =
-      panel(ui, canvas, "RateUs", 400, LString::RATE_US, game::CASE_TYPE::UNFORMATTED, 100);
+  Panel settings = panel(ui, layers, "Settings", 300, LString::SETTINGS);
+  // A title of two sentences, each on lines of its own.
+  Panel rate = panel(ui, layers, "RateUs", 368, LString::RATE_US, {kTitleWidth, 120});
   auto& rating = rate.root.add_component<game::RateUs>();
   rating.imgStar = {content_.sprite("star"), content_.sprite("star_empty")};
   for (int i = 0; i < 5; ++i) {
@@ -69,32 +77,33 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
     auto choose = kSetStars[i];
     rating.btnStar[i] = &icon_button(
         ui, rate.box, "Star " + std::to_string(i),
-        Place::at(kMiddle, {56, 56}, {static_cast<float>(i - 2) * 64.0f, 22}), "star_empty",
-        [&rating, choose] { (rating.*choose)(); }, Theme::ColorType::Gold);
+        Place::at({0.5f, 0}, {kLeastTap, kLeastTap}, {static_cast<float>(i - 2) * 72.0f, 156}),
+        "star_empty", [&rating, choose] { (rating.*choose)(); }, Theme::ColorType::Gold);
   }
   // The thanks and the rate button have places of their own: a star tapped while the thanks
-  // show brings the rate button back beside them, never over them.
-  rating.btnRate = &text_button(ui, rate.box, "Rate", Place::at({0.5f, 0}, {200, 64}, {0, 30}),
-                                LString::RATE, [&rating] { rating.Rate(); })
-                        .scene_object();
-  rating.btnRate->set_active(false);
+  // show brings the rate button back beside them, never over them. The rate button shows from
+  // the start, so that the panel is whole before a star is chosen.
+  rating.btnRate =
+      &text_button(ui, rate.box, "Rate", Place::at({0.5f, 0}, {200, kLeastTap}, {0, 24}),
+                   LString::RATE, [&rating] { rating.Rate(); })
+           .scene_object();
   rating.btnClose = &close_button(ui, rate.box, [&rating] { rating.Close(); }).scene_object();
   engine::Text& thanks =
-      ui.localized(rate.box, "Thanks", Place::at(kMiddle, {340, 56}, {0, -48}), LString::THANK_YOU,
-                   {.size = 30.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
+      ui.localized(rate.box, "Thanks", Place::at({0.5f, 0}, {340, 44}, {0, 104}),
+                   LString::THANK_YOU, {.size = 30.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
   thanks.scene_object().add_component<game::ThemedText>();
   rating.txtThank = &thanks.scene_object();
   rating.txtThank->set_active(false);
 
-  // Opened again after a rating, the panel is a fresh prompt: its close button back, the thanks
-  // of the last rating gone, the rate button there while a rating is chosen.
+  // Opened again after a rating, the panel is a fresh prompt: its close and rate buttons back,
+  // the thanks of the last rating gone.
   auto open_rating = [&rating] {
     rating.btnClose->set_active(true);
     rating.txtThank->set_active(false);
-    rating.btnRate->set_active(rating.activeStars > 0);
+    rating.btnRate->set_active(true);
     rating.scene_object().set_active(true);
   };
-  const float row = 18.0f;
+  const float row = -4.0f;
   // Theme icons are drawn in their theme's colours: only the sprite follows the theme.
   engine::Button& theme =
       ui.button(settings.box, "Theme", Place::at(kMiddle, {84, 84}, {-112, row}), "theme_daylight",
@@ -112,24 +121,24 @@ void GameScene::build_panels(UiBuilder& ui, engine::SceneObject& canvas) {
   off.scene_object().add_component<game::SoundToggle>();
   icon_button(ui, settings.box, "Rate", Place::at(kMiddle, {84, 84}, {112, row}), "star",
               open_rating, Theme::ColorType::Gold);
-  // Captions name what each icon does, in a row of their own below the icons.
+  // Captions name what each icon does, in a row of their own below the icons, at one size.
+  std::vector<engine::Text*> captions;
   for (auto [caption, x] : {std::pair{LString::THEME, -112.0f}, std::pair{LString::SOUNDS, 0.0f},
                             std::pair{LString::RATE, 112.0f}}) {
-    ui.localized(settings.box, std::string{caption}, Place::at(kMiddle, {108, 40}, {x, row - 72}),
-                 caption, {.size = 22.0f})
-        .scene_object()
-        .add_component<game::ThemedText>();
+    engine::Text& label =
+        ui.localized(settings.box, std::string{caption},
+                     Place::at(kMiddle, {108, 40}, {x, row - 72}), caption, {.size = 22.0f});
+    label.scene_object().add_component<game::ThemedText>();
+    captions.push_back(&label);
   }
+  same_size(settings.box, captions);
   close_button(ui, settings.box, [&c] { c.HideSettings(); });
 
   // The quit question answers the back key wherever the player is, so it draws above every
   // other panel.
-  Panel quit = panel(ui, canvas, "Quit", 260, LString::QUIT, game::CASE_TYPE::UNFORMATTED);
-  text_button(ui, quit.box, "Yes", Place::at({0.5f, 0}, {150, 64}, {-84, 36}), LString::YES,
-              [&c] { c.Quit(); });
-  text_button(ui, quit.box, "No", Place::at({0.5f, 0}, {150, 64}, {84, 36}), LString::NO, [&c] {
-    c.HideQuit();
-  }).cancels = true;
+  Panel quit = panel(ui, layers, "Quit", 240, LString::QUIT, {kQuestionWidth, kTitleHeight});
+  yes_or_no(
+      ui, quit.box, [&c] { c.Quit(); }, [&c] { c.HideQuit(); });
   c.panels = {.moreStars = &more.root,
               .crossPromo = &promo.root,
               .settings = &settings.root,

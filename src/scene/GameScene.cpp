@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/FocusRing.hpp"
+#include "engine/ui/LayerStack.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/ScrollView.hpp"
@@ -29,6 +30,7 @@
 #include "game/look/ThemeManager.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
+#include "game/menu/MenuBar.hpp"
 #include "game/menu/MenuScrollView.hpp"
 #include "game/progress/PlayerManager.hpp"
 #include "scene/MenuTemplates.hpp"
@@ -45,8 +47,6 @@ using game::Theme;
 
 namespace {
 
-// The bar over the top of the menu that holds the sound and settings buttons.
-constexpr float kMenuBarHeight = 104.0f;
 // The master gain of the mix: +8 dB.
 constexpr float kMixGain = 2.5f;
 
@@ -132,7 +132,10 @@ std::vector<std::function<void(engine::Scene&)>> GameScene::parts() {
       },
       [this](engine::Scene&) { build_menu(*ui_, *layout_); },
       [this](engine::Scene&) { build_game_screen(*ui_, *canvas_, *layout_); },
-      [this](engine::Scene&) { build_own_panels(*ui_, *canvas_, *layout_); },
+      [this](engine::Scene&) {
+        layers_ = &canvas_->add_component<engine::LayerStack>();
+        build_own_panels(*ui_, *layout_);
+      },
       [this](engine::Scene&) {
         build_panels(*ui_, *canvas_);
         build_save_failure_notice(*ui_, *canvas_);
@@ -195,14 +198,14 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   auto& view = menu_object.add_component<engine::ScrollView>();
   engine::SceneObject& viewport =
       ui.rect(menu_object, "Viewport",
-              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kMenuBarHeight}, {0, -kMenuBarHeight / 2}});
+              {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -kTopBarHeight}, {0, -kTopBarHeight / 2}});
   engine::SceneObject& content = ui.rect(
       viewport, "Content", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0, 0}});
   view.content = content.get_component<engine::RectTransform>();
   view.viewport = viewport.get_component<engine::RectTransform>();
   engine::UiImage& bar =
       ui.image(menu_object, "Bar",
-               {{0, 1}, {1, 1}, {0.5f, 0}, {0, kMenuBarHeight}, {0, -kMenuBarHeight}}, "white");
+               {{0, 1}, {1, 1}, {0.5f, 0}, {0, kTopBarHeight}, {0, -kTopBarHeight}}, "white");
   bar.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Background;
   menu_ = &menu_object.add_component<game::MenuScrollView>();
   menu_object.add_component<game::CrossPromoOffer>();
@@ -217,10 +220,13 @@ void GameScene::build_menu(UiBuilder& ui, engine::SceneObject& layout) {
   title.scene_object().add_component<game::ThemedText>();
   controller_->menuScrollView = menu_;
 
+  // The sound and settings buttons stand over the grid's outer columns.
+  top_bar_ = &ui.rect(layout, "TopBar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, kTopBarHeight}, {0, 0}});
+  top_bar_->add_component<game::MenuBar>().menu = menu_;
   // Shown on the menu only; its marker shows while sounds are off.
   engine::Button& sounds =
-      ui.button(layout, "Sounds", Place::at({1, 1}, {64, 64}, {-96, -20}), "sound_on",
-                engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
+      ui.button(*top_bar_, "Sounds", Place::at({1, 1}, {kLeastTap, kLeastTap}, {-100, -20}),
+                "sound_on", engine::Color{1.0f}, [this] { controller_->ToggleSounds(); });
   sounds.scene_object().add_component<game::ThemedImage>().colorType = Theme::ColorType::Foreground;
   engine::UiImage& off = ui.image(sounds.scene_object(), "Off", Place::fill(), "sound_off");
   off.raycast_target = false;

@@ -15,6 +15,7 @@
 namespace shardsight::engine {
 class AudioClip;
 class AudioSource;
+class LayerStack;
 class Material;
 class Scene;
 class SceneObject;
@@ -27,6 +28,7 @@ class CommonScript;
 class GameController;
 class LevelsManager;
 class MenuScrollView;
+class PictureArea;
 class PlayerManager;
 class Theme;
 class ThemeManager;
@@ -89,7 +91,7 @@ class GameScene {
   void build_menu(UiBuilder& ui, engine::SceneObject& layout);
   void build_game_screen(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
   void build_panels(UiBuilder& ui, engine::SceneObject& canvas);
-  void build_own_panels(UiBuilder& ui, engine::SceneObject& canvas, engine::SceneObject& layout);
+  void build_own_panels(UiBuilder& ui, engine::SceneObject& layout);
 
   ContentLibrary content_;
   // Kept for the templates, which build widgets whenever the menu instantiates them.
@@ -99,6 +101,12 @@ class GameScene {
   game::GameController* controller_ = nullptr;
   game::MenuScrollView* menu_ = nullptr;
   engine::SceneObject* canvas_ = nullptr;
+  // The strip at the layout's top with the sound and settings buttons.
+  engine::SceneObject* top_bar_ = nullptr;
+  // The panels, of which only the top one shows.
+  engine::LayerStack* layers_ = nullptr;
+  // Lays the game screen out around the picture; the own panels add the linked level's Keep.
+  game::PictureArea* picture_area_ = nullptr;
   engine::UiFocus* focus_ = nullptr;
   engine::SceneObject* layout_ = nullptr;
   // The menu's visibility pass whenever the list scrolls, for as long as the scene lasts.

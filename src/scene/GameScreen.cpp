@@ -15,6 +15,8 @@
 #include "game/localization/LString.hpp"
 #include "game/look/ThemedImage.hpp"
 #include "game/look/ThemedText.hpp"
+#include "scene/HudPlaces.hpp"
+#include "scene/PanelParts.hpp"
 #include "scene/UiBuilder.hpp"
 
 #include <array>
@@ -62,12 +64,14 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
   engine::SceneObject& tutorial =
       ui.rect(layout, "TutorialBounds", Place::at({0.5f, 0.5f}, {300, 300}));
 
-  engine::Button& back = ui.button(layout, "Back", Place::at({0, 1}, {64, 64}, {20, -20}), "back",
-                                   engine::Color{1.0f}, [&c] { c.MenuClicked(); });
+  engine::Button& back =
+      ui.button(layout, "Back", Place::at({0, 1}, {kLeastTap, kLeastTap}, {20, -20}), "back",
+                engine::Color{1.0f}, [&c] { c.MenuClicked(); });
   themed(*back.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
 
-  engine::Button& settings = ui.button(layout, "Settings", Place::at({1, 1}, {64, 64}, {-20, -20}),
-                                       "settings", engine::Color{1.0f}, [&c] { c.ShowSettings(); });
+  engine::Button& settings =
+      ui.button(*top_bar_, "Settings", Place::at({1, 1}, {kLeastTap, kLeastTap}, {-20, -20}),
+                "settings", engine::Color{1.0f}, [&c] { c.ShowSettings(); });
   themed(*settings.scene_object().get_component<engine::UiImage>(), Theme::ColorType::Foreground);
   c.objSettingsAndroid = &settings.scene_object();
   // The other platform's settings button: the same control, kept hidden here.
@@ -77,9 +81,10 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
   c.objSettingsButton = &settings_other.scene_object();
 
   // The timer belongs to the star row, so that both leave with the level.
-  engine::SceneObject& row = ui.rect(layout, "ResultStars", Place::at(top, {220, 120}, {0, -20}));
-  engine::Text& timer = ui.label(row, "Timer", Place::at(top, {220, 48}, {0, -8}), "0′ 00″",
-                                 {.size = 34.0f, .bold = true});
+  const Place star_row = Place::at(top, {220, 120}, {0, -20});
+  engine::SceneObject& row = ui.rect(layout, "ResultStars", star_row);
+  engine::Text& timer = ui.label(row, "Timer", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 48}, {0, -8}},
+                                 "0′ 00″", {.size = 34.0f, .bold = true});
   themed(timer);
   std::array<engine::SceneObject*, 3> stars{};
   std::array<engine::SceneObject*, 3> star_effects{};
@@ -109,20 +114,25 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
                 .tutorialHand = &hand,
                 .tutorialTrail = &trail};
 
-  engine::Text& caption = ui.localized(
-      layout, "Result", Place::at({0.5f, 0.0f}, {420, 70}, {0, 172}), game::LString::WELL_DONE,
-      {.size = 48.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
+  const Place caption_place = Place::at({0.5f, 0.0f}, {420, 70}, {0, 172});
+  engine::Text& caption = ui.localized(layout, "Result", caption_place, game::LString::WELL_DONE,
+                                       {.size = 48.0f, .bold = true}, game::CASE_TYPE::UNFORMATTED);
   themed(caption);
 
-  engine::Button& menu = ui.button(layout, "MenuButton", Place::at({0.5f, 0}, {96, 96}, {0, 48}),
-                                   "menu", engine::Color{1.0f}, [&c] { c.MenuClicked(); });
+  const Place menu_place = Place::at({0.5f, 0}, {96, 96}, {0, 48});
+  engine::Button& menu = ui.button(layout, "MenuButton", menu_place, "menu", engine::Color{1.0f},
+                                   [&c] { c.MenuClicked(); });
   themed(*menu.scene_object().get_component<engine::UiImage>(), Theme::ColorType::HeaderButton);
+  // On to the next level, right beside the menu button.
+  engine::Button& next = text_button(ui, layout, "Next", kBesideMenu.above, game::LString::NEXT,
+                                     [&c] { c.NextClicked(); });
 
   c.result = {
       .objEffect = &solve_effect,
       .starEffects = star_effects,
       .resultText = &caption,
       .btnMenu = &menu.scene_object(),
+      .btnNext = &next.scene_object(),
       .sndSolve = content_.sound("solve"),
       .sndWin = content_.sound("win"),
       .sndStar = {content_.sound("star1"), content_.sound("star2"), content_.sound("star3")}};
@@ -135,14 +145,23 @@ void GameScene::build_game_screen(UiBuilder& ui, engine::SceneObject& canvas,
            .objStar = stars,
            .levelDurationText = &timer};
 
+  // In landscape the star row stands in a column on the left, the result in one on the right.
   auto& area = bounds.add_component<game::PictureArea>();
+  picture_area_ = &area;
   area.safeArea = layout.get_component<engine::RectTransform>();
-  for (engine::SceneObject* control : {&back.scene_object(), &settings.scene_object(), &row}) {
-    area.controlsAbove.push_back(control->get_component<engine::RectTransform>());
+  for (engine::SceneObject* corner : {&back.scene_object(), &settings.scene_object()}) {
+    area.corners.push_back(corner->get_component<engine::RectTransform>());
   }
-  for (engine::SceneObject* below : {&caption.scene_object(), &menu.scene_object()}) {
-    area.captionsBelow.push_back(below->get_component<engine::RectTransform>());
-  }
+  auto part = [](engine::SceneObject& object, const Place& above, const Place& beside,
+                 bool result) {
+    return game::PictureArea::Part{object.get_component<engine::RectTransform>(), above, beside,
+                                   result};
+  };
+  area.parts = {
+      part(row, star_row, in_column(Column::Left, {200, 120}, 0), false),
+      part(caption.scene_object(), caption_place, in_column(Column::Right, {200, 110}, 98), true),
+      part(menu.scene_object(), menu_place, in_column(Column::Right, {96, 96}, -21), true),
+      part(next.scene_object(), kBesideMenu.above, kBesideMenu.beside, true)};
 }
 
 }  // namespace shardsight::scene

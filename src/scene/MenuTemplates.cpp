@@ -41,29 +41,20 @@ engine::Template MakeLevelButtonTemplate(UiBuilder& ui) {
         button.on_click = [&level] { level.Clicked(); };
 
         level.buttonFrames = {&frame};
-        // The picture (up to 154 units across at its fixed scale) fills the middle; the number
-        // and the stars sit on backings of the theme's background at the top-left corner and
-        // along the bottom edge, so any picture that reaches them leaves them readable.
+        // The picture (up to 154 units across at its fixed scale) fills the frame above a row of
+        // the number and the stars, which keep clear of it: nothing covers any of the picture.
         const Vec2 middle{0.5f, 0.5f};
-        level.levelImageParent = &ui.rect(root, "Picture", Place::at(middle, {160, 160}, {0, 10}));
-        level.imgPlay = &ui.image(root, "Play", Place::at(middle, {84, 84}, {0, 10}), "play");
-        level.imgLock = &ui.image(root, "Lock", Place::at(middle, {72, 72}, {0, 10}), "lock");
-        engine::UiImage& badge =
-            ui.image(root, "Number backing", Place::at({0, 1}, {54, 34}, {22, -21}), "pill");
-        badge.raycast_target = false;
-        badge.scene_object().add_component<game::ThemedImage>().colorType =
-            game::Theme::ColorType::Background;
-        level.levelNumText = &ui.label(badge.scene_object(), "Number", Place::fill(), "",
+        const Vec2 picture{0, 18.5f};
+        level.levelImageParent = &ui.rect(root, "Picture", Place::at(middle, {160, 160}, picture));
+        level.imgPlay = &ui.image(root, "Play", Place::at(middle, {84, 84}, picture), "play");
+        level.imgLock = &ui.image(root, "Lock", Place::at(middle, {72, 72}, picture), "lock");
+        const Vec2 foot{0.5f, 0.0f};
+        level.levelNumText = &ui.label(root, "Number", Place::at(foot, {40, 34}, {-66, 20}), "",
                                        {.size = 26.0f, .bold = true});
-        engine::UiImage& strip =
-            ui.image(root, "Stars backing", Place::at({0.5f, 0}, {146, 40}, {0, 14}), "pill");
-        strip.raycast_target = false;
-        strip.scene_object().add_component<game::ThemedImage>().colorType =
-            game::Theme::ColorType::Background;
         for (int i = 0; i < 3; ++i) {
           level.stars.push_back(&ui.image(
-              strip.scene_object(), "Star " + std::to_string(i),
-              Place::at(middle, {34, 34}, {static_cast<float>(i - 1) * 42.0f, 0}), "star_empty"));
+              root, "Star " + std::to_string(i),
+              Place::at(foot, {26, 26}, {static_cast<float>(i - 1) * 31.0f, 24}), "star_empty"));
         }
         level.adsIconObj =
             &ui.image(root, "Ad", Place::at({1.0f, 1.0f}, {36, 36}, {-10, -10}), "ad")
@@ -105,9 +96,15 @@ engine::Template MakeSeparatorTemplate(UiBuilder& ui) {
         rect.set_size_delta({400.0f, kSeparatorHeight});
         auto& separator = root.add_component<game::Separator>();
         const Vec2 middle{0.5f, 0.5f};
+        // Each line runs from its end of the header (as wide as the grid) to the group in the
+        // middle.
         for (float side : {-1.0f, 1.0f}) {
-          auto& line = ui.image(root, side < 0 ? "Line left" : "Line right",
-                                Place::at(middle, {90, 4}, {side * 150.0f, 0}), "divider");
+          const Place half{{side < 0 ? 0.0f : 0.5f, 0.5f},
+                           {side < 0 ? 0.5f : 1.0f, 0.5f},
+                           middle,
+                           {-110, 4},
+                           {side * 50.0f, 0}};
+          auto& line = ui.image(root, side < 0 ? "Line left" : "Line right", half, "divider");
           line.scene_object().add_component<game::ThemedImage>().colorType =
               game::Theme::ColorType::Foreground;
         }

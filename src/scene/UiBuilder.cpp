@@ -14,11 +14,7 @@ namespace shardsight::scene {
 engine::SceneObject& UiBuilder::rect(engine::SceneObject& parent, std::string name,
                                      const Place& place) {
   engine::SceneObject& object = scene_.create_object(std::move(name), &parent);
-  auto& rect = object.add_component<engine::RectTransform>();
-  rect.set_anchors(place.anchor_min, place.anchor_max);
-  rect.set_pivot(place.pivot);
-  rect.set_size_delta(place.size);
-  rect.set_anchored_position(place.position);
+  place.apply(object.add_component<engine::RectTransform>());
   return object;
 }
 

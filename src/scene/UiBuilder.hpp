@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/math/Types.hpp"
+#include "engine/ui/RectPlace.hpp"
 #include "game/localization/LocalizedTextStyle.hpp"
 
 #include <functional>
@@ -22,20 +23,14 @@ namespace shardsight::scene {
 class ContentLibrary;
 
 // Where a rectangle sits in its parent; zero-initialised fields mean a centred point anchor.
-struct Place {
-  engine::Vec2 anchor_min{0.5f, 0.5f};
-  engine::Vec2 anchor_max{0.5f, 0.5f};
-  engine::Vec2 pivot{0.5f, 0.5f};
-  engine::Vec2 size{100.0f, 100.0f};  // the size delta: the whole size for a point anchor
-  engine::Vec2 position{0.0f, 0.0f};  // from the anchor reference to the pivot
+using Place = engine::RectPlace;
 
-  // Stretched over the whole parent.
-  static Place fill() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
-  // A point anchor at `anchor` of the parent, with the pivot at the same point of the rectangle.
-  static Place at(engine::Vec2 anchor, engine::Vec2 size, engine::Vec2 offset = {0, 0}) {
-    return {anchor, anchor, anchor, size, offset};
-  }
-};
+// The least side of anything a finger taps: 48 dp where a unit is smallest, on the narrowest phone
+// (320 dp across, 0.71 dp a unit). Text keeps to 12 dp by itself (engine::Text).
+inline constexpr float kLeastTap = 68.0f;
+// The bar over the top of the screen with the sound and settings buttons (or a level's back
+// button), which panels keep clear of.
+inline constexpr float kTopBarHeight = 104.0f;
 
 struct LabelStyle {
   float size = 32.0f;

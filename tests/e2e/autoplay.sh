@@ -20,7 +20,7 @@ last=$(json_get dump.json 'd["settings"]["lastLevelKey"]')
 [ "$(json_get again.json 'd["menu"]["scroll"] < 1.0')" = True ] ||
   fail "the menu is not scrolled towards the last level played"
 
-# In a landscape window the game is a column in the middle: the bot's taps land in it too.
+# A landscape window is laid out for its shape, over the whole window: the bot plays there too.
 rm -rf data
 play --window 854x480 --autoplay 2 --frames 6000 --dump-state wide.json ||
   fail "the landscape run failed: $(cat run.err)"

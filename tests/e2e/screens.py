@@ -22,20 +22,29 @@ import threading
 import numpy
 from PIL import Image, ImageDraw, ImageFont
 
-# Window sizes of the screen shapes a player has; the matrix runs them at about half a phone's
-# resolution, and the "full" shapes at the resolutions of real devices.
+# The screens a player has: window size and density (dpi; 160 is a dp a pixel). The matrix runs
+# them at about half their resolution, which keeps their size in dp and so their layout; the
+# "full" shapes run at the resolutions of real devices.
 SHAPES = {
-    "3:4 tablet": (600, 800),
-    "9:16": (540, 960),
-    "19.5:9": (540, 1170),
-    "20:9": (540, 1200),
-    "21:9": (540, 1260),
-    "16:9 window": (1280, 720),
+    "3:4 tablet": (768, 1024, 160),
+    "9:16": (540, 960, 240),
+    "19.5:9": (540, 1170, 240),
+    "20:9": (540, 1200, 240),
+    "21:9": (540, 1260, 240),
+    "16:9 window": (1280, 720, 160),
+    "landscape tablet": (1280, 800, 160),
+    "800x480 window": (800, 480, 160),
+    "portrait tablet": (800, 1280, 160),
+    "4:5 foldable": (884, 1104, 210),
+    "320x568 phone": (320, 568, 160),
 }
 FULL_SHAPES = {
-    "20:9 1080x2400": (1080, 2400),
-    "21:9 1080x2520": (1080, 2520),
-    "16:9 1920x1080": (1920, 1080),
+    "20:9 1080x2400": (1080, 2400, 480),
+    "21:9 1080x2520": (1080, 2520, 480),
+    "16:9 1920x1080": (1920, 1080, 160),
+    "landscape tablet 2560x1600": (2560, 1600, 320),
+    "foldable 1768x2208": (1768, 2208, 420),
+    "4K window 3840x2160": (3840, 2160, 320),
 }
 LANGUAGES = ["English", "German", "French", "Spanish", "Portuguese", "Italian", "Russian"]
 THEMES = 5
@@ -50,20 +59,6 @@ ALL_FREE_BUT_ONE = {f"levelData[{i}]": 3 for i in range(1, FREE_LEVELS)}
 ALL_FREE_BUT_ONE["levelData[0]"] = 2
 
 
-def solve_first_level(width, height, start):
-    """Drag lines of the first level's fixed start (a quarter turn about the vertical) up."""
-    # The turn per pixel is the sensitivity over the game's width, so the drag scales with it.
-    column = min(width, round(height * 9 / 16)) if width > height else width
-    left = (width - column) // 2
-    step = column * 10 / 540
-    x, y = left + column * 100 / 540, height / 2
-    lines = [f"{start} down {x:.0f} {y:.0f}"]
-    for i in range(1, 16):
-        lines.append(f"{start + i} move {x + step * i:.0f} {y:.0f}")
-    lines.append(f"{start + 35} up")
-    return lines
-
-
 def rotation(euler):
     """The rotation of Euler angles in degrees, z first, then x, then y (about fixed axes)."""
     x, y, z = numpy.radians(euler)
@@ -73,7 +68,7 @@ def rotation(euler):
     return ry @ rx @ rz
 
 
-def solving_drags(euler, shape, start):
+def solving_drags(euler, degrees_per_pixel, shape, start):
     """Input lines that turn a level from `euler` to its solution, a half turn about y: the turn
     as Ry(a) Rx(b) Ry(c), dragged as a horizontal, a vertical and a horizontal stroke (c first),
     each held still before lifting so that nothing coasts on. Lines and the frame after them."""
@@ -84,16 +79,15 @@ def solving_drags(euler, shape, start):
     else:
         a = numpy.arctan2(m[0, 2], m[0, 0]) if m[1, 1] > 0 else numpy.arctan2(-m[0, 2], m[0, 0])
         c = 0.0
-    width, height = shape
-    column = min(width, round(height * 9 / 16)) if width > height else width
-    middle = ((width - column) / 2 + column / 2, height / 2)
+    width, height = shape[:2]
+    middle = (width / 2, height / 2)
     lines, frame = [], start
     for degrees, vertical in ((numpy.degrees(c), False), (numpy.degrees(b), True),
                               (numpy.degrees(a), False)):
-        # A drag across the game's whole width turns 170 degrees: a positive turn about y takes
-        # a finger moving left, about x one moving up (the window's y runs down).
-        pixels = degrees * column / 170
-        longest = (height if vertical else column) * 0.6
+        # A positive turn about y takes a finger moving left, about x one moving up (the
+        # window's y runs down).
+        pixels = degrees / degrees_per_pixel
+        longest = min(width, height) * 0.6
         while abs(pixels) > 0.5:
             part = max(-longest, min(longest, pixels))
             pixels -= part
@@ -119,10 +113,10 @@ def screen_parts(screen):
 # Each screen: its save, then steps, then (if any) what the run is handed on its command line:
 # ("import", picture) keeps a picture as an own level, ("open-level", picture) plays the link of
 # that picture's level, ("content", "promoting") runs on a copy of the content that names a page
-# for the game the cross-promotion panel offers (the shipped content names none). A step is ("tap", name, kind, filter), ("back",), ("wait", frames),
-# ("solve",) (the first level's fixed start), ("solve own",) (a level from wherever it starts) or
-# ("drop", picture). Taps look their target up in the dump of the run so far. A save's
-# lastLevelKey "OWN" is the level kept of the run's imported picture.
+# for the game the cross-promotion panel offers (the shipped content names none). A step is
+# ("tap", name, kind, filter), ("back",), ("wait", frames), ("solve",) (the level being played,
+# from wherever it stands) or ("drop", picture). Taps look their target up in the dump of the run
+# so far. A save's lastLevelKey "OWN" is the level kept of the run's imported picture.
 SCREENS = {
     "menu top": (PROGRESS, []),
     "menu middle": (dict(PROGRESS, lastLevelKey="b60"), []),
@@ -162,7 +156,7 @@ SCREENS = {
     "own share": (dict(PROGRESS, lastLevelKey="OWN"), [("tap", "LevelBtn", "button", "last"),
                                                        ("tap", "Share", "button", None)],
                   [("import", "photo")]),
-    "own linked result": (PROGRESS, [("wait", 110), ("solve own",), ("wait", 300)],
+    "own linked result": (PROGRESS, [("wait", 110), ("solve",), ("wait", 300)],
                           [("open-level", "cut-out")]),
     "own not a picture": (PROGRESS, [("drop", "not a picture")]),
 }
@@ -279,7 +273,7 @@ class Game:
         data = os.path.join(folder, "data")
         os.makedirs(data)
         args = [self.binary, "--headless", "--fixed-dt", "0.016", "--seed", "3",
-                "--window", f"{shape[0]}x{shape[1]}", "--lang", language,
+                "--window", f"{shape[0]}x{shape[1]}", "--dpi", str(shape[2]), "--lang", language,
                 "--data-dir", data, "--frames", str(frames),
                 "--dump-state", os.path.join(folder, "dump.json")]
         values = dict(save) if isinstance(save, dict) else {}
@@ -331,10 +325,8 @@ def top_layer(entries, dump_shape):
 
 
 def game_area(dump, shape):
-    """Left edge, width and height of the game's column in the window."""
-    width, height = shape
-    column = min(width, round(height * 9 / 16)) if width > height else width
-    return (width - column) // 2, column, height
+    """Left edge, width and height of the game's area: the whole window."""
+    return 0, shape[0], shape[1]
 
 
 def visible(entry):
@@ -385,9 +377,6 @@ class Navigator:
                 lines.append(f"{frame} key back")
                 frame += SETTLE
             elif step[0] == "solve":
-                lines += solve_first_level(shape[0], shape[1], frame)
-                frame += 40
-            elif step[0] == "solve own":
                 frame = self.solve_level(screen, shape, save, setup, lines, frame)
             elif step[0] == "drop":
                 lines.append(f"{frame} drop {self.game.picture(step[1])}")
@@ -418,7 +407,9 @@ class Navigator:
                 raise RuntimeError(f"{screen} on {shape}: no level to solve at frame {frame}")
             if level["solved"]:
                 return frame
-            drags, frame = solving_drags(level["euler"], shape, frame)
+            # A dump that does not tell the turn per pixel is the phone's: 170 degrees across.
+            turn = level.get("degreesPerPixel", 170 / shape[0])
+            drags, frame = solving_drags(level["euler"], turn, shape, frame)
             lines += drags
             frame += 20  # the solve check holds the view a moment before it counts
         raise RuntimeError(f"{screen} on {shape}: the level is not solved by frame {frame}")
@@ -482,6 +473,8 @@ def text_contrast(image, entry):
     glyphs are what differs from it without reaching the band's sides (a backing's rounded
     corners do); their most contrasting pixel is a solid part of a stroke."""
     x, y, w, h = visible(entry)
+    if h < 0.6 * entry["rect"][3]:
+        return None  # mostly scrolled out of view
     ink_height = min(entry["textSize"][1], h)
     band = (x, y + (h - ink_height) / 2, w, ink_height)
     pixels, _ = box_pixels(image, band)
@@ -527,27 +520,28 @@ def icon_contrast(image, entry):
     return float(numpy.median(found))
 
 
-ICON_SKIP = ("Box", "Bar", "Line left", "Line right", "Number backing", "Stars backing",
-             "Picture", "Off", "Menu", "LevelBtn", "TutorialHand")
+ICON_SKIP = ("Box", "Rim", "Bar", "Line left", "Line right", "Off", "Menu", "LevelBtn",
+             "TutorialHand")
 
 
 def is_level_picture(entry):
-    """A shipped level's picture (named by its file, "00-apple") or a player's own (by its key,
-    "u" and ten hex digits): what it looks like is the level's, not the layout's."""
+    """A shipped level's picture (named by its file, "00-apple"), a player's own (by its key,
+    "u" and ten hex digits) or the photo it is made of with its shades: what it looks like is the
+    level's or the player's, not the layout's."""
     name = entry["name"]
     own = len(name) == 11 and name[0] == "u" and all(c in "0123456789abcdef" for c in name[1:])
-    return own or name[:2].isdigit() and name[2:3] == "-"
+    return own or name[:2].isdigit() and name[2:3] == "-" or name.startswith("Photo ")
 
 
-def sentences(source):
-    """The table's sentences (texts with a full stop, question or exclamation mark) as written,
-    by their lower-case form, with their line breaks made."""
+def written_texts(source):
+    """The string table's texts as written, by their lower-case form, with their line breaks
+    made: what every label shows, unless a button shows it in capitals."""
     import xml.etree.ElementTree as ElementTree
     table = ElementTree.parse(os.path.join(source, "content", "localized_texts", "LStrings.xml"))
     out = {}
     for string in table.getroot().iter("string"):
         for text in string:
-            if text.text and any(mark in text.text for mark in ".?!"):
+            if text.text:
                 written = text.text.replace("\\n", "\n")
                 out[written.lower()] = written
     return out
@@ -564,7 +558,8 @@ def check(dump, shot, shape, stderr, screen=None, written=None):
     for e in dump["ui"]:
         as_written = (written or {}).get(e.get("text", "").lower())
         if as_written and e["text"] != as_written and e["text"] != e["text"].upper():
-            faults.append(f'{e["name"]} shows "{e["text"]}" for the sentence "{as_written}"')
+            faults.append(f'{e["name"]} shows "{e["text"]}" where the string table writes '
+                          f'"{as_written}"')
     left, width, height = game_area(dump, shape)
     entries = dump["ui"]
     layer = top_layer(entries, (left, width, height))
@@ -584,8 +579,18 @@ def check(dump, shot, shape, stderr, screen=None, written=None):
                 faults.append(f'text {e["name"]} "{e["text"]}" is {tw:.0f}x{th:.0f}, beyond its '
                               f'box {e["rect"][2]:.0f}x{e["rect"][3]:.0f}')
     faults += overlaps(layer, picture)
+    faults += target_faults(layer, shape)
+    faults += text_size_faults(layer, shape)
+    faults += sibling_faults(layer)
+    faults += orphan_faults(layer)
+    faults += panel_faults(entries, shape)
+    if dump["screen"] == "menu":
+        faults += picture_faults(entries)
+        if layer is entries or len(layer) == len(entries):
+            faults += bar_faults(entries, shape)
     if shot:
         image = numpy.asarray(Image.open(shot).convert("RGB"))
+        faults += edge_faults(image, entries)
         for e in layer:
             if e is picture or is_level_picture(e):
                 continue
@@ -604,14 +609,32 @@ def check(dump, shot, shape, stderr, screen=None, written=None):
     return faults
 
 
-def code_faults(shot, link):
-    """The share panel's code, as a friend's phone reads it: Debian's zbar must find the link."""
+def code_faults(shot, link, entries, shape):
+    """The share panel's code, as a friend's phone reads it: Debian's zbar must find the link, at
+    3 pixels a module or more, which a camera resolves from a screen; on a window too small for
+    that, the code as large as the window's narrower side allows."""
     done = subprocess.run(["zbarimg", "--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", shot],
                           capture_output=True, text=True, timeout=120)
     read = done.stdout.strip()
-    if read == link:
+    if read != link:
+        return [f"the share code does not read as the link: {read[:60] or done.stderr.strip()!r}"]
+    code = [e for e in entries if e["name"] == "Code" and e["kind"] == "image"]
+    if not code:
+        return ["the share panel shows no code"]
+    x, y, w, h = (round(v) for v in code[-1]["rect"])
+    dark = numpy.asarray(Image.open(shot).convert("L").crop((x, y, x + w, y + h))) < 128
+    rows, columns = numpy.nonzero(dark.any(axis=1))[0], numpy.nonzero(dark.any(axis=0))[0]
+    # The top-left finder's top edge: 7 dark modules in a row.
+    top = dark[rows[0], columns[0]:]
+    run = int(numpy.argmin(top)) if not top.all() else len(top)
+    per_module = run / 7
+    modules = (columns[-1] - columns[0] + 1) / per_module + 8  # with the light border round it
+    if per_module >= 3:
         return []
-    return [f"the share code does not read as the link: {read[:60] or done.stderr.strip()!r}"]
+    if 3 * modules > 0.9 * min(shape[:2]) and w >= 0.85 * min(shape[:2]):
+        return []
+    return [f"the share code has {per_module:.1f} px a module ({modules:.0f} modules in "
+            f"{w} px), under 3"]
 
 
 def intersection(a, b):
@@ -665,6 +688,202 @@ def overlaps(layer, picture):
             if intersection(visible(picture), visible(e)) > 2:
                 faults.append(f"the picture {picture['name']} covers {e['kind']} {e['name']}")
     return faults
+
+
+def pixels_per_dp(shape):
+    return shape[2] / 160
+
+
+def covers(entry, width, height):
+    x, y, w, h = entry["rect"]
+    return entry["kind"] == "image" and x <= 1 and y <= 1 and x + w >= width - 1 \
+        and y + h >= height - 1
+
+
+def font_pixels(entry):
+    """The size a label is drawn at, in pixels; without the dump's word for it, the height of its
+    text as though it were one line (so never less than the true size)."""
+    return entry.get("fontSize") or entry["textSize"][1] / 1.17
+
+
+def target_faults(layer, shape):
+    """Every control a finger can hit at least 48 dp and 7 mm each way."""
+    least = max(48 * pixels_per_dp(shape), 7 / 25.4 * shape[2])
+    return [f"button {e['name']} is {min(e['rect'][2:]):.0f} px across, under 48 dp and 7 mm "
+            f"({least:.0f} px)" for e in layer
+            if e["kind"] == "button" and min(e["rect"][2], e["rect"][3]) < least - 0.5]
+
+
+def text_size_faults(layer, shape):
+    """No text under 12 dp."""
+    least = 12 * pixels_per_dp(shape)
+    return [f'text {e["name"]} "{e["text"]}" is drawn at {font_pixels(e):.0f} px, under 12 dp '
+            f"({least:.0f} px)" for e in layer
+            if e["kind"] == "text" and visible(e)[3] > 0 and font_pixels(e) < least - 0.5]
+
+
+def sibling_faults(layer):
+    """Labels side by side in boxes of one size (a row of buttons' captions) at one size."""
+    rows = {}
+    for e in layer:
+        if e["kind"] == "text" and visible(e)[3] > 0:
+            x, y, w, h = e["rect"]
+            rows.setdefault((round(y), round(w), round(h)), []).append(e)
+    faults = []
+    for row in rows.values():
+        sizes = [font_pixels(e) for e in row]
+        if len(row) > 1 and max(sizes) - min(sizes) > 1:
+            shown = ", ".join(f'"{e["text"]}" {font_pixels(e):.0f} px' for e in row)
+            faults.append(f"sibling labels at different sizes: {shown}")
+    return faults
+
+
+def greedy_lines(text, width, font):
+    lines = []
+    for paragraph in text.split("\n"):
+        line = ""
+        for word in paragraph.split(" "):
+            longer = f"{line} {word}" if line else word
+            if line and font.getlength(longer) > width:
+                lines.append(line)
+                line = word
+            else:
+                line = longer
+        lines.append(line)
+    return lines
+
+
+def drawn_lines(entry):
+    """A label's lines as drawn; without the dump's word for them, the lines of the largest size
+    at which the text, wrapped as the game wraps it, is as tall as drawn."""
+    if "lines" in entry or "fontSize" in entry:
+        return entry.get("lines", entry["text"].split("\n"))
+    bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    for size in range(int(entry["textSize"][1]), 5, -1):
+        font = ImageFont.truetype(bold, size)
+        lines = greedy_lines(entry["text"], entry["rect"][2], font)
+        if len(lines) * size * 1.17 <= entry["textSize"][1] + 2:
+            return lines
+    return entry["text"].split("\n")
+
+
+def orphan_faults(layer):
+    """No heading that leaves a word alone on a line less than half as long as the longest line
+    of its paragraph."""
+    faults = []
+    for e in layer:
+        if e["kind"] != "text" or e["name"] != "Title":
+            continue
+        lines = iter(drawn_lines(e))
+        for paragraph in e["text"].split("\n"):
+            words, taken = len(paragraph.split()), []
+            while sum(len(line.split()) for line in taken) < words:
+                line = next(lines, None)
+                if line is None:
+                    break
+                taken.append(line)
+            if len(taken) < 2:
+                continue
+            longest = max(len(line) for line in taken)
+            for line in taken:
+                if len(line.split()) == 1 and len(line) < longest / 2:
+                    faults.append(f'title "{e["text"]}" leaves "{line}" alone on a line')
+    return faults
+
+
+def panel_faults(entries, shape):
+    """A panel over the whole window, the only one shown, its close button in the one place every
+    panel has it, no empty stretch in its box, and clear of the bar of buttons at the top."""
+    width, height = shape[:2]
+    boxes = [i for i, e in enumerate(entries) if e["name"] == "Box" and e["kind"] == "image"]
+    if not boxes:
+        return []
+    faults = []
+    if len(boxes) > 1:
+        faults.append(f"{len(boxes)} panels show at once")
+    last = boxes[-1]
+    box = entries[last]
+    dims = [i for i in range(last) if covers(entries[i], width, height)]
+    if not dims:
+        faults.append("the dim behind the panel does not cover the whole window")
+    bx, by, bw, bh = box["rect"]
+    inside = [e for e in entries[last + 1:]
+              if bx <= centre(e)[0] <= bx + bw and by <= centre(e)[1] <= by + bh]
+    # The cross's middle 40 units in from the corner each way, the button 68 units across.
+    for close in (e for e in inside if e["name"] == "Close" and e["kind"] == "button"):
+        cx, cy = centre(close)
+        across, down = (bx + bw - cx) / close["rect"][2], (cy - by) / close["rect"][3]
+        if abs(across - 40 / 68) > 0.05 or abs(down - 40 / 68) > 0.05:
+            faults.append(f"the close button's middle stands {across:.2f} and {down:.2f} of its "
+                          "size in from the box's corner, not 0.59 as on every panel")
+    spans = []
+    for e in inside:
+        x, y, w, h = visible(e)
+        if e["kind"] == "text":
+            ink = min(e["textSize"][1], h)
+            y, h = y + (h - ink) / 2, ink
+        if e["name"] != "Rim" and h > 0:
+            spans.append((y, y + h))
+    edge, gap = by, 0.0
+    for top, bottom in sorted(spans):
+        gap, edge = max(gap, top - edge), max(edge, bottom)
+    gap = max(gap, by + bh - edge)
+    if gap > 0.35 * bh:
+        faults.append(f"the panel's box is empty over {gap / bh:.0%} of its height")
+    bar = [e for e in entries[:dims[-1] if dims else last]
+           if e["kind"] == "button" and e["name"] in ("Sounds", "Settings", "Back")]
+    faults += [f"the panel's box covers the top bar's {e['name']}" for e in bar
+               if intersection(box["rect"], e["rect"]) > 2]
+    return faults
+
+
+def edge_faults(image, entries):
+    """The top panel's outline at 3:1 or more against the dim around it, at the middle of its
+    sides and of its top (the rim drawn round its box, or the box where there is none)."""
+    rims = [e for e in entries if e["name"] == "Rim"] or \
+        [e for e in entries if e["name"] == "Box" and e["kind"] == "image"]
+    if not rims:
+        return []
+    x, y, w, h = (round(v) for v in rims[-1]["rect"])
+    cx, cy = x + w // 2, y + h // 2
+    # Just outside the outline against the strongest of the few pixels just inside it, across
+    # each of the three edges.
+    strips = [(image[cy - 4:cy + 4, x - 6:x - 2], image[cy - 4:cy + 4, x:x + 4]),
+              (image[cy - 4:cy + 4, x + w + 2:x + w + 6], image[cy - 4:cy + 4, x + w - 4:x + w]),
+              (image[y - 6:y - 2, cx - 4:cx + 4], image[y:y + 4, cx - 4:cx + 4])]
+    ratios = [float(contrast(inside.reshape(-1, 3), mode_colour(outside)).max())
+              for outside, inside in strips if outside.size and inside.size]
+    if ratios and min(ratios) < 3.0:
+        return [f"the panel's edge has contrast {min(ratios):.2f}:1 with the dim around it"]
+    return []
+
+
+def picture_faults(entries):
+    """No level button's picture under anything its button draws over it."""
+    faults = []
+    for i, picture in enumerate(entries):
+        if not is_level_picture(picture) or picture.get("clip") is None:
+            continue
+        # What its button draws after it, up to the next item of the list (or the bar above it).
+        for e in entries[i + 1:]:
+            if e["name"] in ("LevelBtn", "AddPictureBtn", "Line left", "Bar"):
+                break
+            if intersection(visible(picture), visible(e)) > 2:
+                faults.append(f"the picture {picture['name']} is cut by {e['kind']} {e['name']}")
+    return faults
+
+
+def bar_faults(entries, shape):
+    """On the menu the top bar's buttons stand over the grid's outer column."""
+    settings = [e for e in entries if e["name"] == "Settings" and e["kind"] == "button"]
+    levels = [e for e in entries if e["name"] in ("LevelBtn", "AddPictureBtn")]
+    if not settings or not levels:
+        return []
+    right = max(e["rect"][0] + e["rect"][2] for e in levels)
+    off = settings[0]["rect"][0] + settings[0]["rect"][2] - right
+    if abs(off) > 0.03 * shape[0]:
+        return [f"the top bar's buttons stand {off:.0f} px off the grid's right edge"]
+    return []
 
 
 # At a real phone's resolution a run costs four times as much: the screens that hold every level
@@ -740,7 +959,7 @@ def main():
 
 def check_all(game, navigator, args):
     selected = [c for c in cases(args.full) if not args.only or args.only in c[0]]
-    written = sentences(args.source)
+    written = written_texts(args.source)
     passed = failed = 0
     for (screen, shape_name, shape, language, theme), dump, shot, stderr in \
             run_all(game, navigator, selected, args.jobs):
@@ -750,7 +969,7 @@ def check_all(game, navigator, args):
             continue
         faults = check(dump, shot, shape, stderr, screen, written)
         if screen == "own share":
-            faults += code_faults(shot, game.kept_level("photo")[1])
+            faults += code_faults(shot, game.kept_level("photo")[1], dump["ui"], shape)
         label = f"{screen} / {shape_name} / {language} / theme {theme}"
         if faults:
             failed += 1
@@ -766,7 +985,7 @@ def check_all(game, navigator, args):
 
 def gallery(game, navigator, args):
     """One contact sheet: the screens down, the shapes across, each cell in the language and
-    theme that the covering sample gives it; then the sheet's first rows, smaller, for the
+    theme that the covering sample gives it; then the sheet's first two rows, smaller, for the
     README."""
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.source, "content", "themes.json")) as f:
@@ -801,9 +1020,10 @@ def gallery(game, navigator, args):
         draw.text((12, 36 + j * row_h + cell_h // 2), screen, fill=(235, 235, 235), font=font)
     path = os.path.join(args.out, "gallery.png")
     sheet.save(path)
-    excerpt = sheet.crop((0, 0, sheet.width, 36 + row_h * 4))
-    excerpt = excerpt.resize((excerpt.width // 2, excerpt.height // 2), Image.LANCZOS)
-    excerpt.save(os.path.join(args.out, "gallery-excerpt.png"), optimize=True)
+    # The menu's first two rows on every shape, small and in 256 colours, as docs/ keeps it.
+    excerpt = sheet.crop((0, 0, sheet.width, 36 + row_h * 2))
+    excerpt = excerpt.resize((excerpt.width * 2 // 5, excerpt.height * 2 // 5), Image.LANCZOS)
+    excerpt.quantize(256).save(os.path.join(args.out, "gallery-excerpt.png"), optimize=True)
     print(path)
     return 0
 

@@ -12,16 +12,14 @@ import {
 const query = "?step=manual&fixed-dt=0.016&seed=1&offline=off";
 const site = useSite();
 
-test("a landscape desktop shows a portrait column in the middle", async () => {
+test("a landscape desktop fills the whole window", async () => {
   const context = await site.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await openGame(context, site.server.url, query);
   await step(page, 2);
   const box = await page.locator("#canvas").boundingBox();
-  assert.equal(box.height, 720);
-  assert.equal(box.width, 405);
-  assert.equal(box.x, (1280 - 405) / 2);
+  assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, 1280, 720]);
   const run = await status(page);
-  assert.deepEqual([run.width, run.height], [405, 720]);
+  assert.deepEqual([run.width, run.height], [1280, 720]);
   assert.equal(run.dpi, 160);
   await context.close();
 });

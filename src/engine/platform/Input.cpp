@@ -24,10 +24,9 @@ Vec2 window_to_game(Vec2 window, float window_height) {
   return {window.x, window_height - window.y};
 }
 
-void Input::set_window_size(int width, int height, int game_left) {
+void Input::set_window_size(int width, int height) {
   window_width_ = width;
   window_height_ = height;
-  game_left_ = game_left;
 }
 
 void Input::begin_frame() {
@@ -174,8 +173,7 @@ void Input::set_multi_touch_enabled(bool enabled) {
 }
 
 Vec2 Input::to_game(float x, float y) const {
-  return window_to_game({x - static_cast<float>(game_left_), y},
-                        static_cast<float>(window_height_));
+  return window_to_game({x, y}, static_cast<float>(window_height_));
 }
 
 Touch* Input::find_touch(std::int64_t id) {

@@ -37,12 +37,10 @@ class Input {
  public:
   // Fed by the platform; positions in window pixels, origin top-left.
 
-  // The drawable size in pixels; the height flips positions into game pixels, and `game_left`
-  // pixels left of the game's column (a landscape window's letterbox) are taken off x.
-  void set_window_size(int width, int height, int game_left = 0);
+  // The drawable size in pixels; the height flips positions into game pixels.
+  void set_window_size(int width, int height);
   int window_width() const { return window_width_; }
   int window_height() const { return window_height_; }
-  int game_left() const { return game_left_; }
 
   // Starts a frame: forgets this-frame edges, the back key and the wheel of the previous one.
   void begin_frame();
@@ -112,7 +110,6 @@ class Input {
 
   int window_width_ = 540;
   int window_height_ = 960;
-  int game_left_ = 0;
   bool mouse_held_ = false;
   Vec2 mouse_position_{};
   std::vector<Touch> touches_;

@@ -27,9 +27,8 @@ void ChangedFrameFilter::replace_back_end(std::unique_ptr<Renderer> back_end) {
   pass_next_frame();
 }
 
-void ChangedFrameFilter::begin_frame(int width, int height, Color clear, int view_left,
-                                     int view_width) {
-  frame_ = {width, height, clear, view_left, view_width};
+void ChangedFrameFilter::begin_frame(int width, int height, Color clear) {
+  frame_ = {width, height, clear};
   draws_.clear();
 }
 
@@ -44,8 +43,6 @@ std::uint64_t ChangedFrameFilter::digest() const {
   add(state, frame_.width);
   add(state, frame_.height);
   add(state, frame_.clear);
-  add(state, frame_.view_left);
-  add(state, frame_.view_width);
   for (const Draw& d : draws_) {
     add(state, d.view_projection);
     add(state, d.state.shading);
@@ -68,8 +65,7 @@ void ChangedFrameFilter::end_frame() {
   if (keep_next_) back_end_->keep_next_frame();
   keep_next_ = false;
   last_passed_ = now;
-  back_end_->begin_frame(frame_.width, frame_.height, frame_.clear, frame_.view_left,
-                         frame_.view_width);
+  back_end_->begin_frame(frame_.width, frame_.height, frame_.clear);
   for (const Draw& d : draws_) back_end_->draw(d.view_projection, d.state, d.triangles);
   back_end_->end_frame();
 }

@@ -21,7 +21,7 @@ class ChangedFrameFilter : public Renderer {
  public:
   explicit ChangedFrameFilter(std::unique_ptr<Renderer> back_end);
 
-  void begin_frame(int width, int height, Color clear, int view_left, int view_width) override;
+  void begin_frame(int width, int height, Color clear) override;
   void draw(const Mat4& view_projection, const DrawState& state,
             std::span<const Vertex> triangles) override;
   void end_frame() override;
@@ -43,7 +43,6 @@ class ChangedFrameFilter : public Renderer {
   struct Frame {
     int width, height;
     Color clear;
-    int view_left, view_width;
   };
   struct Draw {
     Mat4 view_projection;

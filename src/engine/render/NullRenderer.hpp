@@ -7,7 +7,7 @@ namespace shardsight::engine {
 
 class NullRenderer : public Renderer {
  public:
-  void begin_frame(int, int, Color, int, int) override { counting_ = 0; }
+  void begin_frame(int, int, Color) override { counting_ = 0; }
   void draw(const Mat4&, const DrawState&, std::span<const Vertex> triangles) override {
     if (!triangles.empty()) ++counting_;
     vertices_ += triangles.size();

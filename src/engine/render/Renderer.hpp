@@ -29,9 +29,8 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  // A drawable of `width` by `height` pixels cleared to `clear`; the camera's view fills the
-  // `view_width` pixels wide column from `view_left` (a landscape window's letterbox).
-  virtual void begin_frame(int width, int height, Color clear, int view_left, int view_width) = 0;
+  // A drawable of `width` by `height` pixels, cleared to `clear`, which the camera's view fills.
+  virtual void begin_frame(int width, int height, Color clear) = 0;
   // Three vertices a triangle, which stay where they are until end_frame().
   virtual void draw(const Mat4& view_projection, const DrawState& state,
                     std::span<const Vertex> triangles) = 0;

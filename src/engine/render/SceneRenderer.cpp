@@ -46,8 +46,7 @@ void write_world_vertices(const Mesh& mesh, const std::vector<std::uint32_t>& in
 void SceneRenderer::render(const Scene& scene, Renderer& renderer) {
   const Camera* camera = Camera::main();
   const Screen& area = screen();
-  renderer.begin_frame(area.window_width > 0 ? area.window_width : area.width, area.height,
-                       camera ? camera->background() : Color{0, 0, 0, 1}, area.left, area.width);
+  renderer.begin_frame(area.width, area.height, camera ? camera->background() : Color{0, 0, 0, 1});
   if (!camera) {
     renderer.end_frame();
     return;

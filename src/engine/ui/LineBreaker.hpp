@@ -17,6 +17,10 @@ class LineBreaker {
   // "\n". The space where a line breaks is dropped; other spacing is kept.
   static std::vector<std::string> break_lines(std::string_view text, float max_width,
                                               const Measure& measure);
+  // As many lines as break_lines gives, each paragraph's as even in length as they can be, so
+  // that no word is left alone on a heading's last line.
+  static std::vector<std::string> break_balanced(std::string_view text, float max_width,
+                                                 const Measure& measure);
 };
 
 }  // namespace shardsight::engine

@@ -1,4 +1,4 @@
-// Lays its rectangle over the canvas's safe area, scaled to fit its design width.
+// Lays its rectangle over the canvas's safe area in layout units.
 #include "engine/ui/SafeAreaFit.hpp"
 
 #include "engine/platform/Screen.hpp"
@@ -9,6 +9,15 @@
 #include <algorithm>
 
 namespace shardsight::engine {
+
+float SafeAreaFit::pixels_per_unit(const Screen& screen) {
+  const float pixels_per_dp = std::max(screen.dpi, 1.0f) / 160.0f;
+  const float safe_width = static_cast<float>(
+      std::max(screen.width - screen.safe_area.left - screen.safe_area.right, 1));
+  const float phone = static_cast<float>(std::max(screen.height, 1)) / design_height;
+  const float tallest = std::max(phone, min_dp * pixels_per_dp);
+  return std::min({max_dp * pixels_per_dp, safe_width / design_width, tallest});
+}
 
 void SafeAreaFit::fit() {
   const Canvas* canvas = nullptr;
@@ -26,7 +35,7 @@ void SafeAreaFit::fit() {
   const float top = static_cast<float>(inset.top) * units_per_pixel;
   const float bottom = static_cast<float>(inset.bottom) * units_per_pixel;
   const Vec2 area{std::max(size.x - left - right, 1.0f), std::max(size.y - top - bottom, 1.0f)};
-  scale_ = std::min(1.0f, area.x / design_width);
+  scale_ = pixels_per_unit(s) * units_per_pixel;
   rect->set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rect->set_pivot({0.5f, 0.5f});
   rect->set_size_delta(area / scale_);

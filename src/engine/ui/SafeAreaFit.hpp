@@ -1,9 +1,14 @@
-// Lays its rectangle over the canvas's safe area and scales it down uniformly where that area is
-// narrower than the width its content is designed for, so one layout fits every screen shape.
+// Lays its rectangle over the canvas's safe area in layout units: density-independent units that
+// make the upright 9:16 phone exactly `design_width` by `design_height`, so one layout suits every
+// screen.
 //
-// Its parent must cover the whole canvas (the canvas itself, or a rectangle stretched over
-// it). Content below it is laid out in its units: `design_width` wide or wider, as tall as the
-// safe area makes it. On a 9:16 screen without insets it is exactly the canvas, at scale 1.
+// A layout unit is as large as the phone's screen makes it, where that screen is 450 units wide
+// and at least 800 high, but never larger than `max_dp` dp, so a tablet or a desktop window has
+// more units to lay out, not larger ones; and never smaller than `min_dp` dp (the narrowest
+// phone's) where the width allows, so a short landscape window keeps tap targets and text the size
+// they are on a phone and has fewer units down instead. Its parent must cover the whole canvas (the
+// canvas itself, or a rectangle stretched over it). On a 9:16 phone without insets it is exactly
+// the canvas, at scale 1.
 #pragma once
 
 #include "engine/math/Types.hpp"
@@ -14,10 +19,18 @@
 namespace shardsight::engine {
 
 class RectTransform;
+struct Screen;
 
 class SafeAreaFit : public Component {
  public:
-  float design_width = 450.0f;
+  static constexpr float design_width = 450.0f;
+  static constexpr float design_height = 800.0f;
+  // dp per layout unit: a 320 dp phone at the least, one dp at the most.
+  static constexpr float min_dp = 320.0f / design_width;
+  static constexpr float max_dp = 1.0f;
+
+  // Screen pixels per layout unit on `screen`.
+  static float pixels_per_unit(const Screen& screen);
 
   // A backing anchored to this rectangle's top edge that must also cover the inset above it (a
   // bar behind a notch), and its height without the inset, in this rectangle's units.
@@ -27,7 +40,8 @@ class SafeAreaFit : public Component {
   };
   std::vector<TopBacking> top_backings;
 
-  // Units of the canvas per unit of this rectangle: 1, or less on narrow screens.
+  // Units of the canvas per layout unit: 1 on the upright phone, less on larger screens and on
+  // narrow ones, more on short windows.
   float scale() const { return scale_; }
 
   // Follows the canvas and the screen's insets; runs on creation and every frame.

@@ -80,11 +80,14 @@ std::vector<std::string> Text::fit_lines(const Rendered& wanted) const {
     }
     return font_;
   };
-  auto lines_at = [&](int pixel_size) {
+  auto broken_at = [&](int pixel_size, bool wrapping) {
     const Font& font = *open(pixel_size);
-    return LineBreaker::break_lines(text_, wanted.wrap ? static_cast<float>(wanted.box_width) : 0,
-                                    [&font](std::string_view s) { return font.measure(s); });
+    const float width = wrapping ? static_cast<float>(wanted.box_width) : 0;
+    auto measure = [&font](std::string_view s) { return font.measure(s); };
+    return wanted.balanced || wanted.heading ? LineBreaker::break_balanced(text_, width, measure)
+                                             : LineBreaker::break_lines(text_, width, measure);
   };
+  auto lines_at = [&](int pixel_size) { return broken_at(pixel_size, wanted.wrap); };
   auto fits = [&](int pixel_size, const std::vector<std::string>& lines) {
     const Font& font = *open(pixel_size);
     int width = 0;
@@ -92,46 +95,102 @@ std::vector<std::string> Text::fit_lines(const Rendered& wanted) const {
     const int height = font.line_skip() * static_cast<int>(lines.size() - 1) + font.line_height();
     return width <= wanted.box_width && height <= wanted.box_height;
   };
-  std::vector<std::string> lines = lines_at(wanted.pixel_size);
-  if (fits(wanted.pixel_size, lines) || wanted.min_pixel_size >= wanted.pixel_size) return lines;
-  // The largest size that fits, or the smallest allowed: fitting shrinks as the size grows.
-  int low = wanted.min_pixel_size;
-  int high = wanted.pixel_size - 1;
-  while (low < high) {
-    const int middle = (low + high + 1) / 2;
-    if (fits(middle, lines_at(middle))) {
-      low = middle;
-    } else {
-      high = middle - 1;
+  // The largest size from `low` to `high` at which the text fits, broken by `at`; fitting gets
+  // no easier as the size grows.
+  auto largest = [&](int low, int high, auto at) {
+    while (low < high) {
+      const int middle = (low + high + 1) / 2;
+      if (fits(middle, at(middle))) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    return low;
+  };
+  // A heading keeps each of its paragraphs on one line where three quarters of its size or more
+  // allows, before it wraps them.
+  if (wanted.heading && wanted.wrap) {
+    const int quarter_less =
+        std::clamp(wanted.pixel_size * 3 / 4, wanted.min_pixel_size, wanted.pixel_size);
+    auto unwrapped = [&](int pixel_size) { return broken_at(pixel_size, false); };
+    if (fits(quarter_less, unwrapped(quarter_less))) {
+      return unwrapped(largest(quarter_less, wanted.pixel_size, unwrapped));
     }
   }
-  return lines_at(low);
+  std::vector<std::string> lines = lines_at(wanted.pixel_size);
+  if (fits(wanted.pixel_size, lines) || wanted.min_pixel_size >= wanted.pixel_size) return lines;
+  return lines_at(largest(wanted.min_pixel_size, wanted.pixel_size - 1, lines_at));
 }
 
-bool Text::update_texture() const {
+std::optional<Text::Rendered> Text::wanted_at(float size) const {
   const RectTransform* rect = drawing_rect();
-  if (!rect || text_.empty() || font_path.empty()) return false;
+  if (!rect || text_.empty() || font_path.empty()) return std::nullopt;
   const float ppu = pixels_per_unit();
-  const int pixel_size = std::max(1, static_cast<int>(std::lround(font_size * ppu)));
+  const int pixel_size = std::max(1, static_cast<int>(std::lround(size * ppu)));
   const float smallest = min_font_size > 0.0f ? min_font_size : font_size * 0.5f;
+  const int least = static_cast<int>(std::ceil(least_dp * screen().dpi / 160.0f));
+  const int min_pixels = std::max(static_cast<int>(std::lround(smallest * ppu)), least);
   const Rect box = rect->rect();
-  const Rendered wanted{
+  return Rendered{
       .text = text_,
       .font_path = font_path,
       .pixel_size = pixel_size,
-      .min_pixel_size = std::clamp(static_cast<int>(std::lround(smallest * ppu)), 1, pixel_size),
+      .min_pixel_size = std::clamp(min_pixels, 1, pixel_size),
       .box_width = static_cast<int>(std::lround(box.width * ppu)),
       .box_height = static_cast<int>(std::lround(box.height * ppu)),
       .wrap = wrap,
+      .balanced = balanced,
+      .heading = heading,
       .horizontal = horizontal,
   };
+}
+
+float Text::fitting_font_size() const {
+  const std::optional<Rendered> natural = wanted_at(font_size);
+  if (!natural) return 0.0f;
+  if (!natural_ || !(*natural == *natural_)) {
+    natural_ = natural;
+    natural_pixels_ = natural->pixel_size;
+    try {
+      fit_lines(*natural);
+      natural_pixels_ = font_->pixel_size();
+    } catch (const std::exception& e) {
+      log_error(scene_object().name(), e.what());
+    }
+  }
+  return static_cast<float>(natural_pixels_) / pixels_per_unit();
+}
+
+float Text::drawn_font_size() const {
+  return update_texture() ? static_cast<float>(drawn_pixels_) / pixels_per_unit() : 0.0f;
+}
+
+int Text::drawn_pixel_size() const {
+  return update_texture() ? drawn_pixels_ : 0;
+}
+
+const std::vector<std::string>& Text::drawn_lines() const {
+  update_texture();
+  return drawn_lines_;
+}
+
+bool Text::update_texture() const {
+  const float size = max_font_size > 0.0f ? std::min(font_size, max_font_size) : font_size;
+  const std::optional<Rendered> asked = wanted_at(size);
+  if (!asked) return false;
+  const Rendered& wanted = *asked;
   if (!rendered_once_ || !(wanted == rendered_)) {
     rendered_ = wanted;
     rendered_once_ = true;
+    drawn_pixels_ = 0;
+    drawn_lines_.clear();
     Image image;
     try {
-      const std::vector<std::string> lines = fit_lines(wanted);
+      drawn_lines_ = fit_lines(wanted);
+      const std::vector<std::string>& lines = drawn_lines_;
       const Font& font = *font_;
+      drawn_pixels_ = font.pixel_size();
       if (const std::string missing = font.missing_glyphs(text_); !missing.empty()) {
         log_warning(scene_object().name(),
                     "\"" + text_ + "\" has characters that " + font_path + " lacks: " + missing);

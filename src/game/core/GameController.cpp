@@ -9,11 +9,15 @@
 #include "engine/platform/Services.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SafeAreaFit.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/catalogue/LevelData.hpp"
 #include "game/catalogue/LevelsManager.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/catalogue/PackData.hpp"
+#include "game/core/PictureArea.hpp"
 #include "game/dialogs/StorePages.hpp"
 #include "game/localization/LString.hpp"
 #include "game/localization/LocalizationManager.hpp"
@@ -62,23 +66,47 @@ void GameController::on_create() {
   engine::input().set_multi_touch_enabled(false);
   hud.btnBack->set_active(false);
   result.btnMenu->set_active(false);
+  result.btnNext->set_active(false);
   hud.btnHelp->set_active(false);
   objSettingsAndroid->set_active(true);
   objSettingsButton->set_active(false);
 }
 
+float GameController::CameraZoom() const {
+  const PictureArea* area =
+      imageBounds ? imageBounds->scene_object().get_component<PictureArea>() : nullptr;
+  return area ? area->Zoom() : 1.0f;
+}
+
 void GameController::FitCamera() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) throw std::logic_error("the scene has no main camera");
-  const float aspect =
-      static_cast<float>(engine::screen().width) / static_cast<float>(engine::screen().height);
-  camera->set_orthographic_size(3.0f / aspect);
+  const engine::Screen& screen = engine::screen();
+  // The world at the layout's scale: six units across the upright phone's 450, closer by the
+  // picture area's zoom where the picture is larger than there.
+  const float layoutHeight =
+      static_cast<float>(screen.height) / engine::SafeAreaFit::pixels_per_unit(screen);
+  const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  fittedZoom_ = CameraZoom();
+  camera->set_orthographic_size(layoutHeight * PictureArea::kPhoneWorldPerUnit / fittedZoom_ *
+                                0.5f);
   cameraWidth = aspect * camera->orthographic_size() * 2.0f;
   cameraHeight = camera->orthographic_size() * 2.0f;
-  fittedScreen_ = {engine::screen().width, engine::screen().height};
+  fittedScreen_ = {screen.width, screen.height};
+}
+
+float GameController::DragWidth() const {
+  return engine::SafeAreaFit::design_width *
+         engine::SafeAreaFit::pixels_per_unit(engine::screen()) * fittedZoom_;
+}
+
+float GameController::DegreesPerPixel() const {
+  return drag.gameSensitivity / DragWidth();
 }
 
 void GameController::on_start() {
+  // Every part of the screen has laid itself out by now, the picture area too.
+  FitCamera();
   menuScrollView->ResetMenuItems();
   menuScrollView->ResetMenuScrollPosition();
   menuScrollView->RecalculateVisibleMenuItems();
@@ -93,6 +121,23 @@ void GameController::StartLevel(const LevelData& level) {
   menuScrollView->SetLastLevel(level);
   transition_.stop();
   transition_ = start_routine(ShowGame(true));
+}
+
+const LevelData* GameController::NextLevel() const {
+  PlayerManager& player = Managers::PlayerManager();
+  bool passed = false;
+  for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
+    if (IsOwn(*pack)) continue;
+    for (const LevelData& level : pack->levels) {
+      if (passed && player.GetLevelStatus(level) != -1) return &level;
+      passed = passed || &level == currentLevel;
+    }
+  }
+  return nullptr;
+}
+
+void GameController::NextClicked() {
+  if (const LevelData* next = NextLevel()) StartLevel(*next);
 }
 
 void GameController::MenuClicked() {
@@ -141,8 +186,11 @@ void GameController::InitObjects() {
 }
 
 void GameController::on_update() {
-  // A resized window keeps the picture area six units wide, as at start.
-  if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height}) FitCamera();
+  // A resized window, or a picture area grown or shrunk with it, fits the camera again.
+  if (fittedScreen_ != engine::Vec2{engine::screen().width, engine::screen().height} ||
+      fittedZoom_ != CameraZoom()) {
+    FitCamera();
+  }
   if (engine::input().back_pressed_this_frame()) {
     if (result.btnMenu->active_in_hierarchy() || hud.btnBack->active_in_hierarchy()) {
       MenuClicked();

@@ -79,12 +79,24 @@ class GameController : public engine::Component {
   std::array<int, 3> vertOrder{0, 1, 2};
   std::function<void()> handleUnlockClicked;
 
+  // Degrees of turn per pixel of drag on this screen.
+  float DegreesPerPixel() const;
+  // The pixels across six world units, the upright phone's whole width, across which a drag
+  // turns the shards by the drag's sensitivity (170 degrees): the same turn for the same share
+  // of the picture on every screen.
+  float DragWidth() const;
   // A level is being played: the arrow keys and the stick turn it rather than move the focus.
   bool TakesSteering() const { return polyImage && !solved; }
 
   // Level flow.
   void StartLevel(const LevelData& level);
   void MenuClicked();
+  // The level after the current one in the menu that a tap there would start straight away:
+  // open, and not one of the player's own (whose tap opens their panel). None after the last
+  // one, or for a level that is in no pack of the menu.
+  const LevelData* NextLevel() const;
+  // Starts the next level as its button in the menu would.
+  void NextClicked();
   void HelpClicked() {}
   void UseHelp() {}
 
@@ -128,6 +140,7 @@ class GameController : public engine::Component {
   friend class GameControllerTest;
 
   void FitCamera();
+  float CameraZoom() const;
   void LoadLevel();
   void InitObjects();
   void SplitMesh(SceneObject& objMesh);
@@ -147,8 +160,9 @@ class GameController : public engine::Component {
   engine::RoutineHandle transition_;
   // A solve can land while the screen is being left; its animation ends with the level object.
   engine::RoutineHandle solve_;
-  // The screen size the camera was last fitted to.
+  // The screen size and the picture area's zoom the camera was last fitted to.
   engine::Vec2 fittedScreen_{0.0f};
+  float fittedZoom_ = 1.0f;
 };
 
 }  // namespace shardsight::game

@@ -61,8 +61,10 @@ void GameController::SplitMesh(SceneObject& objMesh) {
                              "' has no width or height to fit on the screen");
   }
   objMesh.transform().set_local_scale(scale * fit->factor);
+  // Centred across on the area's pivot too, where a landscape screen puts the area off the middle.
   const float z = objMesh.transform().position().z;
-  objMesh.transform().set_position({fit->position.x, fit->position.y, z});
+  const float across = imageBounds->transform().position().x;
+  objMesh.transform().set_position({fit->position.x + across, fit->position.y, z});
 }
 
 void GameController::TurnInWorld(float x, float y) {
@@ -84,8 +86,7 @@ void GameController::UpdateGameInput() {
   const DragTurn turn =
       pointer == Drag::kNoPointer && steering != engine::Vec2{0.0f}
           ? drag.Steer(steering, time().delta(), DragLimitFor(*currentLevel))
-          : drag.Update(pointer, time().delta(), static_cast<float>(engine::screen().width),
-                        DragLimitFor(*currentLevel));
+          : drag.Update(pointer, time().delta(), DragWidth(), DragLimitFor(*currentLevel));
   for (int step = 0; step < turn.steps; ++step) TurnInWorld(turn.aboutX, turn.aboutY);
 }
 

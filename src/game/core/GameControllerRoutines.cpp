@@ -94,6 +94,12 @@ engine::Routine GameController::ShowGame(bool fadeIn) {
   tutorial.tutorialTrail->clear();
   menuScrollView->scene_object().set_active(false);
   btnSounds->set_active(false);
+  // From the result of the level before, the way the next one was started: its star row
+  // comes back with the new level's, when the screen is uncovered.
+  result.btnMenu->set_active(false);
+  result.btnNext->set_active(false);
+  result.resultText->scene_object().set_active(false);
+  hud.objResultStars->set_active(false);
   hud.btnBack->set_active(true);
   // A missing or broken level file was reported when its pack was read.
   bool loaded = currentLevel->polyObjectsLoader->IsAvailable(currentLevel->idInPack);
@@ -142,6 +148,7 @@ void GameController::SwapGameScreenForMenu() {
   menuScrollView->scene_object().set_active(true);
   hud.btnBack->set_active(false);
   result.btnMenu->set_active(false);
+  result.btnNext->set_active(false);
   btnSounds->set_active(true);
   result.resultText->scene_object().set_active(false);
   hud.objResultStars->set_active(false);

@@ -113,6 +113,7 @@ engine::Routine GameController::AnimateSolve() {
   result.resultText->scene_object().set_active(true);
   co_await wait_seconds(0.3f);
   result.btnMenu->set_active(true);
+  result.btnNext->set_active(NextLevel() != nullptr);
   engine::preferences().save();
 }
 

@@ -27,12 +27,13 @@ struct Hud {
 };
 
 // What a solve shows and plays: the flash, a burst for each star, the caption, the way back to
-// the menu and the sounds.
+// the menu, the way on to the next level and the sounds.
 struct Result {
   engine::SceneObject* objEffect = nullptr;
   std::array<engine::SceneObject*, 3> starEffects{};
   engine::Text* resultText = nullptr;
   engine::SceneObject* btnMenu = nullptr;
+  engine::SceneObject* btnNext = nullptr;
   std::shared_ptr<engine::AudioClip> sndSolve;
   std::shared_ptr<engine::AudioClip> sndWin;
   std::array<std::shared_ptr<engine::AudioClip>, 3> sndStar;

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.hpp"
 #include "engine/ui/UiImage.hpp"
 #include "game/catalogue/Managers.hpp"
+#include "game/look/PanelEdge.hpp"
 #include "game/look/ThemeManager.hpp"
 #include "game/progress/PlayerManager.hpp"
 
@@ -25,7 +26,10 @@ void ThemedImage::on_disable() {
 
 void ThemedImage::ResetUI() {
   const Theme& theme = Managers::ThemeManager().CurrentTheme();
-  if (controlColor) image->color = theme.GetColor(colorType);
+  if (controlColor) {
+    image->color =
+        edgeOverDim > 0.0f ? PanelEdgeColor(theme, edgeOverDim) : theme.GetColor(colorType);
+  }
   if (controlSprite) image->sprite = theme.GetSprite(spriteType);
 }
 

@@ -1,4 +1,5 @@
-// Paints its image with a colour of the current theme, and optionally swaps its sprite.
+// Paints its image with a colour of the current theme, and optionally swaps its sprite; as a
+// panel's edge, with the theme's colour that stands out from the dim behind it (PanelEdge.hpp).
 #pragma once
 
 #include "engine/scene/Component.hpp"
@@ -15,6 +16,8 @@ class ThemedImage : public engine::Component {
  public:
   bool controlColor = true;
   Theme::ColorType colorType = Theme::ColorType::Background;
+  // Above 0, a panel's edge over a dim of this much black, whatever `colorType` says.
+  float edgeOverDim = 0.0f;
   bool controlSprite = false;
   Theme::SpriteType spriteType = Theme::SpriteType::ThemeIcon;
   engine::UiImage* image = nullptr;

@@ -23,18 +23,13 @@ namespace {
 
 constexpr float kFirstOffset = 250.0f;
 constexpr float kSeparatorHeight = 60.0f;
-constexpr float kRowPitch = 245.0f;
-constexpr float kColumnX = 107.0f;
-
-// Buttons fill two columns, left then right, row by row.
-engine::Vec3 SlotPosition(int slot, float cursor) {
-  const float x = slot % 2 == 1 ? kColumnX : -kColumnX;
-  const float y = -(static_cast<float>(slot / 2) * kRowPitch + cursor);
-  return {x, y, 0.0f};
-}
 
 bool IsOwnPackItemKey(const std::string& key) {
   return key == MenuScrollView::kAddPictureKey || (!key.empty() && key[0] == 'u');
+}
+
+bool IsSeparatorKey(const std::string& key) {
+  return !key.empty() && key[0] == 's';
 }
 
 }  // namespace
@@ -47,6 +42,13 @@ void MenuScrollView::on_create() {
   resetMenu_ = OnResetMenu.subscribe(engine::Callback::of<&MenuScrollView::ResetMenuItems>(this));
   ownLevelsChanged_ = Managers::LevelsManager().OnOwnLevelsChanged.subscribe(
       engine::Callback::of<&MenuScrollView::ForgetOwnPackItems>(this));
+}
+
+void MenuScrollView::on_update() {
+  // A window made wider or narrower holds another number of columns.
+  if (MenuGrid::For(scrollArea->content->rect().width) == grid_) return;
+  ResetMenuItems();
+  RecalculateVisibleMenuItems();
 }
 
 void MenuScrollView::on_enable() {
@@ -87,12 +89,17 @@ std::string MenuScrollView::GetSeparatorKey(const PackData& pack) {
 }
 
 void MenuScrollView::ResetMenuItems() {
+  grid_ = MenuGrid::For(scrollArea->content->rect().width);
   float cursor = kFirstOffset;
   for (const PackData* pack : Managers::LevelsManager().packsInOrder) {
     if (pack->id != 0 || IsOwn(*pack)) cursor += InsertSeparator(*pack, cursor);
     cursor += IsOwn(*pack) ? InsertOwnPack(*pack, cursor) : InsertPack(*pack, cursor);
   }
   scrollArea->content->set_size_delta({0.0f, cursor});
+  // Headers run across the grid, however many columns it has.
+  for (const auto& [key, item] : menuItems) {
+    if (IsSeparatorKey(key)) item->set_size_delta({grid_.Width(), item->size_delta().y});
+  }
 }
 
 void MenuScrollView::PrepareLevelButton(const LevelData& level, engine::Vec3 position) {
@@ -104,14 +111,14 @@ void MenuScrollView::PrepareLevelButton(const LevelData& level, engine::Vec3 pos
     button.Init(*shown);
     return button.uiRect;
   };
-  PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate, position, kRowPitch);
+  PrepareOrUpdateMenuItem(GetLevelKey(level), instantiate, position, MenuGrid::kRowPitch);
 }
 
 float MenuScrollView::InsertPack(const PackData& pack, float cursor) {
   for (const LevelData& level : pack.levels) {
-    PrepareLevelButton(level, SlotPosition(level.idInPack, cursor));
+    PrepareLevelButton(level, grid_.Slot(level.idInPack, cursor));
   }
-  return static_cast<float>(static_cast<int>(pack.levels.size()) / 2 * static_cast<int>(kRowPitch));
+  return grid_.RowsHeight(static_cast<int>(pack.levels.size()));
 }
 
 float MenuScrollView::InsertOwnPack(const PackData& pack, float cursor) {
@@ -121,12 +128,11 @@ float MenuScrollView::InsertOwnPack(const PackData& pack, float cursor) {
     item.set_active(false);
     return item.get_component<engine::RectTransform>();
   };
-  PrepareOrUpdateMenuItem(kAddPictureKey, add, SlotPosition(0, cursor), kRowPitch);
+  PrepareOrUpdateMenuItem(kAddPictureKey, add, grid_.Slot(0, cursor), MenuGrid::kRowPitch);
   for (const LevelData& level : pack.levels) {
-    PrepareLevelButton(level, SlotPosition(level.idInPack + 1, cursor));
+    PrepareLevelButton(level, grid_.Slot(level.idInPack + 1, cursor));
   }
-  const int rows = (static_cast<int>(pack.levels.size()) + 2) / 2;
-  return static_cast<float>(rows) * kRowPitch;
+  return grid_.RowsHeight(static_cast<int>(pack.levels.size()) + 1);
 }
 
 float MenuScrollView::InsertSeparator(const PackData& pack, float cursor) {
@@ -135,7 +141,9 @@ float MenuScrollView::InsertSeparator(const PackData& pack, float cursor) {
     engine::SceneObject& item =
         scene().instantiate(separatorTemplate, &scrollArea->content->scene_object());
     item.get_component<Separator>()->Init(*shown);
-    return item.get_component<engine::RectTransform>();
+    auto* rect = item.get_component<engine::RectTransform>();
+    rect->set_size_delta({grid_.Width(), rect->size_delta().y});
+    return rect;
   };
   PrepareOrUpdateMenuItem(GetSeparatorKey(pack), instantiate, {0.0f, -cursor, 0.0f},
                           kSeparatorHeight);

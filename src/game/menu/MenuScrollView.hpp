@@ -7,6 +7,7 @@
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Event.hpp"
 #include "engine/scene/Template.hpp"
+#include "game/menu/MenuGrid.hpp"
 
 #include <functional>
 #include <map>
@@ -48,6 +49,10 @@ class MenuScrollView : public engine::Component {
   std::map<std::string, engine::RectTransform*> menuItems;
 
   void ResetMenuItems();
+  // Follows the screen's width alone.
+  float next_change() const override { return engine::kNoChange; }
+  // The grid the items were last laid out on.
+  const MenuGrid& Grid() const { return grid_; }
   void ResetMenuScrollPosition();
   void RecalculateVisibleMenuItems();
   void SetLastLevel(const LevelData& level);
@@ -67,6 +72,7 @@ class MenuScrollView : public engine::Component {
 
  protected:
   void on_create() override;
+  void on_update() override;
   void on_enable() override;
   void on_destroy() override;
 
@@ -74,6 +80,7 @@ class MenuScrollView : public engine::Component {
   // The own pack's levels were made anew: their buttons go, and come back as they are needed.
   void ForgetOwnPackItems();
 
+  MenuGrid grid_;
   // Asked for while the menu was hidden (a level played), done as it shows again: an item made
   // under a hidden menu would wait, half made, for its components to be created.
   bool scrollRestoreDue_ = false;

@@ -26,7 +26,7 @@ struct Picture {
   Texture texture{Image(2, 2), "t"};
 
   void draw(Renderer& renderer) {
-    renderer.begin_frame(width, 200, clear, 0, width);
+    renderer.begin_frame(width, 200, clear);
     renderer.draw(view_projection, state, first);
     renderer.draw(view_projection, {.texture = &texture}, second);
     renderer.end_frame();

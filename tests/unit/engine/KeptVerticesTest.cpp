@@ -25,7 +25,7 @@ namespace {
 // Keeps each world draw's vertices, by the draw's colour (each material here has its own).
 class RecordingRenderer : public Renderer {
  public:
-  void begin_frame(int, int, Color, int, int) override {
+  void begin_frame(int, int, Color) override {
     draws_.clear();
     effect_vertices_ = 0;
   }

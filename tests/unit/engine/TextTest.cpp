@@ -46,6 +46,30 @@ TEST(LineBreaker, BreaksAtNewlinesAndBetweenWords) {
   }
 }
 
+TEST(LineBreaker, BalancedKeepsTheNumberOfLinesAndEvensThem) {
+  struct Case {
+    const char* text;
+    float width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      // Greedy: "Enjoying the" / "game?", the question's last word alone.
+      {"Enjoying the game?", 120, {"Enjoying", "the game?"}},
+      {"Enjoying the game?\nRate us!", 120, {"Enjoying", "the game?", "Rate us!"}},
+      {"one two three four five", 150, {"one two three", "four five"}},
+      {"fits on one line", 200, {"fits on one line"}},
+      {"unbreakable word", 50, {"unbreakable", "word"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THAT(LineBreaker::break_balanced(c.text, c.width, ten_per_char),
+                ElementsAreArray(c.lines))
+        << c.text << " in " << c.width;
+    EXPECT_EQ(LineBreaker::break_balanced(c.text, c.width, ten_per_char).size(),
+              LineBreaker::break_lines(c.text, c.width, ten_per_char).size())
+        << c.text;
+  }
+}
+
 TEST(Font, InterfaceFontCoversTheGamesCharacters) {
   const auto font = Font::get(kDejaVu, 24);
   const char* samples[] = {

@@ -122,6 +122,31 @@ TEST_F(SampleCanvas, SpritesKeepTheirOrientation) {
   expect_color(pixel(frame, at({100 + 30, 200 - 30})), {1, 1, 1, 1}, "bottom-right");
 }
 
+// A 16 by 16 sprite with a red rim four texels wide around white: sliced at a quarter, its rim
+// keeps the width it is drawn at however the image stretches.
+TEST_F(SampleCanvas, ASlicedImageKeepsItsEdgesAsItStretches) {
+  Image rimmed(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool rim = x < 4 || y < 4 || x > 11 || y > 11;
+      rimmed.set(x, y, rim ? Color{1, 0, 0, 1} : Color{1, 1, 1, 1});
+    }
+  }
+  UiImage& wide = *image_at(*ui->canvas_object, "Wide", {0, 200}, {300, 100}, {1, 1, 1, 1})
+                       .get_component<UiImage>();
+  wide.sprite = std::make_shared<Texture>(std::move(rimmed), "rimmed");
+  wide.slice = {0.25f, 0.25f};
+  wide.slice_units = 40;  // the rim, at every side
+  // The image runs from -150 to 150 across and 150 to 250 up, in UI units.
+  const Image frame = render();
+  expect_color(pixel(frame, at({-150 + 8, 200})), {1, 0, 0, 1}, "left rim");
+  expect_color(pixel(frame, at({150 - 8, 200})), {1, 0, 0, 1}, "right rim");
+  expect_color(pixel(frame, at({0, 250 - 8})), {1, 0, 0, 1}, "top rim");
+  // Stretched whole, the rim would be 75 units wide at the sides.
+  expect_color(pixel(frame, at({-150 + 60, 200})), {1, 1, 1, 1}, "inside the left rim");
+  expect_color(pixel(frame, at({150 - 60, 200})), {1, 1, 1, 1}, "inside the right rim");
+}
+
 TEST_F(SampleCanvas, TheCyrillicLabelIsDrawnCentredInItsColour) {
   const Image frame = render();
   // Scan the label's rectangle (360 × 100 units: 180 × 50 pixels around the centre).

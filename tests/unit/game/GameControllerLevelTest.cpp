@@ -41,21 +41,54 @@ class LevelObject : public GameScreenTest {
 
 }  // namespace
 
-TEST_F(GameScreenTest, CameraFitKeepsTheVisibleWidthAtSixUnits) {
+TEST_F(GameScreenTest, CameraFitShowsSixUnitsAcrossEveryUprightNineBySixteenPhone) {
   struct Case {
     int width, height;
-    float orthographicSize, cameraHeight;
+    float dpi;
   };
-  const Case cases[] = {{1080, 1920, 3.0f / 0.5625f, 6.0f / 0.5625f},
-                        {1200, 1600, 4.0f, 8.0f},
-                        {1920, 1080, 3.0f / (1920.0f / 1080.0f), 6.0f / (1920.0f / 1080.0f)}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    engine::screen() = engine::Screen{c.width, c.height, 160.0f};
-    Load();
-    EXPECT_NEAR(camera->orthographic_size(), c.orthographicSize, kNear);
+  for (const Case& c : {Case{1080, 1920, 480.0f}, Case{720, 1280, 320.0f}, Case{540, 960, 240.0f},
+                        Case{1080, 1920, 400.0f}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                 std::to_string(c.dpi));
+    engine::screen() = engine::Screen{c.width, c.height, c.dpi};
+    Start();
+    EXPECT_NEAR(camera->orthographic_size(), 3.0f / 0.5625f, kNear);
     EXPECT_NEAR(controller->cameraWidth, 6.0f, kNear);
-    EXPECT_NEAR(controller->cameraHeight, c.cameraHeight, kNear);
+    EXPECT_NEAR(controller->cameraHeight, 6.0f / 0.5625f, kNear);
+  }
+}
+
+// The camera comes closer where the picture is larger than on the phone, so the shards' depth of
+// 1.5 world units is the same share of the picture's side on every screen: the same puzzle,
+// larger.
+TEST_F(GameScreenTest, LargerScreensShowALargerPictureOfTheSameCloud) {
+  auto fitted = [this](engine::Screen shape) {
+    engine::screen() = shape;
+    Start();
+    const auto corners = controller->imageBounds->world_corners();
+    const float half_side =
+        std::min(corners[2].x - corners[0].x, corners[2].y - corners[0].y) * 0.5f;
+    const float pixels =
+        (corners[3].x - corners[0].x) * static_cast<float>(shape.height) / controller->cameraHeight;
+    const float dp = pixels * 160.0f / shape.dpi;
+    return std::pair{1.5f / half_side, dp};
+  };
+  const auto [phone_share, phone_dp] = fitted({1080, 1920, 480.0f});
+  struct Case {
+    engine::Screen shape;
+    bool zoomed;  // the picture larger than the phone's in layout units, not only in dp
+  };
+  for (const Case& c : {Case{{1200, 1600, 160.0f}, true}, Case{{1768, 2208, 420.0f}, false},
+                        Case{{1920, 1080, 160.0f}, true}, Case{{2560, 1600, 320.0f}, true},
+                        Case{{800, 480, 160.0f}, true}}) {
+    SCOPED_TRACE(std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height));
+    const auto [share, dp] = fitted(c.shape);
+    if (c.zoomed) {
+      EXPECT_NEAR(share, phone_share, phone_share * 1e-3f);
+    } else {
+      EXPECT_GE(share, phone_share * 0.999f) << "the shards lie shallower than on the phone";
+    }
+    EXPECT_GT(dp, phone_dp * 1.2f) << "the picture is no larger than on the phone";
   }
 }
 

@@ -97,6 +97,8 @@ class GameScreenTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 1080;
   static constexpr int kHeight = 1920;
+  // A phone's density: 360 by 640 dp, the layout's upright 9:16 phone.
+  static constexpr float kDpi = 480.0f;
   // The packs of the content folder's catalogue.
   static constexpr int kFreePacks = 2;
   static constexpr int kPremiumPacks = 4;
@@ -112,7 +114,7 @@ class GameScreenTest : public ::testing::Test {
               if (eventsLog) (*eventsLog)(json);
             },
         .language = "English",
-        .screen = {kWidth, kHeight, 160.0f},
+        .screen = {kWidth, kHeight, kDpi},
     };
     Equip(described);
     platform.emplace(std::move(described));

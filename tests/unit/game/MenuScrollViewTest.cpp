@@ -106,6 +106,47 @@ TEST_F(MenuTest, FirstFreePackRowsStepByTheRowPitch) {
   EXPECT_EQ(menu.content->size_delta().y, 2025.0f);
 }
 
+// A wider screen holds more columns of the phone's buttons (a dp per unit at the most: these
+// screens at 160 dpi are as many units wide as pixels); the grid is centred, and every pack's
+// header runs across it.
+TEST_F(MenuTest, WiderScreensTakeAsManyColumnsAsFitWithTheHeadersAcross) {
+  struct Case {
+    int width, height;
+    int columns;
+  };
+  for (const Case c : {Case{450, 800, 2}, Case{540, 960, 2}, Case{800, 1280, 3}, Case{1280, 800, 5},
+                       Case{1920, 1080, 8}, Case{3840, 2160, 12}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    screen = {c.width, c.height, 160.0f};
+    MenuScene& menu = Build(2, 0);
+    menu.Start();
+    auto position = [&menu](const std::string& key) {
+      const auto pending = menu.menu->uninstantiatedMenuItems.find(key);
+      return pending != menu.menu->uninstantiatedMenuItems.end()
+                 ? pending->second.position
+                 : menu.menu->menuItems.at(key)->local_position();
+    };
+    std::set<float> columns;
+    float left = 1e9f, right = -1e9f;
+    for (int i = 0; i < 12; ++i) {
+      const engine::Vec3 at = position(LevelKey(i, false));
+      columns.insert(at.x);
+      left = std::min(left, at.x - 100.0f);
+      right = std::max(right, at.x + 100.0f);
+      // Row by row, left to right.
+      EXPECT_EQ(at.y, -(250.0f + static_cast<float>(i / c.columns) * 245.0f)) << i;
+    }
+    EXPECT_EQ(columns.size(), static_cast<std::size_t>(c.columns));
+    EXPECT_NEAR(left + right, 0.0f, 1e-3f) << "the grid is not centred";
+    EXPECT_GE(left, -menu.content->rect().width / 2 + 18.0f - 1e-3f) << "the grid runs off";
+    // The second pack's rows follow the first's whole rows, under its header.
+    const int rows = (12 + c.columns - 1) / c.columns;
+    EXPECT_EQ(position("s1").y, -(250.0f + static_cast<float>(rows) * 245.0f));
+    menu.Reveal("s1");
+    EXPECT_NEAR(menu.menu->menuItems.at("s1")->rect().width, right - left, 1e-3f);
+  }
+}
+
 TEST_F(MenuTest, ContentHeightCountsPacksAndTheirSeparators) {
   struct Case {
     int free;

@@ -47,6 +47,10 @@ void SdlRunner::open() {
   if (!desc_.window.headless) gamepads_ = std::make_unique<SdlGamepads>();
   if (desc_.dpi) {
     screen().dpi = *desc_.dpi;
+  } else if (desc_.window.headless) {
+    // No display to ask: the default window, 540 by 960, is then a phone of the reference shape
+    // at half the resolution of a 1080 by 1920 one, 360 by 640 dp.
+    screen().dpi = 240.0f;
   } else if (window_) {
     screen().dpi = window_->display_dpi();
   }
@@ -57,7 +61,7 @@ void SdlRunner::update_screen() {
   int width = desc_.window.width, height = desc_.window.height;
   if (window_) window_->drawable_size(width, height);
   fit_screen_to_window(screen(), width, height);
-  input().set_window_size(std::max(width, 1), screen().height, screen().left);
+  input().set_window_size(screen().width, screen().height);
 }
 
 bool SdlRunner::poll_events(const FrameHooks& hooks) {

@@ -81,10 +81,12 @@ void SdlWindow::toggle_fullscreen() {
 float SdlWindow::display_dpi() const {
   float ddpi = 0.0f;
   const int display = SDL_GetWindowDisplayIndex(window_);
+  // A desktop's pixels are counted from 96 dpi, a phone's from 160: a display of 96 dpi shows a
+  // point in one pixel, as a browser on it shows a CSS pixel.
   if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
-    return ddpi;
+    return ddpi * 160.0f / 96.0f;
   }
-  return 160.0f;  // the density at which one point is one pixel
+  return 160.0f;
 }
 
 }  // namespace shardsight::engine

@@ -1,11 +1,11 @@
 // The browser's frame loop: a WebGL 2 canvas, the page's events, the scene's frames, drawing.
 //
 // Platform: the web build (emscripten), in any browser with WebGL 2 (phones, tablets, desktops).
-// The canvas is laid out by the page (full screen in portrait, a portrait column on a landscape
-// screen); each frame its drawing buffer follows its size on screen times devicePixelRatio (at
-// most 2), and the screen's density is 160 dpi per pixel of the buffer a CSS pixel, as on Android.
-// Frames follow the display through requestAnimationFrame, which browsers pause in hidden tabs;
-// with `manual_frames` they run only when step() is called, which is how tests drive the page.
+// The canvas is laid out by the page (the whole window, whatever its shape); each frame its drawing
+// buffer follows its size on screen times devicePixelRatio (at most 2), and the screen's density is
+// 160 dpi per pixel of the buffer a CSS pixel, as on Android. Frames follow the display through
+// requestAnimationFrame, which browsers pause in hidden tabs; with `manual_frames` they run only
+// when step() is called, which is how tests drive the page.
 // A run that rests (FramePace.hpp) asks for a display frame only while the scene changes, sleeps
 // on a timer until its next change, and else until the page's input, a resize, the page shown
 // again or a call from the platform (Services::request_frame) asks for one; a frame that draws

@@ -172,7 +172,7 @@ void GlesRenderer::resize_targets(int width, int height) {
   }
 }
 
-void GlesRenderer::begin_frame(int width, int height, Color clear, int view_left, int view_width) {
+void GlesRenderer::begin_frame(int width, int height, Color clear) {
   width_ = width;
   height_ = height;
   keeping_ = keep_next_;
@@ -182,7 +182,7 @@ void GlesRenderer::begin_frame(int width, int height, Color clear, int view_left
   }
   draw_calls_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, keeping_ ? msaa_fbo_ : 0);
-  glViewport(view_left, 0, view_width, height);
+  glViewport(0, 0, width, height);
   glDisable(GL_CULL_FACE);  // pieces are flat and seen from both sides
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, clear.a);

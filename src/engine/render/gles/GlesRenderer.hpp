@@ -22,7 +22,7 @@ class GlesRenderer : public Renderer {
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
 
-  void begin_frame(int width, int height, Color clear, int view_left, int view_width) override;
+  void begin_frame(int width, int height, Color clear) override;
   void draw(const Mat4& view_projection, const DrawState& state,
             std::span<const Vertex> triangles) override;
   void end_frame() override;
