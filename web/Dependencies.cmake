@@ -55,3 +55,17 @@ target_compile_definitions(qrencode PRIVATE MAJOR_VERSION=4 MINOR_VERSION=1 MICR
   VERSION="4.1.1" STATIC_IN_RELEASE=static HAVE_STRDUP=1)
 target_compile_options(qrencode PRIVATE -w)
 target_link_libraries(shardsight_web_dependencies PUBLIC qrencode)
+
+# pugixml, the XML reader of the string table and the face cascade, from its Debian source
+# (scripts/install-deps web fetches it): the desktop's parser, in place of the browser's DOM,
+# whose document the game would otherwise copy out node by node on the page's thread.
+set(SHARDSIGHT_PUGIXML_SOURCE ${CMAKE_SOURCE_DIR}/build/sources/pugixml CACHE PATH
+  "The unpacked source of pugixml")
+if(NOT EXISTS ${SHARDSIGHT_PUGIXML_SOURCE}/src/pugixml.cpp)
+  message(FATAL_ERROR "pugixml's source is missing from ${SHARDSIGHT_PUGIXML_SOURCE}: "
+    "scripts/install-deps web fetches it")
+endif()
+add_library(pugixml STATIC ${SHARDSIGHT_PUGIXML_SOURCE}/src/pugixml.cpp)
+target_include_directories(pugixml SYSTEM PUBLIC ${SHARDSIGHT_PUGIXML_SOURCE}/src)
+target_compile_options(pugixml PRIVATE -w)
+target_link_libraries(shardsight_web_dependencies PUBLIC pugixml)

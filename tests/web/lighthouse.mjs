@@ -1,8 +1,8 @@
 // Lighthouse (npm `lighthouse`, mobile: its simulated slow 4G and four-times slower CPU) on the
 // built site, served compressed as most servers send it, in Debian's Chromium drawing WebGL
 // through SwiftShader as a GPU would (no software compositing). Five runs, each judged against
-// the marks below; prints each run's scores and timings and fails when any run falls under a
-// mark.
+// the marks below; prints each run's scores, timings and long tasks and fails when any run falls
+// under a mark.
 //
 //   node lighthouse.mjs [SITE] [--runs N]     (make lighthouse)
 import lighthouse from "lighthouse";
@@ -40,8 +40,12 @@ try {
         const value = lhr.audits[audit].numericValue;
         return `${name} ${name === "CLS" ? value.toFixed(3) : Math.round(value) + " ms"}`;
       });
+      // The main thread's long tasks as Lighthouse counts them (on its slower CPU), longest first.
+      const tasks = (lhr.audits["long-tasks"].details?.items ?? [])
+        .map((task) => Math.round(task.duration)).sort((a, b) => b - a);
       console.log(`run ${run}: ${Object.entries(scores).map(([c, s]) => `${c} ${s}`).join(", ")}; ` +
-        measured.join(", ") + (lhr.runWarnings.length ? `; warnings: ${lhr.runWarnings}` : ""));
+        measured.join(", ") + `; long tasks ${tasks.join(", ") || "none"} ms` +
+        (lhr.runWarnings.length ? `; warnings: ${lhr.runWarnings}` : ""));
       for (const [category, mark] of Object.entries(marks)) {
         if (scores[category] < mark) failures.push(`run ${run}: ${category} ${scores[category]} < ${mark}`);
       }

@@ -1,8 +1,8 @@
 // The browser's entry point: the page's URL parameters as options, the web back ends, the scene
 // once the fonts have loaded, and the hooks the page (and its tests) call. The start runs in
 // steps, each a task of the page's own (WebTasks.hpp), so that the page stays responsive and no
-// task holds it for long: the back ends, the canvas and its context, then the scene's build step
-// by step, then the first frame.
+// task holds it for long: the back ends, the canvas and its context, the fonts, then the scene's
+// build step by step, then the first frame.
 //
 // URL parameters name the command line's options without their dashes (?autoplay=12&seed=3);
 // lang, seed, fixed-dt, dpi, frames and autoplay are taken, and step=manual runs frames only
@@ -180,7 +180,10 @@ void open_canvas() {
     web_tell_page("shardsight-failed", e.what());
     return;
   }
-  engine::load_web_fonts(font_files(), [] { engine::run_in_own_task(build_scene); });
+  // The fonts are read in a task of their own: the context and the renderer's shaders are
+  // enough for one.
+  engine::run_in_own_task(
+      [] { engine::load_web_fonts(font_files(), [] { engine::run_in_own_task(build_scene); }); });
 }
 
 // The platform's back ends, read from the page: its storage, sound and links.

@@ -1,5 +1,5 @@
-// An XML document as a tree of elements, read by the platform's XML reader (pugixml on the
-// desktop, the browser's parser in the web build), for code that maps elements onto records.
+// An XML document as a tree of elements, read by pugixml (PugiXmlReader.cpp) on every platform,
+// for code that maps elements onto records.
 #pragma once
 
 #include <string>

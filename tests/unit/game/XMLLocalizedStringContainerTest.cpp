@@ -25,6 +25,17 @@ std::string utf16(std::u16string_view text, bool bigEndian, bool byteOrderMark) 
   return bytes;
 }
 
+// Text of the Basic Multilingual Plane, one UTF-16 unit a character, as UTF-32LE after its mark.
+std::string utf32LittleEndian(std::u16string_view text) {
+  std::string bytes("\xFF\xFE\0\0", 4);
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+    bytes += std::string(2, '\0');
+  }
+  return bytes;
+}
+
 constexpr std::u16string_view utf16Table =
     u"<stringresources><strings><string id=\"HELP\"><de>Grüße</de><ru>Привет</ru></string>"
     u"</strings></stringresources>";
@@ -49,6 +60,8 @@ TEST(XMLLocalizedStringContainer, EncodingComesFromByteOrderMarkOrDeclaration) {
        "Привет"},
       {"UTF-16 big-endian with byte-order mark", utf16(utf16Table, true, true), "Grüße", "Привет"},
       {"UTF-16 declared, without byte-order mark", utf16(utf16DeclaredTable, false, false), "Grüße",
+       "Привет"},
+      {"UTF-32 little-endian with byte-order mark", utf32LittleEndian(utf16Table), "Grüße",
        "Привет"},
       {"ISO-8859-1 declared",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><stringresources><strings>"

@@ -5,6 +5,7 @@
 #include "engine/platform/Input.hpp"
 #include "engine/platform/Screen.hpp"
 #include "engine/platform/Services.hpp"
+#include "engine/platform/web/WebTasks.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
@@ -212,7 +213,11 @@ void WebRunner::request_frame() {
       [](double now_ms, void* data) -> EM_BOOL {
         auto* runner = static_cast<WebRunner*>(data);
         runner->frame_requested_ = false;
-        if (runner->run_frame(now_ms)) runner->schedule();
+        if (runner->frame() == 0) {
+          runner->run_first_frame(now_ms);
+        } else if (runner->run_frame(now_ms)) {
+          runner->schedule();
+        }
         return EM_FALSE;
       },
       this);
@@ -255,14 +260,35 @@ std::uint64_t WebRunner::step(int frames) {
 bool WebRunner::run_frame(double now_ms) {
   if (stopped_ || !scene_) return false;
   if (in_background_) return true;
+  update_frame(now_ms);
+  return draw_frame();
+}
+
+void WebRunner::run_first_frame(double now_ms) {
+  if (stopped_ || !scene_ || in_background_) return;
+  // The scene's first frame starts every object and its first drawing makes every texture and
+  // buffer: together they would hold the page longer than any other task of the start.
+  update_frame(now_ms);
+  frame_requested_ = true;  // no other frame runs before this one is drawn
+  run_in_own_task([this] {
+    if (current() != this) return;
+    frame_requested_ = false;
+    if (!stopped_ && draw_frame()) schedule();
+  });
+}
+
+void WebRunner::update_frame(double now_ms) {
   const float real = last_ms_ < 0.0 ? 0.0f : pace_.frame_seconds((now_ms - last_ms_) / 1000.0);
   last_ms_ = now_ms;
   fit_canvas();
   input().begin_frame();
   input_->feed(input());
-  const std::uint64_t number = scene_->time().frame() + 1;
-  if (hooks_.before_frame) hooks_.before_frame(number);
+  if (hooks_.before_frame) hooks_.before_frame(scene_->time().frame() + 1);
   scene_->frame(real);
+}
+
+bool WebRunner::draw_frame() {
+  const std::uint64_t number = scene_->time().frame();
   bool drew = false;
   if (!context_lost_) {
     scene_renderer_->render(*scene_, *renderer_);

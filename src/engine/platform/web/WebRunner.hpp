@@ -6,6 +6,7 @@
 // 160 dpi per pixel of the buffer a CSS pixel, as on Android. Frames follow the display through
 // requestAnimationFrame, which browsers pause in hidden tabs; with `manual_frames` they run only
 // when step() is called, which is how tests drive the page.
+// The scene's first frame, the costliest, is drawn in a task after the one that updates it.
 // A run that rests (FramePace.hpp) asks for a display frame only while the scene changes, sleeps
 // on a timer until its next change, and else until the page's input, a resize, the page shown
 // again or a call from the platform (Services::request_frame) asks for one; a frame that draws
@@ -88,6 +89,12 @@ class WebRunner {
  private:
   // One frame at `now_ms` on the page's clock; false once the game has quit.
   bool run_frame(double now_ms);
+  // The scene's first frame, its drawing in a task of its own; it asks for the next itself.
+  void run_first_frame(double now_ms);
+  // The platform's events and the scene's frame; then the frame drawn, false once the game has
+  // quit.
+  void update_frame(double now_ms);
+  bool draw_frame();
   // Asks for the frame after this one as the pace says.
   void schedule();
   void request_frame();

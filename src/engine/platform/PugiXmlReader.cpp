@@ -1,33 +1,15 @@
-// The desktop's XML reader: pugixml, with ICU decoding the legacy encodings pugixml lacks.
+// The XML reader: pugixml, which recognises the Unicode encodings itself; legacy ones are decoded
+// to UTF-8 first (LegacyEncoding.hpp). The browser build compiles the same parser, so that a
+// document reads alike everywhere and the page's start spends no time in the browser's DOM.
+#include "engine/platform/LegacyEncoding.hpp"
 #include "engine/platform/XmlElement.hpp"
 
-#include <unicode/ucnv.h>
-#include <unicode/unistr.h>
 #include <pugixml.hpp>
 
-#include <memory>
 #include <stdexcept>
 
 namespace shardsight::engine {
 namespace {
-
-// Bytes in a legacy encoding ("ISO-8859-1", "windows-1251"...) as UTF-8.
-std::string to_utf8(std::string_view bytes, const std::string& encoding) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(encoding.c_str(), &status),
-                                                               ucnv_close);
-  if (U_FAILURE(status))
-    throw std::runtime_error("unknown character encoding \"" + encoding + "\"");
-  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  const icu::UnicodeString text(bytes.data(), static_cast<int32_t>(bytes.size()), converter.get(),
-                                status);
-  if (U_FAILURE(status)) {
-    throw std::runtime_error("the text holds bytes that are not valid " + encoding);
-  }
-  std::string utf8;
-  text.toUTF8String(utf8);
-  return utf8;
-}
 
 XmlElement element_of(const pugi::xml_node& node) {
   XmlElement element;
@@ -51,7 +33,7 @@ XmlElement XmlElement::parse_document(std::string_view bytes) {
   std::string decoded;
   pugi::xml_encoding encoding = pugi::encoding_auto;
   if (const std::string legacy = declared_legacy_encoding(bytes); !legacy.empty()) {
-    decoded = to_utf8(bytes, legacy);
+    decoded = legacy_to_utf8(bytes, legacy);
     bytes = decoded;
     encoding = pugi::encoding_utf8;
   }
