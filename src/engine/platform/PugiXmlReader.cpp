@@ -7,11 +7,19 @@
 #include <pugixml.hpp>
 
 #include <stdexcept>
+#include <string>
 
 namespace shardsight::engine {
 namespace {
 
-XmlElement element_of(const pugi::xml_node& node) {
+// Deeper than any document the game reads; a bound keeps a hostile one from taking the stack,
+// which the tree is built on.
+constexpr int kMaxDepth = 64;
+
+XmlElement element_of(const pugi::xml_node& node, int depth = 1) {
+  if (depth > kMaxDepth) {
+    throw std::runtime_error("nests elements more than " + std::to_string(kMaxDepth) + " deep");
+  }
   XmlElement element;
   element.name = node.name();
   for (const pugi::xml_attribute& attribute : node.attributes()) {
@@ -19,7 +27,7 @@ XmlElement element_of(const pugi::xml_node& node) {
   }
   for (const pugi::xml_node& part : node.children()) {
     if (part.type() == pugi::node_element) {
-      element.children.push_back(element_of(part));
+      element.children.push_back(element_of(part, depth + 1));
     } else if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) {
       element.text += part.value();
     }

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 using shardsight::game::XMLLocalizedStringContainer;
 using shardsight::game::XMLLocalizedStringNode;
@@ -34,6 +35,12 @@ std::string utf32LittleEndian(std::u16string_view text) {
     bytes += std::string(2, '\0');
   }
   return bytes;
+}
+
+std::string repeated(std::string_view text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
 }
 
 constexpr std::u16string_view utf16Table =
@@ -129,6 +136,10 @@ TEST(XMLLocalizedStringContainer, BytesThatAreNoStringTableSayWhy) {
       {"<stringresources><strings></stringresources>", "not a valid XML document"},
       {"<table/>", "<table>"},
       {"<?xml version=\"1.0\" encoding=\"no-such-charset\"?><stringresources/>", "no-such-charset"},
+      // Nested past the stack a tree of this depth would take: refused, not a crash.
+      {"<stringresources>" + repeated("<a>", 200000) + repeated("</a>", 200000) +
+           "</stringresources>",
+       "nests elements more than 64 deep"},
   };
   for (const Case& c : cases) {
     try {
