@@ -93,7 +93,7 @@ test-web: web
 	cd tests/web && node --test
 
 # Lighthouse on the site, five runs, failing under its marks (tests/web/lighthouse.mjs); a few
-# minutes, so apart from make test, and CI runs it after.
+# minutes, so apart from make test. Not in CI's run until its marks hold on two cores.
 lighthouse: web
 	cd tests/web && node lighthouse.mjs
 
