@@ -100,8 +100,7 @@ const std::map<std::string, std::function<std::vector<unsigned char>()>> kShapes
      }},
     {"materials",
      [] {
-       return level_with(
-           repeated("materials", R"({"name":"m","extras":[0,1,2,3,4,5,6,7]})", 4096));
+       return level_with(repeated("materials", R"({"name":"m","extras":[0,1,2,3,4,5,6,7]})", 4096));
      }},
     {"materials_16mb", [] { return level_with(repeated("materials", "{}", 5580000)); }},
     {"zeros_16mb", [] { return level_with(repeated("extras", "0", 8000000)); }},

@@ -10,7 +10,7 @@ each with a list `CASES`), so that the table covers every input a player or a fi
 """
 
 import argparse
-import importlib.util
+import importlib
 import os
 import shutil
 import signal
@@ -28,10 +28,7 @@ from case import Case  # noqa: E402
 def load_cases():
     cases = []
     for module_path in sorted(HERE.glob("cases_*.py")):
-        spec = importlib.util.spec_from_file_location(module_path.stem, module_path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-        cases += module.CASES
+        cases += importlib.import_module(module_path.stem).CASES  # HERE is on the path
     return cases
 
 

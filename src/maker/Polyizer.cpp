@@ -4,8 +4,8 @@
 
 #include "maker/Delaunay.hpp"
 #include "maker/Edges.hpp"
-#include "maker/Jitter.hpp"
 #include "maker/FlatFit.hpp"
+#include "maker/Jitter.hpp"
 #include "maker/Outline.hpp"
 
 #include <algorithm>
